@@ -1,0 +1,86 @@
+// Lumatafel: shows a live motor race from the timing program's feed.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/product.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_event_loop.h"
+#include "platform/qt/qt_serial_port.h"
+#include "platform/settings_store.h"
+#include "shell/command_line.h"
+#include "shell/program.h"
+#include "shell/ui/main_window.h"
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// The installed data (default layout, logo, language files): beside an installed program in
+// ../share/lumatafel, in the source tree's data/ for a program run from its build folder.
+std::filesystem::path InstalledDataFolder() {
+  if (const char* env = std::getenv("LUMATAFEL_DATA"); env && *env) return env;
+  const std::filesystem::path exeDir = QCoreApplication::applicationDirPath().toStdString();
+  for (const auto& candidate : {exeDir / "../share/lumatafel", exeDir / "../data"}) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(candidate, ec)) return std::filesystem::weakly_canonical(candidate, ec);
+  }
+  return LUMATAFEL_SOURCE_DATA_DIR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  lumatafel::CommandLine commandLine = lumatafel::ParseCommandLine(argc - 1, argv + 1);
+  if (commandLine.help) {
+    std::fputs(lumatafel::HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (!commandLine.errors.empty()) {
+    for (const auto& e : commandLine.errors) std::fprintf(stderr, "lumatafel: %s\n", e.c_str());
+    std::fputs(lumatafel::HelpText().c_str(), stderr);
+    return 2;
+  }
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromLatin1(lumatafel::kProductName.data(),
+                                                       int(lumatafel::kProductName.size())));
+  QApplication::setApplicationVersion(QString::fromLatin1(lumatafel::kProductVersion.data()));
+
+  const std::filesystem::path settingsFolder = lumatafel::ResolveSettingsFolder(commandLine.config);
+  lumatafel::FolderSettingsStore settings(settingsFolder);
+  lumatafel::QtEventLoop loop;
+  lumatafel::QtDialogs dialogs;
+  lumatafel::QtSerialPortFactory serialPorts;
+  lumatafel::MainWindow window;
+  dialogs.SetParent(&window);
+
+  lumatafel::Program program({loop, dialogs, serialPorts, settings, InstalledDataFolder(), settingsFolder}, window,
+                             commandLine);
+  window.Attach(&program);
+
+  // SIGTERM (system shutdown, service stop) and Ctrl+C end the program the orderly way, without the
+  // question: the receive log is closed and the settings are saved.
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&program] { program.Prog_Ende(); });
+    std::signal(SIGTERM, OnTerminationSignal);
+    std::signal(SIGINT, OnTerminationSignal);
+    std::signal(SIGHUP, OnTerminationSignal);
+  }
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&program] { program.Prog_Ende(); });
+
+  if (!program.Main()) return 1;
+  return QApplication::exec();
+}

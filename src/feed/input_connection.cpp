@@ -1,0 +1,182 @@
+#include "feed/input_connection.h"
+
+#include "feed/big_displays.h"
+#include "feed/input_pipeline.h"
+#include "feed/race_state.h"
+#include "feed/receive_log.h"
+#include "feed/status_panels.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+#include "platform/serial.h"
+
+namespace lumatafel {
+namespace {
+constexpr std::string_view kInputTitle = "Dateneingang";
+constexpr std::string_view kOutputTitle = "Datenausgabe";
+}  // namespace
+
+InputConnection::InputConnection(EventLoop& loop, Dialogs& dialogs, StatusPanels& panels, InputPipeline& pipeline,
+                                 ReceiveLog& receiveLog, RaceState& state, ComPort& inputPort, ComPort& forwardPort)
+    : m_loop(loop),
+      m_dialogs(dialogs),
+      m_panels(panels),
+      m_pipeline(pipeline),
+      m_receiveLog(receiveLog),
+      m_state(state),
+      m_inputPort(inputPort),
+      m_forwardPort(forwardPort) {
+  m_statusTimer = loop.CreateTimer([this] {
+    SetStatus(m_panels, StatusPanel::Status, "Status:");
+    m_statusTimer->Stop();
+  });
+  m_statusTimer->SetInterval(kStatusResetMs);
+  m_reopenTimer = loop.CreateTimer([this] { TryReopen(); });
+  m_reopenTimer->SetInterval(kReopenMs);
+  m_inputPort.OnReceive([this](std::string_view bytes) { OnSerialReceive(bytes); });
+  m_inputPort.OnFailure([this](const std::string& error) { OnSerialFailure(error); });
+  m_pipeline.SetForwardSink([this](std::string_view bytes) { ForwardBytes(bytes); });
+}
+
+InputConnection::~InputConnection() = default;
+
+void InputConnection::Configure(const InputSettings& settings) {
+  m_settings = settings;
+  m_pipeline.SetForwarding(settings.forwardData);
+  m_inputPortUsable = true;
+  if (!settings.inputViaNetwork) {
+    if (!m_inputPort.SetSettings(settings.inputPortSettings)) {
+      m_dialogs.Message("Ung\xFCltige Schnittstelleneinstellungen: " + settings.inputPortSettings, kInputTitle,
+                        MessageIcon::Warning);
+      m_inputPortUsable = false;
+    }
+    if (settings.inputPort > 0) m_inputPort.SetCommPort(settings.inputPort);
+  }
+  if (settings.forwardData && !settings.forwardOnInputPort) {
+    if (!m_forwardPort.SetSettings(settings.forwardPortSettings))
+      m_dialogs.Message("Ung\xFCltige Schnittstelleneinstellungen: " + settings.forwardPortSettings, kOutputTitle,
+                        MessageIcon::Warning);
+    if (settings.forwardPort > 0) m_forwardPort.SetCommPort(settings.forwardPort);
+  }
+}
+
+void InputConnection::SetNetworkLink(std::function<void()> start, std::function<void()> closeSockets) {
+  m_startNetwork = std::move(start);
+  m_closeSockets = std::move(closeSockets);
+}
+
+void InputConnection::ToggleInput() {
+  if (m_open) {
+    if (m_dialogs.Ask("Schnittstelle wirklich schlie\xDF" "en", "Schnittstelle schlie\xDF" "en", Buttons::YesNo,
+                      MessageIcon::Question) != Answer::Yes)
+      return;
+    if (m_bigDisplays) m_bigDisplays->GaReset();
+  }
+  m_reopenTimer->Stop();
+
+  bool open;
+  if (m_settings.inputViaNetwork) {
+    open = !m_open;
+  } else {
+    std::string error;
+    const bool want = !m_inputPort.PortOpen();
+    if (!m_inputPortUsable && want) {
+      error = "Ung\xFCltige Schnittstelleneinstellungen: " + m_settings.inputPortSettings;
+      m_dialogs.Message(error, kInputTitle, MessageIcon::Warning);
+    } else if (!m_inputPort.SetPortOpen(want, &error)) {
+      m_dialogs.Message(error, kInputTitle, MessageIcon::Warning);
+    }
+    open = m_inputPort.PortOpen();
+  }
+  SetOpen(open);
+
+  if (m_settings.forwardData && !m_settings.forwardOnInputPort) {
+    std::string error;
+    if (!m_forwardPort.SetPortOpen(open, &error)) m_dialogs.Message(error, kOutputTitle, MessageIcon::Warning);
+  }
+
+  if (open) {
+    UpdateStatusPanels();
+    if (!m_receiveLog.IsOpen()) {
+      const LocalDateTime today = FromSerialDate(ToSerialDate(m_loop.GetClock().Now()) + m_state.clockOffset);
+      std::string error;
+      if (!m_receiveLog.Open(m_settings.dataFolder / ReceiveLogName(today), &error))
+        m_dialogs.Message(error, kInputTitle, MessageIcon::Warning);
+    }
+  } else {
+    SetStatus(m_panels, StatusPanel::Settings, "");
+  }
+
+  if (m_settings.inputViaNetwork) {
+    if (open && m_startNetwork) m_startNetwork();
+    if (!open && m_closeSockets) m_closeSockets();
+  }
+
+  if (m_bigDisplays) {
+    m_bigDisplays->SetPortsOpen(open);
+    if (open) m_bigDisplays->GaReset();
+  }
+}
+
+void InputConnection::SetOpen(bool open) {
+  m_open = open;
+  if (m_onOpenChanged) m_onOpenChanged(open);
+}
+
+void InputConnection::UpdateStatusPanels() {
+  const bool serial = !m_settings.inputViaNetwork;
+  m_panels.SetPanelVisible(StatusPanel::Settings, serial);
+  m_panels.SetPanelVisible(StatusPanel::IP, !serial);
+  if (serial) {
+    SetStatus(m_panels, StatusPanel::Settings,
+              "COM" + std::to_string(m_inputPort.CommPort()) + " " + m_inputPort.Settings());
+  }
+}
+
+void InputConnection::OnSerialReceive(std::string_view bytes) {
+  m_pipeline.AppendInput(OemToAnsi(bytes));
+  m_statusTimer->Start();
+}
+
+// A USB adapter pulled out or a peer that hung up: report it once, show the input as closed and try
+// to open the port again every few seconds, so the feed comes back on its own when the cable does.
+void InputConnection::OnSerialFailure(const std::string& error) {
+  const std::string port = "COM" + std::to_string(m_inputPort.CommPort());
+  SetOpen(false);
+  SetStatus(m_panels, StatusPanel::Status, port + " getrennt");
+  m_reopenTimer->Start();
+  m_dialogs.Message(port + " (" + m_inputPort.DevicePath() + "): " + error, kInputTitle, MessageIcon::Warning);
+}
+
+void InputConnection::TryReopen() {
+  if (m_open || m_settings.inputViaNetwork) {
+    m_reopenTimer->Stop();
+    return;
+  }
+  if (!m_inputPort.SetPortOpen(true, nullptr)) return;
+  m_reopenTimer->Stop();
+  SetOpen(true);
+  UpdateStatusPanels();
+  SetStatus(m_panels, StatusPanel::Status, "COM" + std::to_string(m_inputPort.CommPort()) + " wieder verbunden");
+  m_statusTimer->Start();
+}
+
+void InputConnection::ForwardBytes(std::string_view oemBytes) {
+  std::string error;
+  if (m_settings.forwardOnInputPort && m_inputPort.PortOpen()) {
+    m_inputPort.Output(oemBytes, &error);
+  } else if (m_forwardPort.PortOpen()) {
+    m_forwardPort.Output(oemBytes, &error);
+  }
+}
+
+void InputConnection::Shutdown() {
+  m_statusTimer->Stop();
+  m_reopenTimer->Stop();
+  if (m_settings.inputViaNetwork && m_closeSockets) m_closeSockets();
+  m_forwardPort.SetPortOpen(false);
+  m_inputPort.SetPortOpen(false);
+  m_receiveLog.Close();
+  SetOpen(false);
+}
+
+}  // namespace lumatafel

@@ -1,0 +1,25 @@
+#pragma once
+// Code page conversions at the edges of the program.
+//
+// Inside the program every text is a std::string of Windows-1252 ("ANSI") bytes: one byte, one
+// character. The serial feed arrives in the DOS code page 850 ("OEM"); Qt wants Unicode.
+
+#include <string>
+#include <string_view>
+
+namespace lumatafel {
+
+/// CP850 bytes -> Windows-1252 bytes. Characters that 1252 lacks (box drawing ...) get their
+/// nearest look-alike, as the Windows OEM -> ANSI conversion does.
+std::string OemToAnsi(std::string_view oem);
+
+/// Windows-1252 bytes -> CP850 bytes, with the nearest look-alike where 850 lacks a character.
+std::string AnsiToOem(std::string_view ansi);
+
+/// Windows-1252 bytes -> UTF-8. The five unassigned 1252 codes map to the C1 controls of the same value.
+std::string AnsiToUtf8(std::string_view ansi);
+
+/// UTF-8 -> Windows-1252 bytes; a character 1252 cannot hold becomes '?'. Invalid UTF-8 bytes become '?'.
+std::string Utf8ToAnsi(std::string_view utf8);
+
+}  // namespace lumatafel

@@ -1,0 +1,26 @@
+#pragma once
+// Message boxes, questions and file choosers. Texts are Windows-1252 like all program text.
+
+#include <string>
+#include <string_view>
+
+namespace lumatafel {
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class Buttons { Ok, YesNo, YesNoCancel, RetryCancel, OkCancel };
+enum class Answer { Ok, Yes, No, Cancel, Retry };
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  /// A message with an OK button; returns when the operator has closed it.
+  virtual void Message(std::string_view text, std::string_view title, MessageIcon icon) = 0;
+  /// A question; closing the box without a button counts as Cancel (or No where there is no Cancel).
+  virtual Answer Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) = 0;
+  /// A file-open chooser. `filter` in the form "Text (*.LOG)|*.log|Alle Dateien (*.*)|*.*".
+  /// Returns the chosen existing file, or "" when cancelled. Unlike the texts, `initialPath` and the result are
+  /// paths in the file system's own encoding (UTF-8 bytes), ready for std::filesystem.
+  virtual std::string OpenFile(std::string_view title, std::string_view filter, std::string_view initialPath) = 0;
+};
+
+}  // namespace lumatafel

@@ -1,0 +1,108 @@
+#include "platform/qt/qt_dialogs.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+#include "platform/qt/qt_text.h"
+
+namespace lumatafel {
+namespace {
+
+QMessageBox::Icon QtIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+struct ButtonSet {
+  QList<QMessageBox::StandardButton> buttons;  // first is the default button
+  QMessageBox::StandardButton escape;          // what Escape and the close box answer
+};
+
+ButtonSet QtButtons(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::Ok: return {{QMessageBox::Ok}, QMessageBox::Ok};
+    case Buttons::YesNo: return {{QMessageBox::Yes, QMessageBox::No}, QMessageBox::No};
+    case Buttons::YesNoCancel: return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Cancel};
+    case Buttons::RetryCancel: return {{QMessageBox::Retry, QMessageBox::Cancel}, QMessageBox::Cancel};
+    case Buttons::OkCancel: return {{QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel};
+  }
+  return {{QMessageBox::Ok}, QMessageBox::Ok};
+}
+
+Answer ToAnswer(QMessageBox::StandardButton button) {
+  switch (button) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Ok: return Answer::Ok;
+    default: return Answer::Cancel;
+  }
+}
+
+QString Patterns(QString windowsPatterns) {
+  QStringList patterns;
+  for (QString pattern : windowsPatterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    pattern = pattern.trimmed();
+    if (pattern.isEmpty()) continue;
+    // On Windows "*.*" means every file; on Linux it would skip names without a dot.
+    patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+  }
+  return patterns.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+QString QtFileFilter(std::string_view filter) {
+  const QStringList parts = ToQString(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i].trimmed();
+    const QString patterns = Patterns(parts[i + 1]);
+    if (patterns.isEmpty()) continue;
+    // Qt reads the patterns from the last bracket of a filter, so the description's own "(*.LOG)" goes.
+    if (description.endsWith(QLatin1Char(')'))) {
+      const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+      if (open >= 0) description = description.left(open).trimmed();
+    }
+    filters << (description.isEmpty() ? patterns : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
+void QtDialogs::Message(std::string_view text, std::string_view title, MessageIcon icon) {
+  QMessageBox box(QtIcon(icon), ToQString(title), ToQString(text), QMessageBox::Ok, m_parent);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.exec();
+}
+
+Answer QtDialogs::Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) {
+  const ButtonSet set = QtButtons(buttons);
+  QMessageBox box(QtIcon(icon), ToQString(title), ToQString(text), QMessageBox::NoButton, m_parent);
+  for (const QMessageBox::StandardButton button : set.buttons) box.addButton(button);
+  box.setDefaultButton(set.buttons.front());
+  box.setEscapeButton(set.escape);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  if (clicked == nullptr) return ToAnswer(set.escape);
+  return ToAnswer(box.standardButton(clicked));
+}
+
+std::string QtDialogs::OpenFile(std::string_view title, std::string_view filter, std::string_view initialPath) {
+  // Paths travel as the file system spells them, so what comes back opens with std::filesystem as it is.
+  const QString start = QFile::decodeName(QByteArray(initialPath.data(), qsizetype(initialPath.size())));
+  const QString chosen = QFileDialog::getOpenFileName(m_parent, ToQString(title), start, QtFileFilter(filter));
+  if (chosen.isEmpty()) return {};
+  const QByteArray path = QFile::encodeName(chosen);
+  return std::string(path.constData(), size_t(path.size()));
+}
+
+}  // namespace lumatafel

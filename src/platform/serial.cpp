@@ -1,0 +1,213 @@
+#include "platform/serial.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+#include "platform/product.h"
+#include "platform/settings_store.h"
+
+namespace lumatafel {
+namespace {
+
+constexpr std::string_view kPortSection = "Schnittstellen";
+constexpr std::string_view kConventionalPrefix = "/dev/ttyS";
+
+std::string_view Trim(std::string_view text) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A whole number made of digits only (no sign, no blanks inside).
+std::optional<int64_t> Digits(std::string_view text) {
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  return value;
+}
+
+// "COM7" (any case) -> 7; anything else -> 0.
+int ComNumberOfKey(std::string_view key) {
+  if (key.size() < 4) return 0;
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+  if (upper(key[0]) != 'C' || upper(key[1]) != 'O' || upper(key[2]) != 'M') return 0;
+  if (key[3] == '0') return 0;  // "COM01" is not a port key: DevicePathFor looks up "COM1" only
+  const auto number = Digits(key.substr(3));
+  if (!number || *number < 1 || *number > 9999) return 0;
+  return int(*number);
+}
+
+std::string KeyFor(int comNumber) { return "COM" + std::to_string(comNumber); }
+
+}  // namespace
+
+std::optional<SerialLineSettings> ParseSerialSettings(std::string_view text) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = text.find(',', start);
+    fields.push_back(Trim(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  if (fields.size() != 4) return std::nullopt;
+
+  SerialLineSettings settings;
+  const auto baud = Digits(fields[0]);
+  if (!baud || *baud < 1 || *baud > INT32_MAX) return std::nullopt;
+  settings.baud = int32_t(*baud);
+
+  if (fields[1].size() != 1) return std::nullopt;
+  const char parity = char(fields[1][0] >= 'a' && fields[1][0] <= 'z' ? fields[1][0] - 'a' + 'A' : fields[1][0]);
+  if (std::string_view("NEOMS").find(parity) == std::string_view::npos) return std::nullopt;
+  settings.parity = parity;
+
+  const auto dataBits = Digits(fields[2]);
+  if (!dataBits || *dataBits < 4 || *dataBits > 8) return std::nullopt;
+  settings.dataBits = int(*dataBits);
+
+  if (fields[3] == "1") {
+    settings.stopBitsTimesTen = 10;
+  } else if (fields[3] == "1.5") {
+    settings.stopBitsTimesTen = 15;
+  } else if (fields[3] == "2") {
+    settings.stopBitsTimesTen = 20;
+  } else {
+    return std::nullopt;
+  }
+  return settings;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ComPortMap
+
+std::string ComPortMap::DevicePathFor(int comNumber) const {
+  if (comNumber < 1) return {};
+  std::string mapped = m_store.Read(kProductName, kPortSection, KeyFor(comNumber), "");
+  if (!mapped.empty()) return mapped;
+  return std::string(kConventionalPrefix) + std::to_string(comNumber - 1);
+}
+
+std::vector<std::pair<int, std::string>> ComPortMap::Entries() const {
+  std::map<int, std::string> byNumber;
+  for (const std::string& key : m_store.Keys(kProductName, kPortSection)) {
+    const int number = ComNumberOfKey(key);
+    if (number == 0) continue;
+    std::string path = m_store.Read(kProductName, kPortSection, key, "");
+    if (!path.empty()) byNumber.emplace(number, std::move(path));
+  }
+  return {byNumber.begin(), byNumber.end()};
+}
+
+int ComPortMap::NumberFor(const std::string& devicePath) {
+  const auto entries = Entries();
+  for (const auto& [number, path] : entries) {
+    if (path == devicePath) return number;
+  }
+  const auto isMapped = [&entries](int number) {
+    return std::any_of(entries.begin(), entries.end(), [number](const auto& e) { return e.first == number; });
+  };
+  // A conventional device keeps its conventional number while that number is not given to another device,
+  // so "/dev/ttyS0" stays COM1 as users expect. Every other device takes the lowest unmapped number.
+  int number = 0;
+  if (devicePath.rfind(kConventionalPrefix, 0) == 0) {
+    const auto index = Digits(std::string_view(devicePath).substr(kConventionalPrefix.size()));
+    if (index && *index < 9999 && !isMapped(int(*index) + 1)) number = int(*index) + 1;
+  }
+  if (number == 0) {
+    number = 1;
+    while (isMapped(number)) ++number;
+  }
+  // Stored so the device keeps its number; if the store cannot write, the number still serves this session.
+  Assign(number, devicePath);
+  return number;
+}
+
+bool ComPortMap::Assign(int comNumber, const std::string& devicePath) {
+  if (comNumber < 1) return false;
+  return m_store.Write(kProductName, kPortSection, KeyFor(comNumber), devicePath);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ComPort
+
+ComPort::ComPort(SerialPortFactory& factory, ComPortMap& map) : m_factory(factory), m_map(map) {
+  m_settings = *ParseSerialSettings(m_settingsText);
+}
+
+ComPort::~ComPort() {
+  if (m_port) {
+    // No callbacks into an owner that is going away.
+    m_port->OnReceive(nullptr);
+    m_port->OnFailure(nullptr);
+    m_port->Close();
+  }
+}
+
+bool ComPort::SetSettings(std::string_view text, std::string* error) {
+  const auto parsed = ParseSerialSettings(text);
+  if (!parsed) {
+    if (error) *error = "Ung\xFCltige Schnittstelleneinstellungen: " + std::string(text);
+    return false;
+  }
+  m_settings = *parsed;
+  m_settingsText = std::string(text);
+  return true;
+}
+
+std::string ComPort::DevicePath() const { return m_map.DevicePathFor(m_commPort); }
+
+bool ComPort::PortOpen() const { return m_port && m_port->IsOpen(); }
+
+bool ComPort::SetPortOpen(bool open, std::string* error) {
+  if (open == PortOpen()) return true;
+  if (!open) {
+    m_port->Close();
+    return true;
+  }
+  const std::string path = DevicePath();
+  if (path.empty()) {
+    if (error) *error = "Ung\xFCltige Schnittstellennummer: " + std::to_string(m_commPort);
+    return false;
+  }
+  if (!m_port) {
+    // One device object for the life of this port: a failure handler may reopen the port from inside the
+    // device's own callback, which must not destroy the object that is calling.
+    m_port = m_factory.CreatePort();
+    m_port->OnReceive([this](std::string_view bytes) {
+      if (m_onReceive) m_onReceive(bytes);
+    });
+    m_port->OnFailure([this](const std::string& systemError) {
+      if (m_failureReported) return;
+      m_failureReported = true;
+      m_port->Close();
+      if (m_onFailure) m_onFailure("COM" + std::to_string(m_commPort) + " (" + m_openedPath + "): " + systemError);
+    });
+  }
+  std::string systemError;
+  if (!m_port->Open(path, m_settings, &systemError)) {
+    if (error) *error = "COM" + std::to_string(m_commPort) + " (" + path + "): " + systemError;
+    return false;
+  }
+  m_openedPath = path;
+  m_failureReported = false;
+  return true;
+}
+
+bool ComPort::Output(std::string_view bytes, std::string* error) {
+  if (!PortOpen()) {
+    if (error) *error = "Schnittstelle ist nicht ge\xF6" "ffnet";
+    return false;
+  }
+  return m_port->Write(bytes, error);
+}
+
+void ComPort::OnReceive(std::function<void(std::string_view bytes)> handler) { m_onReceive = std::move(handler); }
+
+void ComPort::OnFailure(std::function<void(const std::string& error)> handler) { m_onFailure = std::move(handler); }
+
+}  // namespace lumatafel

@@ -1,0 +1,123 @@
+#include "platform/settings_store.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace lumatafel {
+namespace {
+
+struct FileStamp {
+  bool exists = false;
+  std::filesystem::file_time_type time{};
+  uintmax_t size = 0;
+  uintmax_t inode = 0;
+};
+
+FileStamp StampOf(const std::filesystem::path& file) {
+  FileStamp stamp;
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return stamp;
+  std::error_code ec;
+  stamp.time = std::filesystem::last_write_time(file, ec);
+  stamp.exists = true;
+  stamp.size = uintmax_t(info.st_size);
+  stamp.inode = uintmax_t(info.st_ino);
+  return stamp;
+}
+
+}  // namespace
+
+FolderSettingsStore::FolderSettingsStore(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+
+std::filesystem::path FolderSettingsStore::FileFor(std::string_view app) const {
+  return m_folder / (std::string(app) + ".ini");
+}
+
+FolderSettingsStore::Cached& FolderSettingsStore::Load(std::string_view app) {
+  auto it = m_files.find(app);
+  if (it == m_files.end()) it = m_files.emplace(std::string(app), Cached{}).first;
+  Cached& cached = it->second;
+  const std::filesystem::path file = FileFor(app);
+  // Taken before reading: a change after this point shows up at the next access.
+  const FileStamp now = StampOf(file);
+  const bool unchanged = cached.loaded && now.exists == cached.existed &&
+                         (!now.exists || (now.time == cached.stamp && now.size == cached.size &&
+                                          now.inode == cached.inode));
+  if (unchanged) return cached;
+  cached.loaded = cached.profile.Load(file);
+  cached.existed = now.exists;
+  cached.stamp = now.time;
+  cached.size = now.size;
+  cached.inode = now.inode;
+  return cached;
+}
+
+std::string FolderSettingsStore::Read(std::string_view app, std::string_view section, std::string_view key,
+                                      std::string_view defaultValue) {
+  return Load(app).profile.Read(section, key, defaultValue);
+}
+
+bool FolderSettingsStore::Write(std::string_view app, std::string_view section, std::string_view key,
+                                std::string_view value, std::string* error) {
+  Cached& cached = Load(app);
+  const std::filesystem::path file = FileFor(app);
+  if (!cached.loaded) {
+    // The file is there but cannot be read: writing now would replace all its settings by one.
+    // Try once more to learn why (and in case it has become readable).
+    std::string why;
+    cached.loaded = cached.profile.Load(file, &why);
+    if (!cached.loaded) {
+      if (error) *error = why;
+      return false;
+    }
+  }
+
+  ProfileFile updated = cached.profile;
+  updated.Write(section, key, value);
+  std::error_code ec;
+  std::filesystem::create_directories(m_folder, ec);
+  if (ec) {
+    if (error) *error = ec.message();
+    cached.loaded = false;
+    return false;
+  }
+  if (!updated.Save(file, error)) {
+    // Keep nothing in memory that is not on disk: the next access reads the file again.
+    cached.loaded = false;
+    return false;
+  }
+  const FileStamp saved = StampOf(file);
+  cached.profile = std::move(updated);
+  cached.loaded = true;
+  cached.existed = saved.exists;
+  cached.stamp = saved.time;
+  cached.size = saved.size;
+  cached.inode = saved.inode;
+  return true;
+}
+
+std::vector<std::string> FolderSettingsStore::Keys(std::string_view app, std::string_view section) {
+  return Load(app).profile.Keys(section);
+}
+
+std::filesystem::path ResolveSettingsFolder(const std::optional<std::string>& commandLineFolder) {
+  if (commandLineFolder && !commandLineFolder->empty()) return *commandLineFolder;
+  if (const char* own = std::getenv("LUMATAFEL_CONFIG"); own && *own) return own;
+  // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG base directory rules say.
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+    return std::filesystem::path(xdg) / "lumatafel";
+  }
+  std::filesystem::path home;
+  if (const char* env = std::getenv("HOME"); env && *env) {
+    home = env;
+  } else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) {
+    home = user->pw_dir;
+  }
+  return home / ".config" / "lumatafel";
+}
+
+}  // namespace lumatafel

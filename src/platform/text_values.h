@@ -1,0 +1,25 @@
+#pragma once
+// How values are written as text in settings, INI files and the feed.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lumatafel {
+
+/// A stored flag is true when its first character, upper-cased, is "T" or "W" (German "wahr").
+bool ParseFlag(std::string_view text);
+
+/// "T" for true, "F" for false.
+std::string FlagText(bool flag);
+
+/// The leading number of a text, 0 when there is none (lenient, like BASIC's Val):
+/// leading blanks skipped, an optional sign, digits with "." as decimal point, an optional exponent;
+/// "&H" hex and "&O" octal prefixes; reading stops at the first character that cannot belong to the number.
+double LenientNumber(std::string_view text);
+
+/// Round half to even, then convert; 0 when the value does not fit.
+int16_t RoundToInt16(double value);
+int32_t RoundToInt32(double value);
+
+}  // namespace lumatafel

@@ -1,0 +1,222 @@
+#include "shell/program.h"
+
+#include "feed/log_replay.h"
+#include "platform/dialogs.h"
+#include "platform/product.h"
+#include "platform/settings_store.h"
+#include "platform/timer.h"
+#include "shell/folders.h"
+#include "shell/setting_descriptors.h"
+#include "shell/system_clock.h"
+
+namespace lumatafel {
+namespace {
+constexpr std::string_view kMainForm = "frmMain";
+constexpr std::string_view kTerminalForm = "frmTermFenster";
+constexpr int kReplayIntervalMs = 1;
+constexpr size_t kReplayLinesPerStep = 500;
+}  // namespace
+
+Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine commandLine)
+    : m_platform(std::move(platform)),
+      m_windows(windows),
+      m_commandLine(std::move(commandLine)),
+      m_hiPerfTimer(m_platform.loop.GetClock()),
+      m_comPorts(m_platform.settings),
+      m_inputPort(m_platform.serialPorts, m_comPorts),
+      m_forwardPort(m_platform.serialPorts, m_comPorts),
+      m_receiveLog(m_platform.dialogs) {
+  m_pipeline = std::make_unique<InputPipeline>(m_platform.loop, m_raceState, *this);
+  m_pipeline->SetReceiveLog(&m_receiveLog);
+  m_pipeline->SetTerminal([this](std::string_view text) {
+    const bool replaced = m_terminalEcho.ShowData(text);
+    m_windows.TerminalTextChanged(m_terminalEcho, replaced);
+  });
+  m_input = std::make_unique<InputConnection>(m_platform.loop, m_platform.dialogs, m_windows, *m_pipeline,
+                                              m_receiveLog, m_raceState, m_inputPort, m_forwardPort);
+  m_input->OnOpenChanged([this](bool open) { m_windows.SetInputOpen(open); });
+  m_receiveLog.OnOpenChanged([this](bool open) { m_windows.SetReceiveLogOpen(open); });
+  m_replayTimer = m_platform.loop.CreateTimer([this] { ReplayStep(); });
+  m_replayTimer->SetInterval(kReplayIntervalMs);
+}
+
+Program::~Program() = default;
+
+bool Program::Main() {
+  Dialogs& dialogs = m_platform.dialogs;
+
+  // One program per settings folder. A lock that cannot be taken at all (a read-only settings
+  // folder) does not stop the program: it runs, and the settings' own errors tell the operator more.
+  std::string error;
+  if (m_instanceLock.TryAcquire(LockFileIn(m_platform.settingsFolder), &error) ==
+      SingleInstanceLock::Result::HeldElsewhere) {
+    dialogs.Message(kAlreadyRunningMessage, kProductName, MessageIcon::Error);
+    return false;
+  }
+
+  m_programFolder = ResolveProgramFolder(m_commandLine.home);
+  if (!m_commandLine.noCp) {
+    if (auto systemFolder = ProgramFolderConflict(m_programFolder)) {
+      dialogs.Message(ProgramFolderConflictMessage(*systemFolder), kProgramFolderConflictTitle, MessageIcon::Error);
+      return false;
+    }
+  }
+  if (auto message = OnlineUpdateFolderMessage(m_programFolder, m_platform.settings)) {
+    dialogs.Message(*message, kProductName, MessageIcon::Error);
+    return false;
+  }
+  // A new installation gets the shipped layout, logo and language files; the operator's own stay.
+  for (const auto& failure : SeedProgramFolder(m_programFolder, m_platform.installedData))
+    dialogs.Message(failure, kProductName, MessageIcon::Warning);
+
+  m_settings.rowSliding = settings::ReadFlag(m_platform.settings, settings::kSchieben);
+  m_hiPerfTimer.pStart();
+  m_raceState.timeUnitsPerSecond = 1000;
+  m_pipeline->SetTerminalShown(false);
+
+  if (!Form_Init()) return false;
+  m_windows.ShowMainWindow();
+  if (settings::ReadFlag(m_platform.settings, settings::kOt)) SetOnTop(true);
+  return true;
+}
+
+bool Program::Form_Init() {
+  if (m_formInitDone) return true;
+  m_formInitDone = true;
+
+  LoadGeneralSettings(m_platform.settings, m_programFolder, m_settings, ProcessMaySetClock);
+  if (!EstablishDataDirectory()) return false;
+
+  // The main window's place, kept on the primary screen.
+  const WindowPositionRecord current = m_windows.GetPlacement(kMainForm);
+  const auto [screenWidth, screenHeight] = m_windows.PrimaryScreenTwips();
+  WindowPositionRecord stored =
+      ReadWindowPosition(m_platform.settings, kMainForm, current.topTwips, current.leftTwips);
+  stored.hasSize = false;
+  m_windows.SetPlacement(kMainForm, ClampPosition(stored, screenWidth, screenHeight));
+
+  InputSettings input;
+  input.inputViaNetwork = m_settings.inputViaNetwork;
+  input.inputPort = m_settings.inputPort;
+  input.inputPortSettings = m_settings.inputPortSettings;
+  input.forwardData = m_settings.forwardData;
+  input.forwardPort = m_settings.forwardPort;
+  input.forwardPortSettings = m_settings.forwardPortSettings;
+  input.forwardOnInputPort = m_settings.forwardOnInputPort;
+  input.dataFolder = AnsiToPath(m_settings.dataFolder);
+  m_input->Configure(input);
+
+  if (m_settings.terminalOpen) ToggleTerminal();
+  m_input->ToggleInput();
+  return true;
+}
+
+bool Program::EstablishDataDirectory() {
+  std::string error;
+  if (EnsureDataDirectory(m_settings.dataFolder, m_platform.loop.GetClock().Now(), &error)) return true;
+  // The folder chooser that lets the operator pick another data directory belongs to the dialogs;
+  // without one there is nowhere to keep results, so the program ends.
+  m_platform.dialogs.Message(kNoDataDirectoryMessage, kNoDataDirectoryCaption, MessageIcon::Error);
+  return false;
+}
+
+void Program::DecodeLine(const std::string& line) {
+  ++m_linesDecoded;
+  m_windows.LineDecoded(line);
+}
+
+void Program::ToggleInput() { m_input->ToggleInput(); }
+
+void Program::ToggleTerminal() {
+  if (m_pipeline->TerminalShown()) {
+    TerminalClosed();
+    return;
+  }
+  if (!m_terminalPlaced) {
+    // The terminal window comes back where the operator left it, with its size.
+    const WindowPositionRecord current = m_windows.GetPlacement(kTerminalForm);
+    const auto [screenWidth, screenHeight] = m_windows.PrimaryScreenTwips();
+    const WindowPositionRecord stored =
+        ReadWindowPosition(m_platform.settings, kTerminalForm, current.topTwips, current.leftTwips);
+    m_windows.SetPlacement(kTerminalForm, ClampPositionAndSize(stored, screenWidth, screenHeight));
+    m_terminalPlaced = true;
+  }
+  m_pipeline->SetTerminalShown(true);
+  m_windows.ShowTerminal(true);
+}
+
+void Program::TerminalClosed() {
+  if (!m_pipeline->TerminalShown()) return;
+  SaveWindowPosition(m_platform.settings, kTerminalForm, m_windows.GetPlacement(kTerminalForm));
+  m_pipeline->SetTerminalShown(false);
+  m_windows.ShowTerminal(false);
+}
+
+void Program::SetOnTop(bool onTop) {
+  m_onTop = onTop;
+  m_windows.SetOnTop(onTop);
+  std::string error;
+  if (!settings::WriteFlag(m_platform.settings, settings::kOt, onTop, &error))
+    m_platform.dialogs.Message(error, kProductName, MessageIcon::Warning);
+}
+
+void Program::ReplayLogFile() {
+  if (m_replay) return;
+  const std::string path = m_platform.dialogs.OpenFile("Log-Datei", "Log-Datei (*.log)|*.log", m_settings.dataFolder);
+  if (!path.empty()) StartReplay(AnsiToPath(path));
+}
+
+bool Program::StartReplay(const std::filesystem::path& path) {
+  if (m_replay) return false;
+  auto replay = std::make_unique<LogReplay>();
+  std::string error;
+  if (!replay->Open(path, &error)) {
+    m_platform.dialogs.Message(PathToAnsi(path) + ": " + error, "Log-Datei", MessageIcon::Warning);
+    return false;
+  }
+  m_replay = std::move(replay);
+  m_windows.ShowProgress(0);
+  m_replayTimer->Start();
+  return true;
+}
+
+// A long log is replayed in steps from a timer, so the windows stay alive and show the progress.
+void Program::ReplayStep() {
+  if (!m_replay) {
+    m_replayTimer->Stop();
+    return;
+  }
+  const bool more = m_replay->Step(*m_pipeline, kReplayLinesPerStep);
+  const uint64_t total = m_replay->TotalBytes();
+  m_windows.ShowProgress(total ? int(m_replay->BytesDone() * 100 / total) : 100);
+  if (more) return;
+  m_replayTimer->Stop();
+  m_replay.reset();
+  m_windows.ShowProgress(-1);
+}
+
+bool Program::AskToQuit() {
+  if (m_platform.dialogs.Ask("Programm wirklich beenden", "Anzeigeprogramm", Buttons::YesNo, MessageIcon::Question) !=
+      Answer::Yes)
+    return false;
+  Prog_Ende();
+  return true;
+}
+
+void Program::Prog_Ende() {
+  if (m_ended) return;
+  m_ended = true;
+  m_replayTimer->Stop();
+  m_replay.reset();
+  m_pipeline->inputTimer().Stop();
+  m_input->Shutdown();
+
+  const WindowPositionRecord main = m_windows.GetPlacement(kMainForm);
+  SaveWindowPosition(m_platform.settings, kMainForm, main);
+  const bool terminalOpen = m_pipeline->TerminalShown();
+  if (terminalOpen) SaveWindowPosition(m_platform.settings, kTerminalForm, m_windows.GetPlacement(kTerminalForm));
+  settings::WriteFlag(m_platform.settings, settings::kTerminalFensterOffen, terminalOpen);
+  m_windows.Quit(0);
+}
+
+}  // namespace lumatafel

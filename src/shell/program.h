@@ -1,0 +1,138 @@
+#pragma once
+// The program: owns the race state, the settings, the input and every timer, and runs the start
+// routine and the orderly end. The windows are reached through ProgramWindows, so the whole program
+// runs in tests on fakes and the virtual event loop.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "feed/input_connection.h"
+#include "feed/input_pipeline.h"
+#include "feed/race_state.h"
+#include "feed/receive_log.h"
+#include "feed/status_panels.h"
+#include "feed/terminal_echo.h"
+#include "platform/hi_perf_timer.h"
+#include "platform/serial.h"
+#include "shell/command_line.h"
+#include "shell/general_settings.h"
+#include "shell/single_instance.h"
+#include "shell/window_position.h"
+
+namespace lumatafel {
+
+class Dialogs;
+class EventLoop;
+class SerialPortFactory;
+class SettingsStore;
+class LogReplay;
+
+/// What the program asks of its windows (the Qt main window, or a fake in tests).
+class ProgramWindows : public StatusPanels {
+ public:
+  /// The main window's caption.
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void ShowMainWindow() = 0;
+  /// "On Top": above all normal windows without activating, moving or resizing it.
+  virtual void SetOnTop(bool onTop) = 0;
+  /// Check mark of "Anschluß öffnen" and the window icon.
+  virtual void SetInputOpen(bool open) = 0;
+  /// Menu entries of the receive log ("Protokolldatei öffnen..." / "schließen").
+  virtual void SetReceiveLogOpen(bool open) = 0;
+  /// Shows or hides the terminal window and sets the check mark of "&Terminal-Fenster".
+  virtual void ShowTerminal(bool show) = 0;
+  /// The terminal window's text changed: `replaced` when it must be shown anew, else `piece` was appended.
+  virtual void TerminalTextChanged(const TerminalEcho& echo, bool replaced) = 0;
+  /// Place of a window ("frmMain", "frmTermFenster") in twips: state, top, left, height, width.
+  virtual WindowPositionRecord GetPlacement(std::string_view form) = 0;
+  /// Places a window: normal state, top and left (and size when the record has one), then the state.
+  virtual void SetPlacement(std::string_view form, const WindowPositionRecord& record) = 0;
+  /// The primary screen's width and height in twips.
+  virtual std::pair<int, int> PrimaryScreenTwips() = 0;
+  /// Progress of a long replay, 0..100; -1 hides it.
+  virtual void ShowProgress(int percent) = 0;
+  /// A decoded line, for the operator's view of the feed.
+  virtual void LineDecoded(const std::string& line) = 0;
+  /// Closes every window; the event loop then ends.
+  virtual void Quit(int exitCode) = 0;
+};
+
+/// Where the program finds its platform.
+struct ProgramPlatform {
+  EventLoop& loop;
+  Dialogs& dialogs;
+  SerialPortFactory& serialPorts;
+  SettingsStore& settings;
+  /// The installed, read-only data folder whose files seed the program folder.
+  std::filesystem::path installedData;
+  /// The settings folder (the single-instance lock lives there).
+  std::filesystem::path settingsFolder;
+};
+
+class Program : public LineDecoder {
+ public:
+  Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine commandLine);
+  ~Program() override;
+
+  /// The start routine. False when the program must end at once (second instance, program folder,
+  /// no data directory); the reason has been shown.
+  bool Main();
+  /// Orderly end: stops timers, closes ports and logs, saves window state, closes the windows.
+  void Prog_Ende();
+
+  // Commands of the main window.
+  void ToggleInput();                 // "Anschluß öffnen"
+  void ToggleTerminal();              // "&Terminal-Fenster"
+  void TerminalClosed();              // the terminal window's "Schließen" or close box
+  void ReplayLogFile();               // "Logdatei einlesen": asks for a file
+  bool StartReplay(const std::filesystem::path& path);
+  void SetOnTop(bool onTop);          // "On Top"
+  bool AskToQuit();                   // "&Beenden" and the close box: true when the program ends
+
+  void DecodeLine(const std::string& line) override;
+
+  RaceState& raceState() { return m_raceState; }
+  GeneralSettings& generalSettings() { return m_settings; }
+  InputPipeline& pipeline() { return *m_pipeline; }
+  InputConnection& input() { return *m_input; }
+  ReceiveLog& receiveLog() { return m_receiveLog; }
+  clsGSHiPerfTimer& hiPerfTimer() { return m_hiPerfTimer; }
+  const std::filesystem::path& programFolder() const { return m_programFolder; }
+  const CommandLine& commandLine() const { return m_commandLine; }
+  bool onTop() const { return m_onTop; }
+  bool replaying() const { return m_replay != nullptr; }
+  uint64_t linesDecoded() const { return m_linesDecoded; }
+
+ private:
+  bool Form_Init();
+  bool EstablishDataDirectory();
+  void ReplayStep();
+
+  ProgramPlatform m_platform;
+  ProgramWindows& m_windows;
+  CommandLine m_commandLine;
+  RaceState m_raceState;
+  GeneralSettings m_settings;
+  std::filesystem::path m_programFolder;
+  SingleInstanceLock m_instanceLock;
+  clsGSHiPerfTimer m_hiPerfTimer;
+  ComPortMap m_comPorts;
+  ComPort m_inputPort;
+  ComPort m_forwardPort;
+  ReceiveLog m_receiveLog;
+  TerminalEcho m_terminalEcho;
+  std::unique_ptr<InputPipeline> m_pipeline;
+  std::unique_ptr<InputConnection> m_input;
+  std::unique_ptr<LogReplay> m_replay;
+  std::unique_ptr<Timer> m_replayTimer;
+  bool m_formInitDone = false;
+  bool m_terminalPlaced = false;
+  bool m_onTop = false;
+  bool m_ended = false;
+  uint64_t m_linesDecoded = 0;
+};
+
+}  // namespace lumatafel

@@ -1,0 +1,60 @@
+#pragma once
+// The remembered place of a window: section "FensterPosition", key = form name without "frm",
+// value "state top left height width" in twips, separated by single blanks.
+
+#include <string>
+#include <string_view>
+
+#include "platform/settings_store.h"
+
+namespace lumatafel {
+
+/// Window states as stored.
+inline constexpr int kWindowNormal = 0;
+inline constexpr int kWindowMinimised = 1;
+inline constexpr int kWindowMaximised = 2;
+
+struct WindowPositionRecord {
+  int state = kWindowNormal;
+  int topTwips = 0;
+  int leftTwips = 0;
+  int heightTwips = 0;
+  int widthTwips = 0;
+  bool hasSize = false;  ///< height and width were stored; otherwise the window keeps its size
+};
+
+/// The state to give the window after placing it: a minimised record is never restored
+/// minimised, and a value the program does not know means normal.
+enum class RestoredState { Normal, Maximised };
+RestoredState StateToRestore(const WindowPositionRecord& record);
+
+/// The record key of a form: its name without the first three characters ("frmProperties" -> "Properties").
+std::string FormKey(std::string_view formName);
+
+/// Reads a record; missing fields take the window's current top and left, and leave its size alone.
+WindowPositionRecord ParseWindowPosition(std::string_view text, int currentTopTwips, int currentLeftTwips);
+
+/// "state top left height width" (three numbers when the record has no size).
+std::string FormatWindowPosition(const WindowPositionRecord& record);
+
+/// A left beyond the screen width or below 0 becomes 0, and so does such a top.
+WindowPositionRecord ClampPosition(WindowPositionRecord record, int screenWidthTwips, int screenHeightTwips);
+
+/// ClampPosition, then a height above the screen height becomes the screen height at top 0, and a
+/// width above the screen width the screen width at left 0.
+WindowPositionRecord ClampPositionAndSize(WindowPositionRecord record, int screenWidthTwips, int screenHeightTwips);
+
+/// The stored record of a form, or "0 <current top> <current left>" when there is none.
+WindowPositionRecord ReadWindowPosition(SettingsStore& store, std::string_view formName, int currentTopTwips,
+                                        int currentLeftTwips);
+
+/// Stores the record of a form. A minimised window is not stored (returns false, nothing written);
+/// a store failure also returns false with `error` filled.
+bool SaveWindowPosition(SettingsStore& store, std::string_view formName, const WindowPositionRecord& record,
+                        std::string* error = nullptr);
+
+/// 1440 twips per inch.
+int PixelsToTwips(int pixels, int dpi = 96);
+int TwipsToPixels(int twips, int dpi = 96);
+
+}  // namespace lumatafel

@@ -1,0 +1,184 @@
+#include "platform/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace lumatafel {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+TEST(FolderSettingsStore, WritesLandOnDiskAtOnceAndReadBack) {
+  TempDir dir;
+  const auto folder = dir / "a" / "b" / "lumatafel";  // missing levels are created by the first write
+  FolderSettingsStore store(folder);
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Blinkintervall", "500"), "500");
+  EXPECT_FALSE(std::filesystem::exists(folder));  // reading alone creates nothing
+
+  std::string error;
+  ASSERT_TRUE(store.Write("Lumatafel", "Allgemein", "Blinkintervall", "750", &error)) << error;
+  ASSERT_TRUE(store.Write("Lumatafel", "Einstellungen", "COM-Anschlu\xDF", "3", &error)) << error;
+  EXPECT_EQ(store.FileFor("Lumatafel"), folder / "Lumatafel.ini");
+  EXPECT_EQ(ReadBytes(folder / "Lumatafel.ini"),
+            "[Allgemein]\r\nBlinkintervall=750\r\n[Einstellungen]\r\nCOM-Anschlu\xDF=3\r\n");
+  EXPECT_EQ(store.Read("Lumatafel", "allgemein", "BLINKINTERVALL", "500"), "750");
+
+  FolderSettingsStore later(folder);
+  EXPECT_EQ(later.Read("Lumatafel", "Einstellungen", "COM-Anschlu\xDF", "0"), "3");
+  EXPECT_EQ(later.Keys("Lumatafel", "Allgemein"), (std::vector<std::string>{"Blinkintervall"}));
+}
+
+TEST(FolderSettingsStore, SeesAFileEditedBehindItsBack) {
+  TempDir dir;
+  FolderSettingsStore store(dir.path());
+  ASSERT_TRUE(store.Write("Lumatafel", "Allgemein", "Blinkintervall", "750"));
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Blinkintervall", "500"), "750");
+  const auto file = store.FileFor("Lumatafel");
+
+  WriteBytes(file, "[Allgemein]\nBlinkintervall=1000\n");  // another size
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Blinkintervall", "500"), "1000");
+
+  // Same size, same file: only the modification time tells.
+  const auto stamp = std::filesystem::last_write_time(file);
+  WriteBytes(file, "[Allgemein]\nBlinkintervall=2000\n");
+  std::filesystem::last_write_time(file, stamp + std::chrono::seconds(2));
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Blinkintervall", "500"), "2000");
+
+  // A write builds on the edited file, not on an old copy.
+  WriteBytes(file, "[Allgemein]\nOT=T\n");
+  ASSERT_TRUE(store.Write("Lumatafel", "Allgemein", "Schieben", "F"));
+  EXPECT_EQ(ReadBytes(file), "[Allgemein]\r\nOT=T\r\nSchieben=F\r\n");
+
+  std::filesystem::remove(file);
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "OT", "F"), "F");
+}
+
+TEST(FolderSettingsStore, EachApplicationHasItsOwnFile) {
+  TempDir dir;
+  FolderSettingsStore store(dir.path());
+  ASSERT_TRUE(store.Write("Lumatafel", "UM", "Tag", "1"));
+  ASSERT_TRUE(store.Write("OnlineUpdate", "UM", "Tag", "2"));
+  EXPECT_EQ(store.Read("Lumatafel", "UM", "Tag", "-"), "1");
+  EXPECT_EQ(store.Read("OnlineUpdate", "UM", "Tag", "-"), "2");
+  EXPECT_EQ(ReadBytes(dir / "Lumatafel.ini"), "[UM]\r\nTag=1\r\n");
+  EXPECT_EQ(ReadBytes(dir / "OnlineUpdate.ini"), "[UM]\r\nTag=2\r\n");
+}
+
+TEST(FolderSettingsStore, AFolderThatIsAFileRefusesWrites) {
+  TempDir dir;
+  WriteBytes(dir / "kein-ordner", "x");
+  FolderSettingsStore store(dir / "kein-ordner" / "lumatafel");
+  std::string error;
+  EXPECT_FALSE(store.Write("Lumatafel", "Allgemein", "OT", "T", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "OT", "F"), "F");
+  EXPECT_EQ(ReadBytes(dir / "kein-ordner"), "x");
+}
+
+TEST(FolderSettingsStore, AnUnreadableFileIsNotOverwritten) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "Lumatafel.ini");  // exists, but cannot be read as a file
+  WriteBytes(dir / "Lumatafel.ini" / "inhalt", "bleibt");
+  FolderSettingsStore store(dir.path());
+  std::string error;
+  EXPECT_FALSE(store.Write("Lumatafel", "Allgemein", "OT", "T", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ReadBytes(dir / "Lumatafel.ini" / "inhalt"), "bleibt");
+}
+
+// Lets writes beyond `bytes` fail with EFBIG, as a full disk would, even for root.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_old;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
+  }
+
+ private:
+  rlimit m_old{};
+  void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST(FolderSettingsStore, AFailedWriteLosesNothingAndIsNotRemembered) {
+  TempDir dir;
+  FolderSettingsStore store(dir.path());
+  ASSERT_TRUE(store.Write("Lumatafel", "Allgemein", "Blinkintervall", "750"));
+  const std::string before = ReadBytes(dir / "Lumatafel.ini");
+
+  std::string error;
+  {
+    FileSizeLimit limit(before.size() + 10);
+    EXPECT_FALSE(store.Write("Lumatafel", "Allgemein", "Speedbezeichnung", std::string(100, 'x'), &error));
+  }
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ReadBytes(dir / "Lumatafel.ini"), before);
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Speedbezeichnung", "-"), "-");
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Blinkintervall", "500"), "750");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary file left
+
+  ASSERT_TRUE(store.Write("Lumatafel", "Allgemein", "Speedbezeichnung", "km/h", &error)) << error;
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Speedbezeichnung", "-"), "km/h");
+}
+
+// Sets or unsets environment variables for one test and puts the old values back.
+class EnvironmentGuard {
+ public:
+  explicit EnvironmentGuard(std::vector<std::string> names) {
+    for (auto& name : names) {
+      const char* value = std::getenv(name.c_str());
+      m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  ~EnvironmentGuard() {
+    for (const auto& [name, value] : m_saved) Set(name, value);
+  }
+  static void Set(const std::string& name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST(ResolveSettingsFolder, CommandLineThenOwnVariableThenXdgThenHome) {
+  EnvironmentGuard guard({"LUMATAFEL_CONFIG", "XDG_CONFIG_HOME", "HOME"});
+  EnvironmentGuard::Set("LUMATAFEL_CONFIG", "/etc/lumatafel-test");
+  EnvironmentGuard::Set("XDG_CONFIG_HOME", "/xdg");
+  EnvironmentGuard::Set("HOME", "/home/rennleiter");
+
+  EXPECT_EQ(ResolveSettingsFolder(std::string("/cfg")), "/cfg");
+  EXPECT_EQ(ResolveSettingsFolder(std::string("")), "/etc/lumatafel-test");
+  EXPECT_EQ(ResolveSettingsFolder(std::nullopt), "/etc/lumatafel-test");
+  EnvironmentGuard::Set("LUMATAFEL_CONFIG", "");
+  EXPECT_EQ(ResolveSettingsFolder(std::nullopt), "/xdg/lumatafel");
+  EnvironmentGuard::Set("LUMATAFEL_CONFIG", std::nullopt);
+  EXPECT_EQ(ResolveSettingsFolder(std::nullopt), "/xdg/lumatafel");
+  EnvironmentGuard::Set("XDG_CONFIG_HOME", "relativ");  // not absolute: ignored
+  EXPECT_EQ(ResolveSettingsFolder(std::nullopt), "/home/rennleiter/.config/lumatafel");
+  EnvironmentGuard::Set("XDG_CONFIG_HOME", std::nullopt);
+  EXPECT_EQ(ResolveSettingsFolder(std::nullopt), "/home/rennleiter/.config/lumatafel");
+}
+
+}  // namespace
+}  // namespace lumatafel

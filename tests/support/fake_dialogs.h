@@ -1,0 +1,37 @@
+#pragma once
+// Dialogs that answer from a script and remember everything they were asked.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+
+namespace lumatafel::testing {
+
+class ScriptedDialogs : public Dialogs {
+ public:
+  enum class Kind { Message, Ask, OpenFile };
+  struct Call {
+    Kind kind = Kind::Message;
+    std::string text;   // message text; for OpenFile the filter
+    std::string title;
+    Buttons buttons = Buttons::Ok;
+    MessageIcon icon = MessageIcon::None;
+    std::string initialPath;  // OpenFile only
+    Answer answer = Answer::Ok;  // what Ask answered
+  };
+
+  void Message(std::string_view text, std::string_view title, MessageIcon icon) override;
+  /// Answers from `answers`; when it is empty, as closing the box would: Cancel, else No, else Ok.
+  /// A scripted answer the box does not offer fails the test.
+  Answer Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) override;
+  /// Returns the next of `files`, or "" (cancelled) when it is empty.
+  std::string OpenFile(std::string_view title, std::string_view filter, std::string_view initialPath) override;
+
+  std::deque<Answer> answers;
+  std::deque<std::string> files;
+  std::vector<Call> calls;
+};
+
+}  // namespace lumatafel::testing
