@@ -34,7 +34,7 @@ bool LogReplay::Open(const std::filesystem::path& path, std::string* error) {
 
 bool LogReplay::Step(InputPipeline& pipeline, size_t maxLines) {
   std::string line;
-  for (size_t n = 0; n < maxLines && m_pos < m_text.size(); ++n) {
+  for (size_t n = 0; n < maxLines && m_pos < m_text.size();) {
     // A line ends at CR, CR LF or LF.
     size_t end = m_text.find_first_of("\r\n", m_pos);
     if (end == std::string::npos) end = m_text.size();
@@ -48,6 +48,7 @@ bool LogReplay::Step(InputPipeline& pipeline, size_t maxLines) {
     line += "\r\n";
     pipeline.SplitLines(line, false);
     ++m_lines;
+    ++n;
   }
   return !Done();
 }

@@ -1,6 +1,10 @@
 #include "feed/receive_log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/dialogs.h"
@@ -15,13 +19,15 @@ std::string ReceiveLogName(const LocalDateTime& date) {
 }
 
 ReceiveLog::~ReceiveLog() {
-  if (m_file) std::fclose(m_file);
+  if (m_fd >= 0) ::close(m_fd);
 }
 
 bool ReceiveLog::Open(const std::filesystem::path& path, std::string* error) {
   Close();
-  m_file = std::fopen(path.c_str(), "ab");
-  if (!m_file) {
+  // Unbuffered: each chunk is in the file when Append returns, and a failed write tells exactly
+  // how much of it got there.
+  m_fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (m_fd < 0) {
     if (error) *error = std::strerror(errno);
     return false;
   }
@@ -31,37 +37,33 @@ bool ReceiveLog::Open(const std::filesystem::path& path, std::string* error) {
 }
 
 void ReceiveLog::Close() {
-  if (!m_file) return;
-  std::fclose(m_file);
-  m_file = nullptr;
+  if (m_fd < 0) return;
+  ::close(m_fd);
+  m_fd = -1;
   m_pending.clear();
   if (m_onOpenChanged) m_onOpenChanged(false);
 }
 
 bool ReceiveLog::WritePending(std::string* error) {
-  if (m_pending.empty()) return true;
-  errno = 0;
-  const size_t written = std::fwrite(m_pending.data(), 1, m_pending.size(), m_file);
-  // Flush each chunk: the log is what an official reads after a crash or a power cut.
-  const bool flushed = written == m_pending.size() && std::fflush(m_file) == 0;
-  if (flushed) {
-    m_pending.clear();
-    return true;
+  while (!m_pending.empty()) {
+    const ssize_t n = ::write(m_fd, m_pending.data(), m_pending.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // Whatever part reached the file stays there; a retry writes only the rest.
+      if (error) *error = std::strerror(n < 0 ? errno : EIO);
+      return false;
+    }
+    m_pending.erase(0, size_t(n));
   }
-  const int code = errno ? errno : EIO;
-  // Whatever part reached the file stays there; retry only the rest.
-  m_pending.erase(0, written);
-  std::clearerr(m_file);
-  if (error) *error = std::strerror(code);
-  return false;
+  return true;
 }
 
 void ReceiveLog::Append(std::string_view bytes) {
-  if (!m_file) return;
+  if (m_fd < 0) return;
   m_pending.append(bytes);
   if (m_asking) return;  // the open question's Retry writes it
   std::string error;
-  while (m_file && !WritePending(&error)) {
+  while (m_fd >= 0 && !WritePending(&error)) {
     m_asking = true;
     const Answer answer = m_dialogs.Ask(error, kProductName, Buttons::RetryCancel, MessageIcon::Error);
     m_asking = false;

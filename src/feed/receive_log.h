@@ -2,7 +2,6 @@
 // The receive log: a byte-for-byte copy of the received feed (ANSI code page), one file a day,
 // appended to as the text arrives.
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,7 +26,7 @@ class ReceiveLog {
   /// Opens `path` for appending (created when missing). False with the system's error text on failure.
   bool Open(const std::filesystem::path& path, std::string* error = nullptr);
   void Close();
-  bool IsOpen() const { return m_file != nullptr; }
+  bool IsOpen() const { return m_fd >= 0; }
   const std::filesystem::path& Path() const { return m_path; }
 
   /// Appends bytes unchanged. A failed write asks Retry/Cancel with the error text; Retry writes
@@ -41,7 +40,7 @@ class ReceiveLog {
  private:
   bool WritePending(std::string* error);
   Dialogs& m_dialogs;
-  std::FILE* m_file = nullptr;
+  int m_fd = -1;
   std::filesystem::path m_path;
   std::string m_pending;
   bool m_asking = false;

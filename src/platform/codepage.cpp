@@ -37,23 +37,41 @@ constexpr std::array<char16_t, 32> kCp1252C1 = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98
 };
 
-char16_t Cp850ToUnicode(uint8_t b) { return b < 0x80 ? char16_t(b) : kCp850High[b - 0x80]; }
+char16_t Cp850ToUnicode(uint8_t b) {
+  return b < 0x80 ? char16_t(b) : kCp850High[b - 0x80];
+}
 
-char16_t Cp1252ToUnicode(uint8_t b) { return (b < 0x80 || b >= 0xA0) ? char16_t(b) : kCp1252C1[b - 0x80]; }
+char16_t Cp1252ToUnicode(uint8_t b) {
+  return (b < 0x80 || b >= 0xA0) ? char16_t(b) : kCp1252C1[b - 0x80];
+}
 
 // Look-alikes for the characters of 850 that 1252 has no place for. The box-drawing set becomes the
 // plain ASCII frame ("+", "-", "=", "|") a DOS table degrades to; shades and blocks become "#".
 char OemOnlyLookAlike(char16_t u) {
   switch (u) {
-    case 0x0131: return 'i';                       // dotless i
-    case 0x2017: return '_';                       // double low line
-    case 0x2500: return '-';                       // light horizontal
-    case 0x2550: return '=';                       // double horizontal
-    case 0x2502: case 0x2551: return '|';          // light and double vertical
-    case 0x2580: return char(0xAF);                // upper half block -> macron
-    case 0x2584: return '_';                       // lower half block
-    case 0x2591: case 0x2592: case 0x2593: case 0x2588: case 0x25A0: return '#';  // shades, full block, square
-    default: break;
+    case 0x0131:
+      return 'i';  // dotless i
+    case 0x2017:
+      return '_';  // double low line
+    case 0x2500:
+      return '-';  // light horizontal
+    case 0x2550:
+      return '=';  // double horizontal
+    case 0x2502:
+    case 0x2551:
+      return '|';  // light and double vertical
+    case 0x2580:
+      return char(0xAF);  // upper half block -> macron
+    case 0x2584:
+      return '_';  // lower half block
+    case 0x2591:
+    case 0x2592:
+    case 0x2593:
+    case 0x2588:
+    case 0x25A0:
+      return '#';  // shades, full block, square
+    default:
+      break;
   }
   if (u >= 0x2500 && u <= 0x257F) return '+';  // corners, tees and crossings
   return '?';
@@ -63,28 +81,55 @@ char OemOnlyLookAlike(char16_t u) {
 // quotes and dashes fall back to their typewriter forms, letters with a caron or ligatures to the base letter.
 char AnsiOnlyLookAlike(char16_t u) {
   switch (u) {
-    case 0x20AC: return 'E';                       // euro sign
-    case 0x201A: return ',';                       // single low quote
-    case 0x201E: case 0x201C: case 0x201D: return '"';
-    case 0x2018: case 0x2019: return '\'';
-    case 0x2039: return '<';
-    case 0x203A: return '>';
-    case 0x2026: return '.';                       // ellipsis (one character stays one character)
-    case 0x2020: case 0x2021: return '+';          // daggers
-    case 0x02C6: return '^';
-    case 0x02DC: return '~';
-    case 0x2030: return '%';                       // per mille
-    case 0x2022: return char(0xFA);                // bullet -> middle dot of 850
-    case 0x2013: case 0x2014: return '-';          // en and em dash
-    case 0x2122: return 'T';                       // trade mark
-    case 0x0160: return 'S';
-    case 0x0161: return 's';
-    case 0x017D: return 'Z';
-    case 0x017E: return 'z';
-    case 0x0152: return 'O';                       // OE ligature
-    case 0x0153: return 'o';
-    case 0x0178: return 'Y';                       // Y with diaeresis
-    default: return '?';                           // the unassigned codes
+    case 0x20AC:
+      return 'E';  // euro sign
+    case 0x201A:
+      return ',';  // single low quote
+    case 0x201E:
+    case 0x201C:
+    case 0x201D:
+      return '"';
+    case 0x2018:
+    case 0x2019:
+      return '\'';
+    case 0x2039:
+      return '<';
+    case 0x203A:
+      return '>';
+    case 0x2026:
+      return '.';  // ellipsis (one character stays one character)
+    case 0x2020:
+    case 0x2021:
+      return '+';  // daggers
+    case 0x02C6:
+      return '^';
+    case 0x02DC:
+      return '~';
+    case 0x2030:
+      return '%';  // per mille
+    case 0x2022:
+      return char(0xFA);  // bullet -> middle dot of 850
+    case 0x2013:
+    case 0x2014:
+      return '-';  // en and em dash
+    case 0x2122:
+      return 'T';  // trade mark
+    case 0x0160:
+      return 'S';
+    case 0x0161:
+      return 's';
+    case 0x017D:
+      return 'Z';
+    case 0x017E:
+      return 'z';
+    case 0x0152:
+      return 'O';  // OE ligature
+    case 0x0153:
+      return 'o';
+    case 0x0178:
+      return 'Y';  // Y with diaeresis
+    default:
+      return '?';  // the unassigned codes
   }
 }
 
@@ -164,9 +209,13 @@ size_t DecodeUtf8(std::string_view s, size_t pos, char32_t& u) {
 
 }  // namespace
 
-std::string OemToAnsi(std::string_view oem) { return MapBytes(oem, GetTables().oemToAnsi); }
+std::string OemToAnsi(std::string_view oem) {
+  return MapBytes(oem, GetTables().oemToAnsi);
+}
 
-std::string AnsiToOem(std::string_view ansi) { return MapBytes(ansi, GetTables().ansiToOem); }
+std::string AnsiToOem(std::string_view ansi) {
+  return MapBytes(ansi, GetTables().ansiToOem);
+}
 
 std::string AnsiToUtf8(std::string_view ansi) {
   std::string out;

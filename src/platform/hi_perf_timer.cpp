@@ -7,7 +7,9 @@ namespace {
 
 // The reading is a fixed-point value with four decimals; the conversion to it rounds halves to
 // the even neighbour (the default rounding mode of nearbyint).
-double FourDecimals(double seconds) { return std::nearbyint(seconds * 10'000.0) / 10'000.0; }
+double FourDecimals(double seconds) {
+  return std::nearbyint(seconds * 10'000.0) / 10'000.0;
+}
 
 }  // namespace
 

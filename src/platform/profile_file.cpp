@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -25,11 +26,16 @@ unsigned char UpperAnsi(unsigned char c) {
   if (c >= 'a' && c <= 'z') return c - 0x20;
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
   switch (c) {
-    case 0x9A: return 0x8A;  // š
-    case 0x9C: return 0x8C;  // œ
-    case 0x9E: return 0x8E;  // ž
-    case 0xFF: return 0x9F;  // ÿ
-    default: return c;
+    case 0x9A:
+      return 0x8A;  // š
+    case 0x9C:
+      return 0x8C;  // œ
+    case 0x9E:
+      return 0x8E;  // ž
+    case 0xFF:
+      return 0x9F;  // ÿ
+    default:
+      return c;
   }
 }
 
@@ -47,7 +53,8 @@ bool SameName(std::string_view a, std::string_view b) {
 // (a value could then plant a section or key); such breaks are written as blanks.
 std::string OneLine(std::string_view text) {
   std::string out(text);
-  std::replace_if(out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return out;
 }
 
@@ -58,7 +65,9 @@ std::string Unquote(std::string_view value) {
   return std::string(value);
 }
 
-std::string ErrorText(int errorNumber) { return std::strerror(errorNumber); }
+std::string ErrorText(int errorNumber) {
+  return std::strerror(errorNumber);
+}
 
 void SetError(std::string* error, int errorNumber) {
   if (error) *error = ErrorText(errorNumber);
@@ -70,7 +79,7 @@ mode_t DefaultFileMode() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) return 0666 & ~mode_t(std::stoul(line.substr(6), nullptr, 8));
+    if (line.rfind("Umask:", 0) == 0) return 0666 & ~mode_t(std::strtoul(line.c_str() + 6, nullptr, 8));
   }
   return 0644;
 }
@@ -279,13 +288,16 @@ void ProfileFile::WriteSection(std::string_view section, const std::vector<std::
   }
 }
 
-bool ProfileFile::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }
+bool ProfileFile::HasSection(std::string_view section) const {
+  return FindSection(section) != nullptr;
+}
 
 std::vector<std::string> ProfileFile::Sections() const {
   std::vector<std::string> names;
   for (const Section& section : m_sections) {
     if (section.header.empty()) continue;
-    const bool seen = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameName(n, section.name); });
+    const bool seen =
+        std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameName(n, section.name); });
     if (!seen) names.push_back(section.name);
   }
   return names;
@@ -297,7 +309,8 @@ std::vector<std::string> ProfileFile::Keys(std::string_view section) const {
   if (!found) return keys;
   for (const Line& line : found->lines) {
     if (!line.isEntry) continue;
-    const bool seen = std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameName(k, line.key); });
+    const bool seen =
+        std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameName(k, line.key); });
     if (!seen) keys.push_back(line.key);
   }
   return keys;
@@ -323,8 +336,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   // mkstemp makes the file private; the new file gets the mode of the one it replaces, or the
   // mode any newly created file would get.
   struct stat existing {};
-  const mode_t mode = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) ? existing.st_mode & 07777
-                                                                                        : DefaultFileMode();
+  const mode_t mode =
+      ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) ? existing.st_mode & 07777 : DefaultFileMode();
   if (::fchmod(fd, mode) != 0) return fail(errno, true);
 
   size_t written = 0;

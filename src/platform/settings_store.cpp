@@ -44,9 +44,9 @@ FolderSettingsStore::Cached& FolderSettingsStore::Load(std::string_view app) {
   const std::filesystem::path file = FileFor(app);
   // Taken before reading: a change after this point shows up at the next access.
   const FileStamp now = StampOf(file);
-  const bool unchanged = cached.loaded && now.exists == cached.existed &&
-                         (!now.exists || (now.time == cached.stamp && now.size == cached.size &&
-                                          now.inode == cached.inode));
+  const bool unchanged =
+      cached.loaded && now.exists == cached.existed &&
+      (!now.exists || (now.time == cached.stamp && now.size == cached.size && now.inode == cached.inode));
   if (unchanged) return cached;
   cached.loaded = cached.profile.Load(file);
   cached.existed = now.exists;

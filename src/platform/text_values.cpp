@@ -17,7 +17,9 @@ std::string WithoutBlanks(std::string_view text) {
   return out;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -49,7 +51,9 @@ bool ParseFlag(std::string_view text) {
   return first == 'T' || first == 't' || first == 'W' || first == 'w';
 }
 
-std::string FlagText(bool flag) { return flag ? "T" : "F"; }
+std::string FlagText(bool flag) {
+  return flag ? "T" : "F";
+}
 
 double LenientNumber(std::string_view text) {
   const std::string s = WithoutBlanks(text);

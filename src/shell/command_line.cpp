@@ -31,9 +31,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (arg.size() > 1 && arg[0] == '/') {
       // Windows-style switches, which never cared about case.
       const std::string name = Upper(arg.substr(1));
-      if (name == "NOCP") line.noCp = true;
-      else if (name == "MM") line.monitorMenu = true;
-      else if (!BigDisplaySwitch(name, line.offerBigDisplaySlot)) line.errors.push_back("unknown option: " + std::string(arg));
+      if (name == "NOCP") {
+        line.noCp = true;
+      } else if (name == "MM") {
+        line.monitorMenu = true;
+      } else if (!BigDisplaySwitch(name, line.offerBigDisplaySlot)) {
+        line.errors.push_back("unknown option: " + std::string(arg));
+      }
       continue;
     }
 

@@ -102,7 +102,8 @@ std::vector<std::string> SeedProgramFolder(const fs::path& programFolder, const 
   }
   std::error_code ec;
   if (!fs::is_directory(installedDataFolder, ec)) {
-    errors.push_back(ErrorText(installedDataFolder, ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory)));
+    if (!ec) ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    errors.push_back(ErrorText(installedDataFolder, ec));
     return errors;
   }
   fs::recursive_directory_iterator it(installedDataFolder, ec);

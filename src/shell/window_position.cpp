@@ -36,7 +36,9 @@ RestoredState StateToRestore(const WindowPositionRecord& record) {
   return record.state == kWindowMaximised ? RestoredState::Maximised : RestoredState::Normal;
 }
 
-std::string FormKey(std::string_view formName) { return std::string(formName.substr(std::min<size_t>(3, formName.size()))); }
+std::string FormKey(std::string_view formName) {
+  return std::string(formName.substr(std::min<size_t>(3, formName.size())));
+}
 
 WindowPositionRecord ParseWindowPosition(std::string_view text, int currentTopTwips, int currentLeftTwips) {
   const std::vector<std::string_view> fields = Fields(text);

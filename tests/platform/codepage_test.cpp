@@ -8,7 +8,9 @@
 namespace lumatafel {
 namespace {
 
-std::string Byte(int b) { return std::string(1, char(b)); }
+std::string Byte(int b) {
+  return std::string(1, char(b));
+}
 
 // The letters the feed carries in names and places: the same character in all three encodings.
 struct Letter {
@@ -17,11 +19,11 @@ struct Letter {
   int oem;
 };
 constexpr Letter kLetters[] = {
-    {"ä", 0xE4, 0x84}, {"ö", 0xF6, 0x94}, {"ü", 0xFC, 0x81}, {"Ä", 0xC4, 0x8E}, {"Ö", 0xD6, 0x99},
-    {"Ü", 0xDC, 0x9A}, {"ß", 0xDF, 0xE1}, {"é", 0xE9, 0x82}, {"è", 0xE8, 0x8A}, {"ê", 0xEA, 0x88},
-    {"à", 0xE0, 0x85}, {"â", 0xE2, 0x83}, {"ç", 0xE7, 0x87}, {"Ç", 0xC7, 0x80}, {"É", 0xC9, 0x90},
-    {"ë", 0xEB, 0x89}, {"ï", 0xEF, 0x8B}, {"î", 0xEE, 0x8C}, {"ô", 0xF4, 0x93}, {"û", 0xFB, 0x96},
-    {"ù", 0xF9, 0x97}, {"ñ", 0xF1, 0xA4}, {"°", 0xB0, 0xF8}, {"£", 0xA3, 0x9C}, {"ƒ", 0x83, 0x9F},
+    {"ä", 0xE4, 0x84}, {"ö", 0xF6, 0x94}, {"ü", 0xFC, 0x81},      {"Ä", 0xC4, 0x8E}, {"Ö", 0xD6, 0x99},
+    {"Ü", 0xDC, 0x9A}, {"ß", 0xDF, 0xE1}, {"é", 0xE9, 0x82},      {"è", 0xE8, 0x8A}, {"ê", 0xEA, 0x88},
+    {"à", 0xE0, 0x85}, {"â", 0xE2, 0x83}, {"ç", 0xE7, 0x87},      {"Ç", 0xC7, 0x80}, {"É", 0xC9, 0x90},
+    {"ë", 0xEB, 0x89}, {"ï", 0xEF, 0x8B}, {"î", 0xEE, 0x8C},      {"ô", 0xF4, 0x93}, {"û", 0xFB, 0x96},
+    {"ù", 0xF9, 0x97}, {"ñ", 0xF1, 0xA4}, {"°", 0xB0, 0xF8},      {"£", 0xA3, 0x9C}, {"ƒ", 0x83, 0x9F},
     {"µ", 0xB5, 0xE6}, {"²", 0xB2, 0xFD}, {"\u00A0", 0xA0, 0xFF},
 };
 
@@ -34,9 +36,13 @@ TEST(Codepage, GermanAndFrenchLettersInAllThreeEncodings) {
     EXPECT_EQ(Utf8ToAnsi(l.utf8), Byte(l.ansi));
   }
   // A whole line as the serial feed sends it.
-  const std::string oem = "A;\"M\x81ller\";\"K\x94ln\";\"Stra\xE1" "e\";\"Ren\x82\"\r";
+  const std::string oem =
+      "A;\"M\x81ller\";\"K\x94ln\";\"Stra\xE1"
+      "e\";\"Ren\x82\"\r";
   const std::string ansi = OemToAnsi(oem);
-  EXPECT_EQ(ansi, "A;\"M\xFCller\";\"K\xF6ln\";\"Stra\xDF" "e\";\"Ren\xE9\"\r");
+  EXPECT_EQ(ansi,
+            "A;\"M\xFCller\";\"K\xF6ln\";\"Stra\xDF"
+            "e\";\"Ren\xE9\"\r");
   EXPECT_EQ(AnsiToOem(ansi), oem);
   EXPECT_EQ(AnsiToUtf8(ansi), "A;\"Müller\";\"Köln\";\"Straße\";\"René\"\r");
 }
@@ -83,10 +89,13 @@ TEST(Codepage, LookAlikesWhereTheOtherPageLacksACharacter) {
   };
   for (const Case& c : oemToAnsi) EXPECT_EQ(OemToAnsi(c.from), c.to) << c.from;
   const Case ansiToOem[] = {
-      {"\x80", "E"},                           // euro sign
+      {"\x80", "E"},                                       // euro sign
       {"\x93Hallo\x94 \x84gut\x93", "\"Hallo\" \"gut\""},  // typographic double quotes
       {"\x91x\x92", "'x'"},
-      {"a\x96" "b\x97" "c", "a-b-c"},
+      {"a\x96"
+       "b\x97"
+       "c",
+       "a-b-c"},
       {"\x85", "."},
       {"\x8A\x9A\x8E\x9E\x8C\x9C\x9F", "SsZzOoY"},
       {"\x95", "\xFA"},  // bullet -> middle dot
@@ -111,17 +120,21 @@ TEST(Codepage, Utf8ThatAnsiCannotHoldBecomesQuestionMarks) {
     std::string ansi;
   };
   const Case cases[] = {
-      {"\xE2\x94\x80", "?"},          // box drawing: valid, but not in 1252
-      {"\xF0\x9F\x98\x80!", "?!"},    // emoji outside the basic plane
-      {"\xC2\x80", "?"},              // C1 control 0x80: 1252 uses that byte for the euro sign
-      {"a\x80" "b", "a?b"},           // stray continuation byte
-      {"\xFF\xFE", "??"},             // bytes that never occur in UTF-8
-      {"x\xC3", "x?"},                // sequence cut off at the end
-      {"\xC3(", "?("},                // lead byte without its continuation
-      {"\xE2\x82(", "?" "?("},         // three-byte sequence cut short
-      {"\xC0\xAF", "??"},             // overlong "/"
-      {"\xED\xA0\x80", "???"},        // UTF-16 surrogate
-      {"\xF4\x90\x80\x80", "????"},   // above U+10FFFF
+      {"\xE2\x94\x80", "?"},        // box drawing: valid, but not in 1252
+      {"\xF0\x9F\x98\x80!", "?!"},  // emoji outside the basic plane
+      {"\xC2\x80", "?"},            // C1 control 0x80: 1252 uses that byte for the euro sign
+      {"a\x80"
+       "b",
+       "a?b"},             // stray continuation byte
+      {"\xFF\xFE", "??"},  // bytes that never occur in UTF-8
+      {"x\xC3", "x?"},     // sequence cut off at the end
+      {"\xC3(", "?("},     // lead byte without its continuation
+      {"\xE2\x82(",
+       "?"
+       "?("},                        // three-byte sequence cut short
+      {"\xC0\xAF", "??"},            // overlong "/"
+      {"\xED\xA0\x80", "???"},       // UTF-16 surrogate
+      {"\xF4\x90\x80\x80", "????"},  // above U+10FFFF
       {"\xC3\xA4\xC3", "\xE4?"},
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;

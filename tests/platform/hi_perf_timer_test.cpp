@@ -60,7 +60,8 @@ TEST(SerialDate, KnownDateAndRoundTrip) {
   EXPECT_DOUBLE_EQ(ToSerialDate({1899, 12, 30, 0, 0, 0, 0}), 0.0);
   EXPECT_DOUBLE_EQ(ToSerialDate({1900, 3, 1, 12, 0, 0, 0}), 61.5);
 
-  const LocalDateTime samples[] = {race, {2024, 2, 29, 23, 59, 59, 999}, {2000, 1, 1, 0, 0, 0, 1}, {1999, 12, 31, 6, 30, 15, 500}};
+  const LocalDateTime samples[] = {
+      race, {2024, 2, 29, 23, 59, 59, 999}, {2000, 1, 1, 0, 0, 0, 1}, {1999, 12, 31, 6, 30, 15, 500}};
   for (const LocalDateTime& t : samples) {
     const LocalDateTime back = FromSerialDate(ToSerialDate(t));
     EXPECT_EQ((std::array{back.year, back.month, back.day, back.hour, back.minute, back.second, back.millisecond}),

@@ -50,11 +50,11 @@ TEST(ProfileFile, ReadsAMessyFileLikeWindows) {
   EXPECT_EQ(profile.Read("ALLGEMEIN", "BLINKINTERVALL", "-"), "750");  // first key of the first section
   EXPECT_EQ(profile.Read("Allgemein", "PitStop", "-"), "  Box  ");     // quotes go, blanks inside stay
   EXPECT_EQ(profile.Read("Allgemein", "OutOfRace", "-"), "Out!");
-  EXPECT_EQ(profile.Read("Allgemein", "Einzeln", "-"), "\"");          // one quote alone is no pair
-  EXPECT_EQ(profile.Read("Allgemein", "Gemischt", "-"), "\"abc'");     // different quotes are no pair
+  EXPECT_EQ(profile.Read("Allgemein", "Einzeln", "-"), "\"");       // one quote alone is no pair
+  EXPECT_EQ(profile.Read("Allgemein", "Gemischt", "-"), "\"abc'");  // different quotes are no pair
   EXPECT_EQ(profile.Find("Allgemein", "; Kommentar"), std::nullopt);
   EXPECT_EQ(profile.Find("Allgemein", "nur ein Text"), std::nullopt);
-  EXPECT_EQ(profile.Find("Allgemein", "Sprache"), std::nullopt);       // lives in the second "allgemein"
+  EXPECT_EQ(profile.Find("Allgemein", "Sprache"), std::nullopt);  // lives in the second "allgemein"
   EXPECT_EQ(profile.Find("", "orphan"), std::nullopt);
   EXPECT_EQ(profile.Read(" pfade ", " Datenverzeichnis ", "-"), "/daten/");
   EXPECT_EQ(profile.Read("Pfade", "Datenverzeichnis", "-", 3), "/da");
@@ -73,12 +73,14 @@ TEST(ProfileFile, WritesChangeOnlyTheirLinesAndKeepEverythingElse) {
   ProfileFile profile;
   profile.Parse(kMessyFile);
 
-  profile.Write("allgemein", "PITSTOP", "Box");        // existing key: file's spelling kept
-  profile.Write("Allgemein", "Neu", "1");              // after the last entry, before comment and text
-  profile.Write("PFADE", "Flagge", "/flaggen/");       // before the section's closing blank line
-  profile.Write("Leer", "Schluessel", "\xFC" "ber");   // section without entries: right after its header
-  profile.Write("Neue Sektion", "a", "b");             // new section at the end, no blank line added
-  profile.DeleteKey("Allgemein", "blinkintervall");    // every copy, in both "allgemein" sections
+  profile.Write("allgemein", "PITSTOP", "Box");   // existing key: file's spelling kept
+  profile.Write("Allgemein", "Neu", "1");         // after the last entry, before comment and text
+  profile.Write("PFADE", "Flagge", "/flaggen/");  // before the section's closing blank line
+  profile.Write("Leer", "Schluessel",
+                "\xFC"
+                "ber");                              // section without entries: right after its header
+  profile.Write("Neue Sektion", "a", "b");           // new section at the end, no blank line added
+  profile.DeleteKey("Allgemein", "blinkintervall");  // every copy, in both "allgemein" sections
   profile.DeleteKey("Allgemein", "gibt es nicht");
   profile.DeleteSection("ALT");
   profile.DeleteSection("gibt es nicht");
@@ -102,7 +104,8 @@ TEST(ProfileFile, WritesChangeOnlyTheirLinesAndKeepEverythingElse) {
             "[allgemein]\r\n"
             "Sprache=Deutsch\r\n"
             "[Leer]\r\n"
-            "Schluessel=\xFC" "ber\r\n"
+            "Schluessel=\xFC"
+            "ber\r\n"
             "\r\n"
             "; Ende\r\n"
             "[Neue Sektion]\r\n"
@@ -131,8 +134,16 @@ TEST(ProfileFile, LineEndsAndEmptyProfiles) {
   EXPECT_EQ(empty.Text(), "[S]\r\nk=v\r\n");
 
   ProfileFile bytes;  // no code page conversion: 1252 bytes stay bytes, names compare without case
-  bytes.Parse("[\xDC" "bersicht]\r\nGr\xD6\xDF" "e=\xE4\x80\r\n");
-  EXPECT_EQ(bytes.Read("\xFC" "BERSICHT", "gr\xF6\xDF" "E", "-"), "\xE4\x80");
+  bytes.Parse(
+      "[\xDC"
+      "bersicht]\r\nGr\xD6\xDF"
+      "e=\xE4\x80\r\n");
+  EXPECT_EQ(bytes.Read("\xFC"
+                       "BERSICHT",
+                       "gr\xF6\xDF"
+                       "E",
+                       "-"),
+            "\xE4\x80");
 }
 
 TEST(ProfileFile, LineBreaksInsideAValueCannotPlantKeysOrSections) {
@@ -200,7 +211,8 @@ TEST(ProfileFile, FailedAtomicWriteLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(ReadBytes(dir / "datei"), "alt");
 
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"datei", "ziel.ini"}));
 }

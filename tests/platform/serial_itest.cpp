@@ -70,7 +70,7 @@ TEST(QtSerialPort, PeerHangingUpIsReportedOnceAndClosesThePort) {
   pty.CloseMaster();
   ASSERT_TRUE(WaitUntil([&] { return !failures.empty(); }));
   EXPECT_FALSE(port.IsOpen());
-  EXPECT_FALSE(failures[0].empty());
+  EXPECT_EQ(failures[0], "Verbindung zum Ger\xE4t unterbrochen");
   // A hung-up line stays "readable" for ever; a port that kept its descriptor would report (and spin) again.
   testing::ProcessEventsFor(300);
   EXPECT_EQ(failures.size(), 1u);
@@ -137,7 +137,11 @@ TEST(ComPortOnQt, FeedArrivesThroughTheMappedPty) {
   std::string received;
   port.OnReceive([&](std::string_view bytes) { received.append(bytes); });
   int failures = 0;
-  port.OnFailure([&](const std::string&) { ++failures; });
+  std::string failure;
+  port.OnFailure([&](const std::string& error) {
+    ++failures;
+    failure = error;
+  });
   std::string error;
   ASSERT_TRUE(port.SetPortOpen(true, &error)) << error;
   ASSERT_TRUE(pty.Write("%u\r"));
@@ -147,6 +151,7 @@ TEST(ComPortOnQt, FeedArrivesThroughTheMappedPty) {
   ASSERT_TRUE(WaitUntil([&] { return failures > 0; }));
   testing::ProcessEventsFor(300);
   EXPECT_EQ(failures, 1);
+  EXPECT_EQ(failure, "COM1 (" + pty.SlavePath() + "): Verbindung zum Ger\xE4t unterbrochen");
   EXPECT_FALSE(port.PortOpen());
 }
 

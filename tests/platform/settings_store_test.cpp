@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -127,7 +129,7 @@ TEST(FolderSettingsStore, AFailedWriteLosesNothingAndIsNotRemembered) {
     FileSizeLimit limit(before.size() + 10);
     EXPECT_FALSE(store.Write("Lumatafel", "Allgemein", "Speedbezeichnung", std::string(100, 'x'), &error));
   }
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, std::strerror(EFBIG));
   EXPECT_EQ(ReadBytes(dir / "Lumatafel.ini"), before);
   EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Speedbezeichnung", "-"), "-");
   EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Blinkintervall", "500"), "750");

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_event_loop.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -44,12 +45,7 @@ class QtTimer : public Timer {
 
 }  // namespace
 
-QtClock::QtClock() {
-  m_elapsed.start();
-  m_referenceNs = m_elapsed.msecsSinceReference() * 1'000'000;
-}
-
-int64_t QtClock::MonotonicNanoseconds() const { return m_referenceNs + m_elapsed.nsecsElapsed(); }
+int64_t QtClock::MonotonicNanoseconds() const { return QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs(); }
 
 LocalDateTime QtClock::Now() const {
   const QDateTime now = QDateTime::currentDateTime();

@@ -1,7 +1,6 @@
 #pragma once
 // Timers, deferred work and the clock on the Qt event loop of the calling thread.
 
-#include <QElapsedTimer>
 #include <QObject>
 
 #include "platform/clock.h"
@@ -9,17 +8,13 @@
 
 namespace lumatafel {
 
-/// Monotonic time from QElapsedTimer, local date and time from QDateTime.
+/// Monotonic time from Qt's monotonic clock (the one QElapsedTimer reads), local date and time from QDateTime.
 class QtClock : public Clock {
  public:
-  QtClock();
-  /// Nanoseconds on the system's monotonic clock (never 0 in practice).
+  /// Nanoseconds on the system's monotonic clock (time since boot, so never 0 in practice); every QtClock
+  /// reads the same counter.
   int64_t MonotonicNanoseconds() const override;
   LocalDateTime Now() const override;
-
- private:
-  QElapsedTimer m_elapsed;
-  int64_t m_referenceNs = 0;
 };
 
 /// The program's event loop: timers are QTimers (precise below one second, where pacing and the 45 ms and

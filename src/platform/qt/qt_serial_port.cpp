@@ -98,10 +98,13 @@ void QtSerialPort::HandleError(QSerialPort::SerialPortError code) {
   switch (code) {
     case QSerialPort::ResourceError:
     case QSerialPort::ReadError:
-    case QSerialPort::WriteError:
       // A vanished device or a hung-up pty keeps the descriptor readable, so Qt raises the same error again on
-      // every pass of the event loop: close at the first one.
-      Fail(m_port.errorString());
+      // every pass of the event loop: close at the first one. The read that failed usually just saw the end of
+      // the line and left errno from some earlier call, so Qt's text would mislead; say what happened instead.
+      Fail("Verbindung zum Ger\xE4t unterbrochen");
+      break;
+    case QSerialPort::WriteError:
+      Fail(FromQString(m_port.errorString()));
       break;
     default:
       // Unsupported operations (modem lines on a pty), timeouts and the like leave the line usable.
@@ -109,8 +112,7 @@ void QtSerialPort::HandleError(QSerialPort::SerialPortError code) {
   }
 }
 
-void QtSerialPort::Fail(const QString& reason) {
-  const std::string text = FromQString(reason);
+void QtSerialPort::Fail(const std::string& text) {
   m_port.close();
   m_port.clearError();
   // Reported from the event loop rather than from inside QSerialPort's signal, so the handler may show a

@@ -28,7 +28,7 @@ class QtSerialPort : public QObject, public SerialPort {
  private:
   void HandleReadyRead();
   void HandleError(QSerialPort::SerialPortError code);
-  void Fail(const QString& reason);
+  void Fail(const std::string& text);
   bool ApplySettings(const SerialLineSettings& settings, std::string* error);
 
   QSerialPort m_port;

@@ -1,0 +1,222 @@
+#include "feed/input_connection.h"
+
+#include <gtest/gtest.h>
+
+#include "feed/big_displays.h"
+#include "feed/input_pipeline.h"
+#include "feed/race_state.h"
+#include "feed/receive_log.h"
+#include "platform/serial.h"
+#include "platform/settings_store.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_serial.h"
+#include "support/recording_panels.h"
+#include "support/temp_dir.h"
+#include "support/virtual_event_loop.h"
+
+namespace lumatafel {
+namespace {
+
+using namespace testing;
+
+struct CountingDisplays : BigDisplays {
+  void GaReset() override { events.push_back("GaReset"); }
+  void SetPortsOpen(bool open) override { events.push_back(open ? "open" : "close"); }
+  std::vector<std::string> events;
+};
+
+struct Decoded : LineDecoder {
+  void DecodeLine(const std::string& line) override { lines.push_back(line); }
+  std::vector<std::string> lines;
+};
+
+struct InputFixture : ::testing::Test {
+  TempDir dir;
+  VirtualEventLoop loop;
+  ScriptedDialogs dialogs;
+  RecordingPanels panels;
+  RaceState state;
+  Decoded decoder;
+  InputPipeline pipeline{loop, state, decoder};
+  ReceiveLog log{dialogs};
+  FolderSettingsStore store{dir / "config"};
+  ComPortMap map{store};
+  FakeSerialPortFactory serial;
+  ComPort inputPort{serial, map};
+  ComPort forwardPort{serial, map};
+  CountingDisplays displays;
+  InputConnection input{loop, dialogs, panels, pipeline, log, state, inputPort, forwardPort};
+  std::vector<bool> openStates;
+
+  InputFixture() {
+    pipeline.SetReceiveLog(&log);
+    input.SetBigDisplays(&displays);
+    input.OnOpenChanged([this](bool open) { openStates.push_back(open); });
+    map.Assign(3, "/dev/pts/7");
+    map.Assign(4, "/dev/ttyUSB1");
+  }
+
+  InputSettings Serial() {
+    InputSettings s;
+    s.inputViaNetwork = false;
+    s.inputPort = 3;
+    s.inputPortSettings = "19200,n,8,1";
+    s.dataFolder = dir.path();
+    return s;
+  }
+};
+
+TEST_F(InputFixture, OpeningSerialInputShowsThePortOpensTheLogAndTheDisplays) {
+  input.Configure(Serial());
+  input.ToggleInput();
+  ASSERT_TRUE(input.IsOpen());
+  FakeSerialPort* port = serial.Last();
+  ASSERT_NE(port, nullptr);
+  EXPECT_EQ(port->openedDevice, "/dev/pts/7");
+  EXPECT_EQ(port->openedSettings.baud, 19200);
+  EXPECT_EQ(panels.text(StatusPanel::Settings), "  COM3 19200,n,8,1");
+  EXPECT_TRUE(panels.visible(StatusPanel::Settings));
+  EXPECT_FALSE(panels.visible(StatusPanel::IP));
+  EXPECT_EQ(log.Path(), dir / ReceiveLogName(loop.GetClock().Now()));
+  EXPECT_EQ(displays.events, (std::vector<std::string>{"open", "GaReset"}));
+  EXPECT_EQ(openStates, std::vector<bool>{true});
+
+  // CP850 bytes from the line arrive as Windows-1252 text, framed 50 ms after the first chunk.
+  port->Receive("%A;1;M\x81ller\r");
+  loop.advance(50);
+  EXPECT_EQ(decoder.lines, std::vector<std::string>{"A;1;M\xFCller"});
+  EXPECT_EQ(ReadBytes(log.Path()), "%A;1;M\xFCller\r");
+}
+
+TEST_F(InputFixture, ClosingAsksFirstAndNoKeepsItOpen) {
+  input.Configure(Serial());
+  input.ToggleInput();
+  dialogs.answers = {Answer::No};
+  input.ToggleInput();
+  EXPECT_TRUE(input.IsOpen());
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].text, "Schnittstelle wirklich schlie\xDF" "en");
+  EXPECT_EQ(dialogs.calls[0].title, "Schnittstelle schlie\xDF" "en");
+
+  dialogs.answers = {Answer::Yes};
+  input.ToggleInput();
+  EXPECT_FALSE(input.IsOpen());
+  EXPECT_FALSE(serial.Last()->IsOpen());
+  EXPECT_EQ(panels.text(StatusPanel::Settings), "");
+  EXPECT_EQ(displays.events, (std::vector<std::string>{"open", "GaReset", "GaReset", "close"}));
+}
+
+TEST_F(InputFixture, PortThatCannotOpenIsReportedAndTheInputStaysClosed) {
+  serial.failOpenWith = "Permission denied";
+  input.Configure(Serial());
+  input.ToggleInput();
+  EXPECT_FALSE(input.IsOpen());
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].title, "Dateneingang");
+  EXPECT_NE(dialogs.calls[0].text.find("Permission denied"), std::string::npos);
+  EXPECT_EQ(dialogs.calls[0].icon, MessageIcon::Warning);
+}
+
+TEST_F(InputFixture, RejectedLineSettingsAreReportedOnceAndTheNextToggleExplains) {
+  InputSettings s = Serial();
+  s.inputPortSettings = "9600,x,8,1";
+  input.Configure(s);
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].title, "Dateneingang");
+  input.ToggleInput();
+  EXPECT_FALSE(input.IsOpen());
+  EXPECT_EQ(serial.Ports().size(), 0u) << "no port is opened with settings the line rejected";
+}
+
+TEST_F(InputFixture, UnpluggedPortIsReportedOnceAndReopenedWhenItComesBack) {
+  input.Configure(Serial());
+  input.ToggleInput();
+  FakeSerialPort* port = serial.Last();
+  port->Fail("Input/output error");
+  port->Fail("Input/output error");
+  EXPECT_FALSE(input.IsOpen());
+  EXPECT_EQ(panels.text(StatusPanel::Status), "  COM3 getrennt");
+  ASSERT_EQ(dialogs.calls.size(), 1u) << "one report, however often the line fails";
+  EXPECT_EQ(dialogs.calls[0].title, "Dateneingang");
+
+  serial.failOpenWith = "No such file or directory";
+  loop.advance(InputConnection::kReopenMs);
+  EXPECT_FALSE(input.IsOpen());
+  serial.failOpenWith.clear();
+  loop.advance(InputConnection::kReopenMs);
+  EXPECT_TRUE(input.IsOpen());
+  EXPECT_EQ(panels.text(StatusPanel::Status), "  COM3 wieder verbunden");
+  EXPECT_EQ(dialogs.calls.size(), 1u) << "failed reopen attempts are silent";
+  loop.advance(InputConnection::kStatusResetMs);
+  EXPECT_EQ(panels.text(StatusPanel::Status), "  Status:");
+}
+
+TEST_F(InputFixture, ForwardsOnTheOutputPortOrOnTheInputPortItself) {
+  InputSettings s = Serial();
+  s.forwardData = true;
+  s.forwardPort = 4;
+  s.forwardPortSettings = "38400,e,7,2";
+  input.Configure(s);
+  input.ToggleInput();
+  ASSERT_EQ(serial.Ports().size(), 2u);
+  FakeSerialPort* in = serial.Ports()[0];
+  FakeSerialPort* out = serial.Ports()[1];
+  EXPECT_EQ(out->openedDevice, "/dev/ttyUSB1");
+  EXPECT_EQ(out->openedSettings.parity, 'E');
+  in->Receive("!Z 5 0 3 2 2 +\r");
+  loop.advance(50);
+  EXPECT_EQ(out->written, "%Z 5 0 3 2 2 +\r\n");
+  EXPECT_EQ(in->written, "");
+
+  // Forwarding through the input port itself.
+  ScriptedDialogs dialogs2;
+  RecordingPanels panels2;
+  FakeSerialPortFactory serial2;
+  ComPort in2{serial2, map}, out2{serial2, map};
+  InputPipeline pipeline2{loop, state, decoder};
+  ReceiveLog log2{dialogs2};
+  InputConnection input2{loop, dialogs2, panels2, pipeline2, log2, state, in2, out2};
+  s.forwardPort = 3;
+  s.forwardOnInputPort = true;
+  input2.Configure(s);
+  input2.ToggleInput();
+  ASSERT_EQ(serial2.Ports().size(), 1u) << "no separate output port";
+  serial2.Last()->Receive("%A;2\r");
+  loop.advance(50);
+  EXPECT_EQ(serial2.Last()->written, "%A;2\r\n");
+}
+
+TEST_F(InputFixture, NetworkInputFlipsTheStateAndRunsTheLink) {
+  InputSettings s;
+  s.inputViaNetwork = true;
+  s.dataFolder = dir.path();
+  int starts = 0, closes = 0;
+  input.SetNetworkLink([&] { ++starts; }, [&] { ++closes; });
+  input.Configure(s);
+  input.ToggleInput();
+  EXPECT_TRUE(input.IsOpen());
+  EXPECT_EQ(starts, 1);
+  EXPECT_TRUE(panels.visible(StatusPanel::IP));
+  EXPECT_FALSE(panels.visible(StatusPanel::Settings));
+  EXPECT_TRUE(serial.Ports().empty());
+  dialogs.answers = {Answer::Yes};
+  input.ToggleInput();
+  EXPECT_FALSE(input.IsOpen());
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(InputFixture, ReceiveLogThatCannotOpenIsReportedAndReceptionGoesOn) {
+  InputSettings s = Serial();
+  s.dataFolder = dir / "no-such-folder";
+  input.Configure(s);
+  input.ToggleInput();
+  EXPECT_TRUE(input.IsOpen());
+  EXPECT_FALSE(log.IsOpen());
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  serial.Last()->Receive("%A;1\r");
+  loop.advance(50);
+  EXPECT_EQ(decoder.lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace lumatafel
