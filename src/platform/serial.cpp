@@ -185,15 +185,16 @@ bool ComPort::SetPortOpen(bool open, std::string* error) {
       if (m_failureReported) return;
       m_failureReported = true;
       m_port->Close();
-      if (m_onFailure) m_onFailure("COM" + std::to_string(m_commPort) + " (" + m_openedPath + "): " + systemError);
+      if (m_onFailure) m_onFailure(m_openedName + ": " + systemError);
     });
   }
+  const std::string name = "COM" + std::to_string(m_commPort) + " (" + path + ")";
   std::string systemError;
   if (!m_port->Open(path, m_settings, &systemError)) {
-    if (error) *error = "COM" + std::to_string(m_commPort) + " (" + path + "): " + systemError;
+    if (error) *error = name + ": " + systemError;
     return false;
   }
-  m_openedPath = path;
+  m_openedName = name;  // a later SetCommPort does not rename the line that is open
   m_failureReported = false;
   return true;
 }

@@ -100,7 +100,7 @@ class ComPort {
   int m_commPort = 1;
   std::string m_settingsText = "9600,n,8,1";
   SerialLineSettings m_settings;
-  std::string m_openedPath;
+  std::string m_openedName;  // "COM<n> (<device>)" of the open line, for its failure report
   bool m_failureReported = false;
   std::function<void(std::string_view)> m_onReceive;
   std::function<void(const std::string&)> m_onFailure;
