@@ -41,7 +41,9 @@ int ComNumberOfKey(std::string_view key) {
   return int(*number);
 }
 
-std::string KeyFor(int comNumber) { return "COM" + std::to_string(comNumber); }
+std::string KeyFor(int comNumber) {
+  return "COM" + std::to_string(comNumber);
+}
 
 }  // namespace
 
@@ -50,7 +52,8 @@ std::optional<SerialLineSettings> ParseSerialSettings(std::string_view text) {
   size_t start = 0;
   while (true) {
     const size_t comma = text.find(',', start);
-    fields.push_back(Trim(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+    fields.push_back(
+        Trim(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
@@ -159,9 +162,13 @@ bool ComPort::SetSettings(std::string_view text, std::string* error) {
   return true;
 }
 
-std::string ComPort::DevicePath() const { return m_map.DevicePathFor(m_commPort); }
+std::string ComPort::DevicePath() const {
+  return m_map.DevicePathFor(m_commPort);
+}
 
-bool ComPort::PortOpen() const { return m_port && m_port->IsOpen(); }
+bool ComPort::PortOpen() const {
+  return m_port && m_port->IsOpen();
+}
 
 bool ComPort::SetPortOpen(bool open, std::string* error) {
   if (open == PortOpen()) return true;
@@ -201,14 +208,18 @@ bool ComPort::SetPortOpen(bool open, std::string* error) {
 
 bool ComPort::Output(std::string_view bytes, std::string* error) {
   if (!PortOpen()) {
-    if (error) *error = "Schnittstelle ist nicht ge\xF6" "ffnet";
+    if (error) *error = "Schnittstelle ist nicht ge\366ffnet";
     return false;
   }
   return m_port->Write(bytes, error);
 }
 
-void ComPort::OnReceive(std::function<void(std::string_view bytes)> handler) { m_onReceive = std::move(handler); }
+void ComPort::OnReceive(std::function<void(std::string_view bytes)> handler) {
+  m_onReceive = std::move(handler);
+}
 
-void ComPort::OnFailure(std::function<void(const std::string& error)> handler) { m_onFailure = std::move(handler); }
+void ComPort::OnFailure(std::function<void(const std::string& error)> handler) {
+  m_onFailure = std::move(handler);
+}
 
 }  // namespace lumatafel

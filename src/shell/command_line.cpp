@@ -61,6 +61,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (name == "home") valueTarget = &line.home;
     else if (name == "config") valueTarget = &line.config;
     else if (name == "ip") valueTarget = &line.ip;
+    else if (name == "replay") valueTarget = &line.replay;
 
     if (valueTarget) {
       std::string value;
@@ -99,6 +100,7 @@ std::string HelpText() {
          "  --config DIR    settings folder; default $LUMATAFEL_CONFIG, else\n"
          "                  $XDG_CONFIG_HOME/lumatafel, else ~/.config/lumatafel\n"
          "  --ip ADDRESS    local network address for talking to the timing program\n"
+         "  --replay FILE   replay a receive log once started (as \"Logdatei einlesen\")\n"
          "  --nocp, /NoCP   do not check where the program folder is\n"
          "  --mm, /MM       show the monitor list command\n"
          "  --ga1 .. --ga5, /GA1 .. /GA5\n"

@@ -18,6 +18,7 @@ struct CommandLine {
   std::optional<std::string> home;    ///< --home DIR: the program folder
   std::optional<std::string> config;  ///< --config DIR: the settings folder
   std::optional<std::string> ip;      ///< --ip ADDRESS: the local network address to use
+  std::optional<std::string> replay;  ///< --replay FILE: replay a receive log once the program has started
   std::vector<std::string> errors;    ///< one text per argument that could not be understood
 };
 

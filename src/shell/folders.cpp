@@ -87,7 +87,7 @@ std::string PathToAnsi(const fs::path& path) { return Utf8ToAnsi(path.string());
 fs::path ResolveProgramFolder(const std::optional<std::string>& commandLineHome) {
   if (commandLineHome && !commandLineHome->empty()) return Normalised(*commandLineHome);
   if (auto home = Environment("LUMATAFEL_HOME")) return Normalised(*home);
-  // The base directory specification asks to ignore a relative XDG_DATA_HOME.
+  // XDG rules say a relative XDG_DATA_HOME is to be ignored.
   if (auto xdg = Environment("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute())
     return Normalised(fs::path(*xdg) / "lumatafel");
   return Normalised(fs::path(HomeFolder()) / ".local" / "share" / "lumatafel");

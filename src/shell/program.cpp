@@ -77,6 +77,7 @@ bool Program::Main() {
   if (!Form_Init()) return false;
   m_windows.ShowMainWindow();
   if (settings::ReadFlag(m_platform.settings, settings::kOt)) SetOnTop(true);
+  if (m_commandLine.replay) StartReplay(std::filesystem::path(*m_commandLine.replay));
   return true;
 }
 
@@ -162,8 +163,9 @@ void Program::SetOnTop(bool onTop) {
 
 void Program::ReplayLogFile() {
   if (m_replay) return;
-  const std::string path = m_platform.dialogs.OpenFile("Log-Datei", "Log-Datei (*.log)|*.log", m_settings.dataFolder);
-  if (!path.empty()) StartReplay(AnsiToPath(path));
+  const std::string path =
+      m_platform.dialogs.OpenFile("Log-Datei", "Log-Datei (*.log)|*.log", AnsiToPath(m_settings.dataFolder).string());
+  if (!path.empty()) StartReplay(std::filesystem::path(path));
 }
 
 bool Program::StartReplay(const std::filesystem::path& path) {

@@ -58,7 +58,7 @@ TEST(QtDialogs, EscapeAnswersCancelOrNoWhereThereIsNoCancel) {
     Answer escape;
   };
   const Case cases[] = {
-      {Buttons::YesNoCancel, Answer::Cancel}, {Buttons::YesNo, Answer::No},     {Buttons::RetryCancel, Answer::Cancel},
+      {Buttons::YesNoCancel, Answer::Cancel}, {Buttons::YesNo, Answer::No}, {Buttons::RetryCancel, Answer::Cancel},
       {Buttons::OkCancel, Answer::Cancel},    {Buttons::Ok, Answer::Ok},
   };
   QtDialogs dialogs;
@@ -80,9 +80,9 @@ TEST(QtDialogs, ShowsAnsiTextsAndReturnsTheClickedButton) {
     buttonCount = int(box->buttons().size());
     box->button(QMessageBox::Retry)->click();
   });
-  EXPECT_EQ(dialogs.Ask("Schreibfehler: Datentr\xE4ger voll", "Empfangsprotokoll", Buttons::RetryCancel,
-                        MessageIcon::Error),
-            Answer::Retry);
+  EXPECT_EQ(
+      dialogs.Ask("Schreibfehler: Datentr\xE4ger voll", "Empfangsprotokoll", Buttons::RetryCancel, MessageIcon::Error),
+      Answer::Retry);
   EXPECT_EQ(shownText, QString::fromUtf8("Schreibfehler: Datentr\xC3\xA4ger voll"));
   EXPECT_EQ(shownTitle, QStringLiteral("Empfangsprotokoll"));
   EXPECT_EQ(shownIcon, QMessageBox::Critical);
@@ -93,8 +93,8 @@ TEST(QtDialogs, ShowsAnsiTextsAndReturnsTheClickedButton) {
     shownIcon = box->icon();
     PressEscape(box);
   });
-  dialogs.Message("Schnittstelle ist nicht ge\xF6" "ffnet", "Dateneingang", MessageIcon::Warning);
-  EXPECT_EQ(FromQString(shownText), "Schnittstelle ist nicht ge\xF6" "ffnet");
+  dialogs.Message("Schnittstelle ist nicht ge\366ffnet", "Dateneingang", MessageIcon::Warning);
+  EXPECT_EQ(FromQString(shownText), "Schnittstelle ist nicht ge\366ffnet");
   EXPECT_EQ(shownIcon, QMessageBox::Warning);
 }
 

@@ -43,14 +43,20 @@ TEST(QtSerialPort, CarriesEveryByteValueBothWays) {
   EXPECT_EQ(received, oemLine + all);
 
   ASSERT_TRUE(port.Write(all, &error)) << error;
-  ASSERT_TRUE(port.Write("\x01" "FRAME\x04", &error)) << error;
+  ASSERT_TRUE(
+      port.Write("\x01"
+                 "FRAME\x04",
+                 &error))
+      << error;
   std::string sent;
   // The port writes from the event loop; the far end reads what has arrived so far.
   ASSERT_TRUE(WaitUntil([&] {
     sent += pty.ReadAvailable(0);
     return sent.size() >= all.size() + 7;
   }));
-  EXPECT_EQ(sent, all + "\x01" "FRAME\x04");
+  EXPECT_EQ(sent, all +
+                      "\x01"
+                      "FRAME\x04");
   EXPECT_TRUE(port.IsOpen());
 }
 

@@ -22,14 +22,10 @@ TEST(ParseSerialSettings, ReadsValidTexts) {
     int stopBitsTimesTen;
   };
   const Case cases[] = {
-      {"9600,n,8,1", 9600, 'N', 8, 10},
-      {"19200,N,8,1", 19200, 'N', 8, 10},
-      {"1200,e,7,2", 1200, 'E', 7, 20},
-      {"300,O,5,1.5", 300, 'O', 5, 15},
-      {"56000,m,4,1", 56000, 'M', 4, 10},
-      {"115200,S,6,2", 115200, 'S', 6, 20},
-      {" 9600 , n , 8 , 1 ", 9600, 'N', 8, 10},
-      {"\t4800,\tn,8,1\t", 4800, 'N', 8, 10},
+      {"9600,n,8,1", 9600, 'N', 8, 10},         {"19200,N,8,1", 19200, 'N', 8, 10},
+      {"1200,e,7,2", 1200, 'E', 7, 20},         {"300,O,5,1.5", 300, 'O', 5, 15},
+      {"56000,m,4,1", 56000, 'M', 4, 10},       {"115200,S,6,2", 115200, 'S', 6, 20},
+      {" 9600 , n , 8 , 1 ", 9600, 'N', 8, 10}, {"\t4800,\tn,8,1\t", 4800, 'N', 8, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -44,10 +40,29 @@ TEST(ParseSerialSettings, ReadsValidTexts) {
 
 TEST(ParseSerialSettings, RejectsInvalidTexts) {
   const char* cases[] = {
-      "",            "9600",         "9600,n,8",      "9600,n,8,1,1",  "0,n,8,1",       "-9600,n,8,1",
-      "+9600,n,8,1", "96 00,n,8,1",  "9600x,n,8,1",   "9600,x,8,1",    "9600,no,8,1",   "9600,,8,1",
-      "9600,n,3,1",  "9600,n,9,1",   "9600,n,08x,1",  "9600,n,8,0",    "9600,n,8,3",    "9600,n,8,1,5",
-      "9600,n,8,15", "9600,n,8,1.0", "9600;n;8;1",    "99999999999,n,8,1", "4294967296,n,8,1",
+      "",
+      "9600",
+      "9600,n,8",
+      "9600,n,8,1,1",
+      "0,n,8,1",
+      "-9600,n,8,1",
+      "+9600,n,8,1",
+      "96 00,n,8,1",
+      "9600x,n,8,1",
+      "9600,x,8,1",
+      "9600,no,8,1",
+      "9600,,8,1",
+      "9600,n,3,1",
+      "9600,n,9,1",
+      "9600,n,08x,1",
+      "9600,n,8,0",
+      "9600,n,8,3",
+      "9600,n,8,1,5",
+      "9600,n,8,15",
+      "9600,n,8,1.0",
+      "9600;n;8;1",
+      "99999999999,n,8,1",
+      "4294967296,n,8,1",
   };
   for (const char* text : cases) {
     EXPECT_FALSE(ParseSerialSettings(text).has_value()) << '"' << text << '"';
@@ -74,9 +89,9 @@ TEST_F(ComPortMapTest, NewDevicesTakeTheLowestFreeNumberAndKeepIt) {
 
   EXPECT_EQ(m_map.NumberFor("/dev/pts/7"), 2);
   EXPECT_EQ(m_map.NumberFor("/dev/pts/8"), 4);
-  EXPECT_EQ(m_map.NumberFor("/dev/pts/7"), 2);     // seen before: same number, nothing new stored
+  EXPECT_EQ(m_map.NumberFor("/dev/pts/7"), 2);  // seen before: same number, nothing new stored
   EXPECT_EQ(m_map.NumberFor("/dev/ttyUSB1"), 3);
-  EXPECT_EQ(m_map.NumberFor("/dev/pts/7/"), 5);    // paths compare exactly
+  EXPECT_EQ(m_map.NumberFor("/dev/pts/7/"), 5);  // paths compare exactly
   EXPECT_EQ(m_map.DevicePathFor(2), "/dev/pts/7");
 
   const std::vector<std::pair<int, std::string>> expected = {
@@ -185,7 +200,7 @@ TEST_F(ComPortTest, OpenFailureGivesTheDeviceAndTheSystemText) {
 TEST_F(ComPortTest, OutputOnAClosedPortFails) {
   std::string error;
   EXPECT_FALSE(m_port.Output("x", &error));
-  EXPECT_EQ(error, "Schnittstelle ist nicht ge\xF6" "ffnet");
+  EXPECT_EQ(error, "Schnittstelle ist nicht ge\366ffnet");
 
   ASSERT_TRUE(m_port.SetPortOpen(true));
   m_factory.Last()->failWritesWith = "Input/output error";

@@ -10,11 +10,16 @@ namespace {
 
 std::vector<Answer> Offered(Buttons buttons) {
   switch (buttons) {
-    case Buttons::Ok: return {Answer::Ok};
-    case Buttons::YesNo: return {Answer::Yes, Answer::No};
-    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
-    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
-    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
+    case Buttons::Ok:
+      return {Answer::Ok};
+    case Buttons::YesNo:
+      return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel:
+      return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::RetryCancel:
+      return {Answer::Retry, Answer::Cancel};
+    case Buttons::OkCancel:
+      return {Answer::Ok, Answer::Cancel};
   }
   return {Answer::Ok};
 }
@@ -46,9 +51,8 @@ Answer ScriptedDialogs::Ask(std::string_view text, std::string_view title, Butto
 }
 
 std::string ScriptedDialogs::OpenFile(std::string_view title, std::string_view filter, std::string_view initialPath) {
-  calls.push_back(
-      {Kind::OpenFile, std::string(filter), std::string(title), Buttons::Ok, MessageIcon::None, std::string(initialPath),
-       Answer::Ok});
+  calls.push_back({Kind::OpenFile, std::string(filter), std::string(title), Buttons::Ok, MessageIcon::None,
+                   std::string(initialPath), Answer::Ok});
   if (files.empty()) return {};
   std::string file = files.front();
   files.pop_front();

@@ -14,11 +14,11 @@ class ScriptedDialogs : public Dialogs {
   enum class Kind { Message, Ask, OpenFile };
   struct Call {
     Kind kind = Kind::Message;
-    std::string text;   // message text; for OpenFile the filter
+    std::string text;  // message text; for OpenFile the filter
     std::string title;
     Buttons buttons = Buttons::Ok;
     MessageIcon icon = MessageIcon::None;
-    std::string initialPath;  // OpenFile only
+    std::string initialPath;     // OpenFile only
     Answer answer = Answer::Ok;  // what Ask answered
   };
 

@@ -26,11 +26,11 @@ class FakeSerialPort : public SerialPort {
   /// the layer above passes on only the first.
   void Fail(const std::string& error);
 
-  std::string openedDevice;         // device of the last successful open
+  std::string openedDevice;  // device of the last successful open
   SerialLineSettings openedSettings;
-  int openCount = 0;                // successful opens
-  std::string written;              // every byte written, in order
-  std::string failWritesWith;       // when set, writes fail with this text
+  int openCount = 0;           // successful opens
+  std::string written;         // every byte written, in order
+  std::string failWritesWith;  // when set, writes fail with this text
 
  private:
   FakeSerialPortFactory* m_factory;

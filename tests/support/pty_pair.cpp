@@ -80,7 +80,9 @@ std::string PtyPair::Read(size_t count, int timeoutMs) {
   return result;
 }
 
-std::string PtyPair::ReadAvailable(int timeoutMs) { return Read(SIZE_MAX, timeoutMs); }
+std::string PtyPair::ReadAvailable(int timeoutMs) {
+  return Read(SIZE_MAX, timeoutMs);
+}
 
 void PtyPair::CloseMaster() {
   if (m_master >= 0) ::close(m_master);

@@ -45,7 +45,9 @@ class QtTimer : public Timer {
 
 }  // namespace
 
-int64_t QtClock::MonotonicNanoseconds() const { return QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs(); }
+int64_t QtClock::MonotonicNanoseconds() const {
+  return QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
+}
 
 LocalDateTime QtClock::Now() const {
   const QDateTime now = QDateTime::currentDateTime();

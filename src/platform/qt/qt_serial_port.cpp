@@ -22,17 +22,29 @@ bool QtSerialPort::ApplySettings(const SerialLineSettings& settings, std::string
     if (error) *error = "Nicht unterst\xFCtzte Schnittstelleneinstellung: " + what;
     return false;
   };
-  if (settings.dataBits < 5 || settings.dataBits > 8) return unsupported(std::to_string(settings.dataBits) + " Datenbits");
+  if (settings.dataBits < 5 || settings.dataBits > 8)
+    return unsupported(std::to_string(settings.dataBits) + " Datenbits");
   // POSIX terminals know one or two stop bits only; 1.5 exists on Windows alone.
   if (settings.stopBitsTimesTen != 10 && settings.stopBitsTimesTen != 20) return unsupported("1,5 Stoppbits");
   QSerialPort::Parity parity = QSerialPort::NoParity;
   switch (settings.parity) {
-    case 'N': parity = QSerialPort::NoParity; break;
-    case 'E': parity = QSerialPort::EvenParity; break;
-    case 'O': parity = QSerialPort::OddParity; break;
-    case 'M': parity = QSerialPort::MarkParity; break;
-    case 'S': parity = QSerialPort::SpaceParity; break;
-    default: return unsupported(std::string("Parit\xE4t ") + settings.parity);
+    case 'N':
+      parity = QSerialPort::NoParity;
+      break;
+    case 'E':
+      parity = QSerialPort::EvenParity;
+      break;
+    case 'O':
+      parity = QSerialPort::OddParity;
+      break;
+    case 'M':
+      parity = QSerialPort::MarkParity;
+      break;
+    case 'S':
+      parity = QSerialPort::SpaceParity;
+      break;
+    default:
+      return unsupported(std::string("Parit\xE4t ") + settings.parity);
   }
   // Before open() these only record the values; open() applies them and fails if the device refuses.
   m_port.setBaudRate(settings.baud);
@@ -71,11 +83,13 @@ void QtSerialPort::Close() {
   m_port.clearError();
 }
 
-bool QtSerialPort::IsOpen() const { return m_port.isOpen(); }
+bool QtSerialPort::IsOpen() const {
+  return m_port.isOpen();
+}
 
 bool QtSerialPort::Write(std::string_view bytes, std::string* error) {
   if (!m_port.isOpen()) {
-    if (error) *error = "Schnittstelle ist nicht ge\xF6" "ffnet";
+    if (error) *error = "Schnittstelle ist nicht ge\366ffnet";
     return false;
   }
   if (bytes.empty()) return true;
@@ -126,6 +140,8 @@ void QtSerialPort::Fail(const std::string& text) {
       Qt::QueuedConnection);
 }
 
-std::unique_ptr<SerialPort> QtSerialPortFactory::CreatePort() { return std::make_unique<QtSerialPort>(); }
+std::unique_ptr<SerialPort> QtSerialPortFactory::CreatePort() {
+  return std::make_unique<QtSerialPort>();
+}
 
 }  // namespace lumatafel

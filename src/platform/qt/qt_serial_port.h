@@ -32,8 +32,8 @@ class QtSerialPort : public QObject, public SerialPort {
   bool ApplySettings(const SerialLineSettings& settings, std::string* error);
 
   QSerialPort m_port;
-  bool m_opening = false;   // errors raised while opening are returned by Open, not reported
-  uint64_t m_session = 0;   // counts opens, so a failure report queued for an earlier session is dropped
+  bool m_opening = false;  // errors raised while opening are returned by Open, not reported
+  uint64_t m_session = 0;  // counts opens, so a failure report queued for an earlier session is dropped
 };
 
 class QtSerialPortFactory : public SerialPortFactory {

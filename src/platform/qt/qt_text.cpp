@@ -6,7 +6,9 @@
 
 namespace lumatafel {
 
-QString ToQString(std::string_view ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
+QString ToQString(std::string_view ansi) {
+  return QString::fromStdString(AnsiToUtf8(ansi));
+}
 
 std::string FromQString(const QString& text) {
   const QByteArray utf8 = text.toUtf8();

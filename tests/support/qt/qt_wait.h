@@ -27,6 +27,8 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 50
 }
 
 /// Processes events for `ms` milliseconds whatever happens.
-inline void ProcessEventsFor(int ms) { RunEventLoopFor(ms); }
+inline void ProcessEventsFor(int ms) {
+  RunEventLoopFor(ms);
+}
 
 }  // namespace lumatafel::testing
