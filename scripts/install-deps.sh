@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang pkg-config
-  qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libqt6serialport6-dev
+  qt6-base-dev qt6-serialport-dev qt6-qpa-plugins
   fonts-liberation fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   socat xvfb xauth iproute2 util-linux

@@ -42,7 +42,7 @@ std::filesystem::path InstalledDataFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  lumatafel::CommandLine commandLine = lumatafel::ParseCommandLine(argc - 1, argv + 1);
+  lumatafel::CommandLine commandLine = lumatafel::ParseCommandLine(argc, argv);
   if (commandLine.help) {
     std::fputs(lumatafel::HelpText().c_str(), stdout);
     return 0;

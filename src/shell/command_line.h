@@ -22,7 +22,8 @@ struct CommandLine {
   std::vector<std::string> errors;    ///< one text per argument that could not be understood
 };
 
-/// Reads the arguments after the program name. "--opt VALUE" and "--opt=VALUE" both work.
+/// Reads argc/argv as main() receives them (argv[0], the program, is skipped). "--opt VALUE" and
+/// "--opt=VALUE" both work.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 /// Usage text listing every option (English, for the terminal).

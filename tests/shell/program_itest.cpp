@@ -1,0 +1,81 @@
+// The program binary as an operator starts it: options, settings folder, replay of a receive log,
+// and the orderly end on SIGTERM.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "support/temp_dir.h"
+
+namespace lumatafel {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+
+std::filesystem::path FindFile(const std::filesystem::path& folder, const std::string& prefix) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) return entry.path();
+  return {};
+}
+
+TEST(ProgramBinary, ReplaysAtStartAndEndsInOrderOnSigterm) {
+  TempDir dir;
+  const std::string log = std::string(LUMATAFEL_SOURCE_DIR) + "/tests/data/framing.log";
+  const std::string config = (dir / "config").string(), home = (dir / "home").string();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    execl(LUMATAFEL_PROGRAM, LUMATAFEL_PROGRAM, "--config", config.c_str(), "--home", home.c_str(), "--replay",
+          log.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The replayed feed lands in the receive log that start-up opened in the data directory.
+  std::filesystem::path receiveLog;
+  std::string logged;
+  for (int i = 0; i < 200 && logged.size() < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (receiveLog.empty()) receiveLog = FindFile(dir / "home", "TempLog-");
+    if (!receiveLog.empty()) logged = ReadBytes(receiveLog);
+  }
+  ASSERT_FALSE(receiveLog.empty()) << "no receive log in " << home;
+  EXPECT_NE(logged.find("%K;3;Training \xDC" "bung\r\n"), std::string::npos);
+  EXPECT_EQ(logged.find("%u 12:00:00"), std::string::npos) << "keep-alive lines are not replayed";
+
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // The orderly end saved the main window's place and the terminal state.
+  const std::string settings = ReadBytes(dir / "config" / "Lumatafel.ini");
+  EXPECT_NE(settings.find("[FensterPosition]\r\nMain=0 "), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Terminal-Fenster offen=F\r\n"), std::string::npos) << settings;
+  // A new program folder was seeded with the shipped data.
+  EXPECT_EQ(ReadBytes(dir / "home" / "demo-training.log"),
+            ReadBytes(std::string(LUMATAFEL_SOURCE_DIR) + "/data/demo-training.log"));
+}
+
+TEST(ProgramBinary, RejectsUnknownOptionsWithUsage) {
+  const std::string command = std::string(LUMATAFEL_PROGRAM) + " --bogus 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[1024];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int status = pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(out.find("unknown option: --bogus"), std::string::npos) << out;
+  EXPECT_NE(out.find("--replay FILE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lumatafel
