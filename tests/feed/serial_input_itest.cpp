@@ -33,31 +33,41 @@ struct Decoded : LineDecoder {
   std::vector<std::string> lines;
 };
 
-TEST(SerialInput, Cp850FeedIsDecodedLoggedAndForwardedByteExact) {
-  PtyPair timing;     // the timing program's end of the input line
-  PtyPair scoreboard; // whatever listens on the forwarding port
-  ASSERT_TRUE(timing.IsValid() && scoreboard.IsValid());
+// The input side of the program on the Qt event loop with real serial ports.
+struct SerialInputFixture : ::testing::Test {
   TempDir dir;
   QtEventLoop loop;
   ScriptedDialogs dialogs;
   RecordingPanels panels;
   RaceState state;
   Decoded decoder;
-  InputPipeline pipeline(loop, state, decoder);
-  ReceiveLog log(dialogs);
+  InputPipeline pipeline{loop, state, decoder};
+  ReceiveLog log{dialogs};
+  FolderSettingsStore store{dir / "config"};
+  ComPortMap map{store};
+  QtSerialPortFactory factory;
+  ComPort inputPort{factory, map}, forwardPort{factory, map};
+  InputConnection input{loop, dialogs, panels, pipeline, log, state, inputPort, forwardPort};
+
+  InputSettings SerialOnCom3() {
+    InputSettings settings;
+    settings.inputViaNetwork = false;
+    settings.inputPort = 3;
+    settings.inputPortSettings = "9600,n,8,1";
+    settings.dataFolder = dir.path();
+    return settings;
+  }
+};
+
+TEST_F(SerialInputFixture, Cp850FeedIsDecodedLoggedAndForwardedByteExact) {
+  PtyPair timing;     // the timing program's end of the input line
+  PtyPair scoreboard; // whatever listens on the forwarding port
+  ASSERT_TRUE(timing.IsValid() && scoreboard.IsValid());
   pipeline.SetReceiveLog(&log);
-  FolderSettingsStore store(dir / "config");
-  ComPortMap map(store);
   map.Assign(3, timing.SlavePath());
   map.Assign(5, scoreboard.SlavePath());
-  QtSerialPortFactory factory;
-  ComPort inputPort(factory, map), forwardPort(factory, map);
-  InputConnection input(loop, dialogs, panels, pipeline, log, state, inputPort, forwardPort);
 
-  InputSettings settings;
-  settings.inputViaNetwork = false;
-  settings.inputPort = 3;
-  settings.inputPortSettings = "9600,n,8,1";
+  InputSettings settings = SerialOnCom3();
   settings.forwardData = true;
   settings.forwardPort = 5;
   settings.forwardPortSettings = "19200,n,8,1";
@@ -93,30 +103,14 @@ TEST(SerialInput, Cp850FeedIsDecodedLoggedAndForwardedByteExact) {
   EXPECT_TRUE(dialogs.calls.empty());
 }
 
-TEST(SerialInput, UnpluggedLineIsReportedOnceAndComesBackByItself) {
+TEST_F(SerialInputFixture, UnpluggedLineIsReportedOnceAndComesBackByItself) {
   auto timing = std::make_unique<PtyPair>();
   ASSERT_TRUE(timing->IsValid());
-  TempDir dir;
-  QtEventLoop loop;
-  ScriptedDialogs dialogs;
-  RecordingPanels panels;
-  RaceState state;
-  Decoded decoder;
-  InputPipeline pipeline(loop, state, decoder);
-  ReceiveLog log(dialogs);
-  FolderSettingsStore store(dir / "config");
-  ComPortMap map(store);
   // A stable name for the line, as /dev/serial/by-id gives a USB adapter.
   const auto link = dir / "ttyTiming";
   std::filesystem::create_symlink(timing->SlavePath(), link);
   map.Assign(3, link.string());
-  QtSerialPortFactory factory;
-  ComPort inputPort(factory, map), forwardPort(factory, map);
-  InputConnection input(loop, dialogs, panels, pipeline, log, state, inputPort, forwardPort);
-  InputSettings settings;
-  settings.inputViaNetwork = false;
-  settings.inputPort = 3;
-  settings.dataFolder = dir.path();
+  InputSettings settings = SerialOnCom3();
   input.Configure(settings);
   input.ToggleInput();
   ASSERT_TRUE(input.IsOpen());
