@@ -1,13 +1,13 @@
 // Lumatafel: shows a live motor race from the timing program's feed.
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "platform/product.h"
 #include "platform/qt/qt_dialogs.h"
@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromLatin1(lumatafel::kProductName.data(),
-                                                       int(lumatafel::kProductName.size())));
+  QApplication::setApplicationName(
+      QString::fromLatin1(lumatafel::kProductName.data(), int(lumatafel::kProductName.size())));
   QApplication::setApplicationVersion(QString::fromLatin1(lumatafel::kProductVersion.data()));
 
   const std::filesystem::path settingsFolder = lumatafel::ResolveSettingsFolder(commandLine.config);

@@ -66,8 +66,11 @@ void InputConnection::SetNetworkLink(std::function<void()> start, std::function<
 
 void InputConnection::ToggleInput() {
   if (m_open) {
-    if (m_dialogs.Ask("Schnittstelle wirklich schlie\xDF" "en", "Schnittstelle schlie\xDF" "en", Buttons::YesNo,
-                      MessageIcon::Question) != Answer::Yes)
+    if (m_dialogs.Ask("Schnittstelle wirklich schlie\xDF"
+                      "en",
+                      "Schnittstelle schlie\xDF"
+                      "en",
+                      Buttons::YesNo, MessageIcon::Question) != Answer::Yes)
       return;
     if (m_bigDisplays) m_bigDisplays->GaReset();
   }

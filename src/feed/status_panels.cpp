@@ -4,20 +4,28 @@ namespace lumatafel {
 
 std::string_view InitialPanelText(StatusPanel panel) {
   switch (panel) {
-    case StatusPanel::Status: return "Status:";
-    case StatusPanel::Settings: return "Einstellungen:";
-    case StatusPanel::IP: return "";
-    case StatusPanel::ConnectTime: return "";
+    case StatusPanel::Status:
+      return "Status:";
+    case StatusPanel::Settings:
+      return "Einstellungen:";
+    case StatusPanel::IP:
+      return "";
+    case StatusPanel::ConnectTime:
+      return "";
   }
   return "";
 }
 
 std::string_view PanelTooltip(StatusPanel panel) {
   switch (panel) {
-    case StatusPanel::Status: return "Zustand der Schnittstelle";
-    case StatusPanel::Settings: return "Einstellungen des Kommunikationsanschlusses";
-    case StatusPanel::IP: return "Zustand der Netzwerkverbindung";
-    case StatusPanel::ConnectTime: return "Laufdauer des aktuellen Rennens";
+    case StatusPanel::Status:
+      return "Zustand der Schnittstelle";
+    case StatusPanel::Settings:
+      return "Einstellungen des Kommunikationsanschlusses";
+    case StatusPanel::IP:
+      return "Zustand der Netzwerkverbindung";
+    case StatusPanel::ConnectTime:
+      return "Laufdauer des aktuellen Rennens";
   }
   return "";
 }

@@ -61,8 +61,8 @@ class ProfileFile {
     bool isEntry = false;
   };
   struct Section {
-    std::string name;   // empty for lines before the first section header
-    std::string header; // the header line as read
+    std::string name;    // empty for lines before the first section header
+    std::string header;  // the header line as read
     std::vector<Line> lines;
   };
   Section* FindSection(std::string_view name);

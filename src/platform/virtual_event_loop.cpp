@@ -5,9 +5,13 @@
 
 namespace lumatafel {
 
-LocalDateTime VirtualClock::Now() const { return FromSerialDate(m_wallAtZero + double(m_ns) / 86'400e9); }
+LocalDateTime VirtualClock::Now() const {
+  return FromSerialDate(m_wallAtZero + double(m_ns) / 86'400e9);
+}
 
-void VirtualClock::SetNow(const LocalDateTime& t) { m_wallAtZero = ToSerialDate(t) - double(m_ns) / 86'400e9; }
+void VirtualClock::SetNow(const LocalDateTime& t) {
+  m_wallAtZero = ToSerialDate(t) - double(m_ns) / 86'400e9;
+}
 
 struct VirtualEventLoop::Entry {
   std::function<void()> callback;
@@ -47,7 +51,9 @@ class VirtualTimer : public Timer {
   VirtualEventLoop::Entry* m_entry;
 };
 
-VirtualEventLoop::VirtualEventLoop() { m_clock.SetNow({2026, 5, 16, 14, 0, 0, 0}); }
+VirtualEventLoop::VirtualEventLoop() {
+  m_clock.SetNow({2026, 5, 16, 14, 0, 0, 0});
+}
 
 VirtualEventLoop::~VirtualEventLoop() = default;
 
@@ -59,7 +65,9 @@ std::unique_ptr<Timer> VirtualEventLoop::CreateTimer(std::function<void()> onTim
   return std::make_unique<VirtualTimer>(*this, entry);
 }
 
-void VirtualEventLoop::Post(std::function<void()> task) { m_posted.push_back(std::move(task)); }
+void VirtualEventLoop::Post(std::function<void()> task) {
+  m_posted.push_back(std::move(task));
+}
 
 void VirtualEventLoop::runPending() {
   while (!m_posted.empty()) {

@@ -58,10 +58,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
 
     std::optional<std::string>* valueTarget = nullptr;
-    if (name == "home") valueTarget = &line.home;
-    else if (name == "config") valueTarget = &line.config;
-    else if (name == "ip") valueTarget = &line.ip;
-    else if (name == "replay") valueTarget = &line.replay;
+    if (name == "home")
+      valueTarget = &line.home;
+    else if (name == "config")
+      valueTarget = &line.config;
+    else if (name == "ip")
+      valueTarget = &line.ip;
+    else if (name == "replay")
+      valueTarget = &line.replay;
 
     if (valueTarget) {
       std::string value;
@@ -70,8 +74,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       } else if (i + 1 < argc && argv[i + 1]) {
         value = argv[++i];
       }
-      if (value.empty()) line.errors.push_back("option --" + std::string(name) + " needs a value");
-      else *valueTarget = value;
+      if (value.empty())
+        line.errors.push_back("option --" + std::string(name) + " needs a value");
+      else
+        *valueTarget = value;
       continue;
     }
 
@@ -79,9 +85,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.errors.push_back("option --" + std::string(name) + " takes no value");
       continue;
     }
-    if (name == "nocp") line.noCp = true;
-    else if (name == "mm") line.monitorMenu = true;
-    else if (name == "diagnostic") line.diagnostic = true;
+    if (name == "nocp")
+      line.noCp = true;
+    else if (name == "mm")
+      line.monitorMenu = true;
+    else if (name == "diagnostic")
+      line.diagnostic = true;
     else if (name.substr(0, 2) != "ga" || !BigDisplaySwitch(Upper(name), line.offerBigDisplaySlot))
       line.errors.push_back("unknown option: " + std::string(arg));
   }

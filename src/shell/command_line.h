@@ -15,11 +15,11 @@ struct CommandLine {
   bool diagnostic = false;   ///< diagnostic mode: "Logdatei einlesen" and "&Monitor" shown (--diagnostic)
   bool help = false;         ///< --help, -h
   std::array<bool, 5> offerBigDisplaySlot{};  ///< "/GA1" .. "/GA5", --ga1 .. --ga5: slot 0..4 offered in its dialog
-  std::optional<std::string> home;    ///< --home DIR: the program folder
-  std::optional<std::string> config;  ///< --config DIR: the settings folder
-  std::optional<std::string> ip;      ///< --ip ADDRESS: the local network address to use
-  std::optional<std::string> replay;  ///< --replay FILE: replay a receive log once the program has started
-  std::vector<std::string> errors;    ///< one text per argument that could not be understood
+  std::optional<std::string> home;            ///< --home DIR: the program folder
+  std::optional<std::string> config;          ///< --config DIR: the settings folder
+  std::optional<std::string> ip;              ///< --ip ADDRESS: the local network address to use
+  std::optional<std::string> replay;          ///< --replay FILE: replay a receive log once the program has started
+  std::vector<std::string> errors;            ///< one text per argument that could not be understood
 };
 
 /// Reads argc/argv as main() receives them (argv[0], the program, is skipped). "--opt VALUE" and

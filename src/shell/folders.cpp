@@ -68,21 +68,25 @@ std::string ErrorText(const fs::path& path, const std::error_code& ec) {
 // Folders of the system itself: programs, libraries, configuration, device and kernel views,
 // variable system data and add-on software packages. A per-user program folder never belongs there,
 // and most of them are not writable for the user anyway, so the program would fail later and worse.
-constexpr std::array<std::string_view, 16> kSystemFolders = {
-    "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32", "/usr", "/etc",
-    "/dev", "/proc", "/sys", "/boot", "/var", "/run", "/opt",  "/snap"};
+constexpr std::array<std::string_view, 16> kSystemFolders = {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32",
+                                                             "/usr", "/etc",  "/dev", "/proc",  "/sys",   "/boot",
+                                                             "/var", "/run",  "/opt", "/snap"};
 
 // Places where users keep their own files. Some systems move them below a system folder
 // (/home -> /var/home, /mnt -> /var/mnt, removable media under /run/media), so a folder that
 // resolves into one of these is accepted before the system folders are looked at.
-constexpr std::array<std::string_view, 8> kUserFolders = {"/home", "/root",  "/tmp",  "/var/tmp",
-                                                          "/srv",  "/mnt",   "/media", "/run/media"};
+constexpr std::array<std::string_view, 8> kUserFolders = {"/home", "/root", "/tmp",   "/var/tmp",
+                                                          "/srv",  "/mnt",  "/media", "/run/media"};
 
 }  // namespace
 
-fs::path AnsiToPath(std::string_view ansi) { return fs::path(AnsiToUtf8(ansi)); }
+fs::path AnsiToPath(std::string_view ansi) {
+  return fs::path(AnsiToUtf8(ansi));
+}
 
-std::string PathToAnsi(const fs::path& path) { return Utf8ToAnsi(path.string()); }
+std::string PathToAnsi(const fs::path& path) {
+  return Utf8ToAnsi(path.string());
+}
 
 fs::path ResolveProgramFolder(const std::optional<std::string>& commandLineHome) {
   if (commandLineHome && !commandLineHome->empty()) return Normalised(*commandLineHome);
@@ -214,9 +218,8 @@ std::optional<std::string> OnlineUpdateFolderMessage(const fs::path& programFold
                  [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
   const size_t at = lower.find("onlineupdate");
   if (at == std::string::npos) return std::nullopt;
-  const std::string target =
-      store.Read(settings::kOnlineUpdateAppName, settings::kAppName, settings::kOnlineUpdateVerzeichnis,
-                 folder.substr(0, at));
+  const std::string target = store.Read(settings::kOnlineUpdateAppName, settings::kAppName,
+                                        settings::kOnlineUpdateVerzeichnis, folder.substr(0, at));
   std::string text;
   text += "Das Programm sollte nach dem OnlineUpdate in das Ursprungsverzeichnis kopiert werden\n";
   text += "da ansonsten die Einstellungen und andere Dateien fehlen\n";

@@ -14,7 +14,9 @@
 namespace lumatafel {
 
 /// Texts of the start-up folder checks (Windows-1252).
-inline constexpr std::string_view kProgramFolderConflictTitle = "Bitte Programminstallation pr\xFC" "fen";
+inline constexpr std::string_view kProgramFolderConflictTitle =
+    "Bitte Programminstallation pr\xFC"
+    "fen";
 inline constexpr std::string_view kNoDataDirectoryMessage = "Kein Arbeitsverzeichnis vorhanden";
 inline constexpr std::string_view kNoDataDirectoryCaption = "Fehler";
 inline constexpr std::string_view kChooseDataDirectoryTitle = "Arbeitspfad ausw\xE4hlen";

@@ -46,8 +46,7 @@ void LoadGeneralSettings(SettingsStore& store, const std::filesystem::path& prog
   values.showRaceDataAtStart = ReadFlag(store, kRenndatenBeiProgrammstartEinblenden);
   values.raceDataOnTop = ReadFlag(store, kRenndatenImVordergrund);
   values.showRunningNumber = ReadFlag(store, kLaufendeNummerZeigen);
-  for (size_t i = 0; i < values.extraFieldName.size(); ++i)
-    values.extraFieldName[i] = ReadText(store, kZFeld[i]);
+  for (size_t i = 0; i < values.extraFieldName.size(); ++i) values.extraFieldName[i] = ReadText(store, kZFeld[i]);
   values.extraFieldAsGraphic = ReadInt(store, kZFeldFlagge);
   values.startScreenShowsTime = ReadFlag(store, kStartbildschirmUhrzeitZeigen);
   values.pitStopText = ReadText(store, kPitStop);

@@ -29,15 +29,15 @@ struct GeneralSettings {
   bool forwardOnInputPort = false;               ///< forwarding goes out through the serial input port itself
 
   // Display of times, speeds and names
-  int lapTimeFormat = 0;          ///< "Format Rundenzeiten": 0 = 1/1000 s, 1 = 1/100 s, 2 = 1/10 s
-  std::string speedUnitLabel;     ///< "Speedbezeichnung", with one blank in front when not empty
-  bool speedDecimal = false;      ///< "Speedkomma anzeigen"
-  int blinkIntervalMs = 500;      ///< "Blinkintervall", 0..1000
-  bool surnameUpperCase = false;  ///< "Nachname groß schreiben"
-  bool takeOverClock = false;     ///< "Uhrzeit von Zeitnahme übernehmen"; off when the clock cannot be set
-  bool showRaceDataAtStart = false;  ///< "Renndaten bei Programmstart einblenden"
-  bool raceDataOnTop = false;        ///< "Renndaten im Vordergrund"
-  bool showRunningNumber = false;    ///< "Laufende Nummer zeigen"
+  int lapTimeFormat = 0;                      ///< "Format Rundenzeiten": 0 = 1/1000 s, 1 = 1/100 s, 2 = 1/10 s
+  std::string speedUnitLabel;                 ///< "Speedbezeichnung", with one blank in front when not empty
+  bool speedDecimal = false;                  ///< "Speedkomma anzeigen"
+  int blinkIntervalMs = 500;                  ///< "Blinkintervall", 0..1000
+  bool surnameUpperCase = false;              ///< "Nachname groß schreiben"
+  bool takeOverClock = false;                 ///< "Uhrzeit von Zeitnahme übernehmen"; off when the clock cannot be set
+  bool showRaceDataAtStart = false;           ///< "Renndaten bei Programmstart einblenden"
+  bool raceDataOnTop = false;                 ///< "Renndaten im Vordergrund"
+  bool showRunningNumber = false;             ///< "Laufende Nummer zeigen"
   std::array<std::string, 5> extraFieldName;  ///< "zFeld0" .. "zFeld4"
   int extraFieldAsGraphic = -1;               ///< "zFeldFlagge": 0..4, -1 = none
   bool startScreenShowsTime = false;          ///< "Startbildschirm"/"Uhrzeit zeigen"
@@ -53,14 +53,14 @@ struct GeneralSettings {
   std::string localIp;    ///< "IP"
 
   // Shell
-  bool rowSliding = false;    ///< "Schieben"; acts from the next start
-  bool onTop = false;         ///< "OT"
-  bool terminalOpen = false;  ///< "Terminal-Fenster offen"
-  std::string language = "deutsch";  ///< "Sprache"
-  std::string languageChoice;        ///< "Sprachauswahl"
-  bool autoUpdate = false;           ///< "AutoUpDate"
-  int bigDisplayPlace = 0;           ///< "BigDisplay": digital clock window 0 = not used, 1 top, 2 centred, 3 bottom
-  int bigDisplayHalfSize = 0;        ///< "BigDisplayH": above 0 the clock window is halved
+  bool rowSliding = false;              ///< "Schieben"; acts from the next start
+  bool onTop = false;                   ///< "OT"
+  bool terminalOpen = false;            ///< "Terminal-Fenster offen"
+  std::string language = "deutsch";     ///< "Sprache"
+  std::string languageChoice;           ///< "Sprachauswahl"
+  bool autoUpdate = false;              ///< "AutoUpDate"
+  int bigDisplayPlace = 0;              ///< "BigDisplay": digital clock window 0 = not used, 1 top, 2 centred, 3 bottom
+  int bigDisplayHalfSize = 0;           ///< "BigDisplayH": above 0 the clock window is halved
   bool layoutEditorFullHeight = false;  ///< "Renndateneinstellung Vollbild"
 };
 

@@ -32,8 +32,8 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
     const bool replaced = m_terminalEcho.ShowData(text);
     m_windows.TerminalTextChanged(m_terminalEcho, replaced);
   });
-  m_input = std::make_unique<InputConnection>(m_platform.loop, m_platform.dialogs, m_windows, *m_pipeline,
-                                              m_receiveLog, m_raceState, m_inputPort, m_forwardPort);
+  m_input = std::make_unique<InputConnection>(m_platform.loop, m_platform.dialogs, m_windows, *m_pipeline, m_receiveLog,
+                                              m_raceState, m_inputPort, m_forwardPort);
   m_input->OnOpenChanged([this](bool open) { m_windows.SetInputOpen(open); });
   m_receiveLog.OnOpenChanged([this](bool open) { m_windows.SetReceiveLogOpen(open); });
   m_replayTimer = m_platform.loop.CreateTimer([this] { ReplayStep(); });
@@ -91,8 +91,7 @@ bool Program::Form_Init() {
   // The main window's place, kept on the primary screen.
   const WindowPositionRecord current = m_windows.GetPlacement(kMainForm);
   const auto [screenWidth, screenHeight] = m_windows.PrimaryScreenTwips();
-  WindowPositionRecord stored =
-      ReadWindowPosition(m_platform.settings, kMainForm, current.topTwips, current.leftTwips);
+  WindowPositionRecord stored = ReadWindowPosition(m_platform.settings, kMainForm, current.topTwips, current.leftTwips);
   stored.hasSize = false;
   m_windows.SetPlacement(kMainForm, ClampPosition(stored, screenWidth, screenHeight));
 
@@ -126,7 +125,9 @@ void Program::DecodeLine(const std::string& line) {
   m_windows.LineDecoded(line);
 }
 
-void Program::ToggleInput() { m_input->ToggleInput(); }
+void Program::ToggleInput() {
+  m_input->ToggleInput();
+}
 
 void Program::ToggleTerminal() {
   if (m_pipeline->TerminalShown()) {

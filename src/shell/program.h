@@ -84,13 +84,13 @@ class Program : public LineDecoder {
   void Prog_Ende();
 
   // Commands of the main window.
-  void ToggleInput();                 // "Anschluß öffnen"
-  void ToggleTerminal();              // "&Terminal-Fenster"
-  void TerminalClosed();              // the terminal window's "Schließen" or close box
-  void ReplayLogFile();               // "Logdatei einlesen": asks for a file
+  void ToggleInput();     // "Anschluß öffnen"
+  void ToggleTerminal();  // "&Terminal-Fenster"
+  void TerminalClosed();  // the terminal window's "Schließen" or close box
+  void ReplayLogFile();   // "Logdatei einlesen": asks for a file
   bool StartReplay(const std::filesystem::path& path);
-  void SetOnTop(bool onTop);          // "On Top"
-  bool AskToQuit();                   // "&Beenden" and the close box: true when the program ends
+  void SetOnTop(bool onTop);  // "On Top"
+  bool AskToQuit();           // "&Beenden" and the close box: true when the program ends
 
   void DecodeLine(const std::string& line) override;
 

@@ -29,7 +29,9 @@ bool ReadFlag(SettingsStore& store, const FlagSetting& setting) {
   return ParseFlag(store.Read(kAppName, setting.section, setting.key, FlagText(setting.def)));
 }
 
-int32_t ReadInt(SettingsStore& store, const IntSetting& setting) { return ReadInt(store, setting, setting.def); }
+int32_t ReadInt(SettingsStore& store, const IntSetting& setting) {
+  return ReadInt(store, setting, setting.def);
+}
 
 int32_t ReadInt(SettingsStore& store, const IntSetting& setting, int32_t runtimeDefault) {
   const std::string text = store.Read(kAppName, setting.section, setting.key, std::to_string(runtimeDefault));

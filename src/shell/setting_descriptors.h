@@ -69,8 +69,7 @@ std::string ReadText(SettingsStore& store, const TextSettingFamily& family, std:
 /// The writers return false when the store could not keep the value; `error` then says why.
 bool WriteFlag(SettingsStore& store, const FlagSetting& setting, bool value, std::string* error = nullptr);
 bool WriteInt(SettingsStore& store, const IntSetting& setting, int32_t value, std::string* error = nullptr);
-bool WriteText(SettingsStore& store, const TextSetting& setting, std::string_view value,
-               std::string* error = nullptr);
+bool WriteText(SettingsStore& store, const TextSetting& setting, std::string_view value, std::string* error = nullptr);
 bool WriteText(SettingsStore& store, const TextSettingFamily& family, std::string_view keySuffix,
                std::string_view value, std::string* error = nullptr);
 
@@ -98,8 +97,7 @@ inline constexpr FlagSetting kAnzeigeViaTcpIp{kAllgemein, "Anzeige via TCP/IP", 
 /// Pass the received feed on through a serial port.
 inline constexpr FlagSetting kDatenWiederAusgeben{kEinstellungenSection, "Daten wieder ausgeben", false};
 /// Serial port for passing the feed on; its default is the input port number (run time).
-inline constexpr IntSetting kComAnschlussAusgabe{kEinstellungenSection, "COM-Anschlu\xDF Ausgabe", 0,
-                                                 IntWidth::Bits16};
+inline constexpr IntSetting kComAnschlussAusgabe{kEinstellungenSection, "COM-Anschlu\xDF Ausgabe", 0, IntWidth::Bits16};
 /// Line settings of that port; its default is the input port's settings text (run time).
 inline constexpr TextSetting kEinstellungenAusgabe{kEinstellungenSection, "Einstellungen Ausgabe", ""};
 /// Resolution of displayed times: 0 = 1/1000 s, 1 = 1/100 s, 2 = 1/10 s.
@@ -113,11 +111,13 @@ inline constexpr IntSetting kBlinkintervall{kAllgemein, "Blinkintervall", 500, I
 /// Surnames in capitals.
 inline constexpr FlagSetting kNachnameGrossSchreiben{kAllgemein, "Nachname gro\xDF schreiben", false};
 /// Set the computer's date and time from the feed.
-inline constexpr FlagSetting kUhrzeitVonZeitnahmeUebernehmen{kAllgemein, "Uhrzeit von Zeitnahme \xFC" "bernehmen",
+inline constexpr FlagSetting kUhrzeitVonZeitnahmeUebernehmen{kAllgemein,
+                                                             "Uhrzeit von Zeitnahme \xFC"
+                                                             "bernehmen",
                                                              false};
 /// Show the race data (not the start screen) at start.
-inline constexpr FlagSetting kRenndatenBeiProgrammstartEinblenden{kAllgemein,
-                                                                  "Renndaten bei Programmstart einblenden", false};
+inline constexpr FlagSetting kRenndatenBeiProgrammstartEinblenden{kAllgemein, "Renndaten bei Programmstart einblenden",
+                                                                  false};
 /// Output screens keep themselves in front.
 inline constexpr FlagSetting kRenndatenImVordergrund{kAllgemein, "Renndaten im Vordergrund", false};
 /// Running number instead of start number.

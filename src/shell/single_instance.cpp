@@ -15,7 +15,9 @@ std::filesystem::path LockFileIn(const std::filesystem::path& settingsFolder) {
   return settingsFolder / "Lumatafel.lock";
 }
 
-SingleInstanceLock::~SingleInstanceLock() { Release(); }
+SingleInstanceLock::~SingleInstanceLock() {
+  Release();
+}
 
 void SingleInstanceLock::Release() {
   if (m_fd < 0) return;

@@ -28,7 +28,9 @@ std::vector<std::string_view> Fields(std::string_view text) {
   }
 }
 
-int FieldValue(std::string_view field) { return RoundToInt32(LenientNumber(field)); }
+int FieldValue(std::string_view field) {
+  return RoundToInt32(LenientNumber(field));
+}
 
 }  // namespace
 
@@ -55,8 +57,8 @@ WindowPositionRecord ParseWindowPosition(std::string_view text, int currentTopTw
 }
 
 std::string FormatWindowPosition(const WindowPositionRecord& record) {
-  std::string text = std::to_string(record.state) + " " + std::to_string(record.topTwips) + " " +
-                     std::to_string(record.leftTwips);
+  std::string text =
+      std::to_string(record.state) + " " + std::to_string(record.topTwips) + " " + std::to_string(record.leftTwips);
   if (record.hasSize) text += " " + std::to_string(record.heightTwips) + " " + std::to_string(record.widthTwips);
   return text;
 }
@@ -95,8 +97,7 @@ bool SaveWindowPosition(SettingsStore& store, std::string_view formName, const W
     if (error) error->clear();
     return false;
   }
-  return settings::WriteText(store, settings::kFensterPosition, FormKey(formName), FormatWindowPosition(record),
-                             error);
+  return settings::WriteText(store, settings::kFensterPosition, FormKey(formName), FormatWindowPosition(record), error);
 }
 
 int PixelsToTwips(int pixels, int dpi) {

@@ -95,8 +95,12 @@ TEST_F(InputFixture, ClosingAsksFirstAndNoKeepsItOpen) {
   input.ToggleInput();
   EXPECT_TRUE(input.IsOpen());
   ASSERT_EQ(dialogs.calls.size(), 1u);
-  EXPECT_EQ(dialogs.calls[0].text, "Schnittstelle wirklich schlie\xDF" "en");
-  EXPECT_EQ(dialogs.calls[0].title, "Schnittstelle schlie\xDF" "en");
+  EXPECT_EQ(dialogs.calls[0].text,
+            "Schnittstelle wirklich schlie\xDF"
+            "en");
+  EXPECT_EQ(dialogs.calls[0].title,
+            "Schnittstelle schlie\xDF"
+            "en");
 
   dialogs.answers = {Answer::Yes};
   input.ToggleInput();

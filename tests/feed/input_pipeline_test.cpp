@@ -38,9 +38,7 @@ struct FramingCase {
 const FramingCase kFramingCases[] = {
     {"line split over two chunks", {"%12;Hub", "er\r"}, {{}, {"12;Huber"}}},
     {"text before the marker is dropped", {"noise%A;1\r"}, {{"A;1"}}},
-    {"line without marker drops itself and holds back the rest",
-     {"garbage\r%L1\r%L2\r", ""},
-     {{}, {"L1", "L2"}}},
+    {"line without marker drops itself and holds back the rest", {"garbage\r%L1\r%L2\r", ""}, {{}, {"L1", "L2"}}},
     {"a '|' line is dropped, the next waits for the next call", {"|ignored\r%kept\r", ""}, {{}, {"kept"}}},
     {"everything from the section sign on goes, with the blanks before it", {"%K;3   \xA7 comment\r"}, {{"K;3"}}},
     {"trailing blanks go", {"%K;3   \r"}, {{"K;3"}}},
@@ -85,7 +83,7 @@ TEST_F(PipelineFixture, ForwardsEveryLineWithPercentMarkerAndCrLfInOemCodePage) 
   EXPECT_EQ(forwarded, "") << "forwarding is off";
   pipeline.SetForwarding(true);
   pipeline.SplitLines("!A;7;M\xFCller \xA7x\r", false);
-  pipeline.SplitLines("%B;\xDF\r", true);  // the no-forward flag holds it back
+  pipeline.SplitLines("%B;\xDF\r", true);      // the no-forward flag holds it back
   EXPECT_EQ(forwarded, "%A;7;M\x81ller\r\n");  // ü is 0x81 in CP850
   EXPECT_EQ(decoder.lines.size(), 3u);
 }

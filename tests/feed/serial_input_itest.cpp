@@ -60,8 +60,8 @@ struct SerialInputFixture : ::testing::Test {
 };
 
 TEST_F(SerialInputFixture, Cp850FeedIsDecodedLoggedAndForwardedByteExact) {
-  PtyPair timing;     // the timing program's end of the input line
-  PtyPair scoreboard; // whatever listens on the forwarding port
+  PtyPair timing;      // the timing program's end of the input line
+  PtyPair scoreboard;  // whatever listens on the forwarding port
   ASSERT_TRUE(timing.IsValid() && scoreboard.IsValid());
   pipeline.SetReceiveLog(&log);
   map.Assign(3, timing.SlavePath());
@@ -85,8 +85,8 @@ TEST_F(SerialInputFixture, Cp850FeedIsDecodedLoggedAndForwardedByteExact) {
   ASSERT_TRUE(timing.Write(cp850Rest));
   ASSERT_TRUE(WaitUntil([&] { return decoder.lines.size() == 3; }));
 
-  EXPECT_EQ(decoder.lines, (std::vector<std::string>{"D1;11;M\xFCller\\J\xFCrgen\\", "D2;12;Wei\xDF\\Ren\xE9\\",
-                                                     "A2;1;6234"}));
+  EXPECT_EQ(decoder.lines,
+            (std::vector<std::string>{"D1;11;M\xFCller\\J\xFCrgen\\", "D2;12;Wei\xDF\\Ren\xE9\\", "A2;1;6234"}));
   EXPECT_EQ(state.timeUnitsPerSecond, 100);
 
   // Forwarded in CP850 with "%" and CR LF, whatever marker the line came with.

@@ -67,10 +67,9 @@ TEST(CommandLine, ErrorsNameTheArgument) {
     const char* mentioned;
   };
   const Case cases[] = {
-      {{"/GA6"}, "/GA6"},         {{"/GA0"}, "/GA0"},          {{"/X"}, "/X"},
-      {{"--ga6"}, "--ga6"},       {{"--NOCP"}, "--NOCP"},      {{"--verbose"}, "--verbose"},
-      {{"-x"}, "-x"},             {{"datei.log"}, "datei.log"}, {{"--home"}, "--home"},
-      {{"--config="}, "--config"}, {{"--nocp=1"}, "--nocp"},
+      {{"/GA6"}, "/GA6"},     {{"/GA0"}, "/GA0"},           {{"/X"}, "/X"},           {{"--ga6"}, "--ga6"},
+      {{"--NOCP"}, "--NOCP"}, {{"--verbose"}, "--verbose"}, {{"-x"}, "-x"},           {{"datei.log"}, "datei.log"},
+      {{"--home"}, "--home"}, {{"--config="}, "--config"},  {{"--nocp=1"}, "--nocp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mentioned);
@@ -88,8 +87,8 @@ TEST(CommandLine, ErrorsNameTheArgument) {
 
 TEST(CommandLine, HelpListsEveryOption) {
   const std::string help = HelpText();
-  for (const char* option : {"--home", "--config", "--ip", "--replay", "--nocp", "/NoCP", "--mm", "/MM", "--ga1", "--ga5", "/GA1",
-                             "/GA5", "--diagnostic", "--help", "-h"}) {
+  for (const char* option : {"--home", "--config", "--ip", "--replay", "--nocp", "/NoCP", "--mm", "/MM", "--ga1",
+                             "--ga5", "/GA1", "/GA5", "--diagnostic", "--help", "-h"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

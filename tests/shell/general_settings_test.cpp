@@ -121,8 +121,8 @@ TEST_F(GeneralSettingsTest, FlagsReadTrueOnlyForTOrW) {
     const char* stored;
     bool expected;
   };
-  const Case cases[] = {{"T", true},  {"true", true}, {"W", true},  {"wahr", true}, {"t", true},
-                        {"1", false}, {"F", false},   {"", false},  {"-1", false},  {"Falsch", false}};
+  const Case cases[] = {{"T", true},  {"true", true}, {"W", true}, {"wahr", true}, {"t", true},
+                        {"1", false}, {"F", false},   {"", false}, {"-1", false},  {"Falsch", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("stored \"") + c.stored + "\"");
     Set("Allgemein", "Speedkomma anzeigen", c.stored);
@@ -137,9 +137,9 @@ TEST_F(GeneralSettingsTest, FlagsReadTrueOnlyForTOrW) {
 
 TEST_F(GeneralSettingsTest, InputAndForwardingPorts) {
   struct Case {
-    const char* comPort;       // nullptr: not stored
-    const char* network;       // "Anzeige via TCP/IP"
-    const char* forwardPort;   // nullptr: not stored
+    const char* comPort;      // nullptr: not stored
+    const char* network;      // "Anzeige via TCP/IP"
+    const char* forwardPort;  // nullptr: not stored
     bool inputViaNetwork;
     int expectedForwardPort;
     bool forwardOnInputPort;
@@ -147,7 +147,7 @@ TEST_F(GeneralSettingsTest, InputAndForwardingPorts) {
   const Case cases[] = {
       {nullptr, "F", nullptr, true, 0, false},  // no serial port: the network, whatever the flag says
       {"0", "F", nullptr, true, 0, false},
-      {"3", "F", nullptr, false, 3, true},      // output port defaults to the input port
+      {"3", "F", nullptr, false, 3, true},  // output port defaults to the input port
       {"3", "F", "4", false, 4, false},
       {"3", "T", nullptr, true, 3, false},      // networked input never forwards through a serial input port
       {"70000", "F", nullptr, true, 0, false},  // no 16-bit port number: no serial input
@@ -235,13 +235,20 @@ TEST_F(GeneralSettingsTest, ClockTakeOverNeedsTheRightToSetTheClock) {
   EXPECT_FALSE(Load(canSet(true)).takeOverClock);
   EXPECT_EQ(asked, 0) << "asked although the option is off";
 
-  Set("Allgemein", "Uhrzeit von Zeitnahme \xFC" "bernehmen", "T");
+  Set("Allgemein",
+      "Uhrzeit von Zeitnahme \xFC"
+      "bernehmen",
+      "T");
   EXPECT_TRUE(Load(canSet(true)).takeOverClock);
   EXPECT_FALSE(Load(canSet(false)).takeOverClock);
   EXPECT_FALSE(Load(nullptr).takeOverClock);
   EXPECT_EQ(asked, 2);
   // Switched off for this run only: the stored choice stays.
-  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Uhrzeit von Zeitnahme \xFC" "bernehmen", ""), "T");
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein",
+                       "Uhrzeit von Zeitnahme \xFC"
+                       "bernehmen",
+                       ""),
+            "T");
 }
 
 TEST_F(GeneralSettingsTest, ReadsAFileFromAnOlderInstallation) {
@@ -253,7 +260,8 @@ TEST_F(GeneralSettingsTest, ReadsAFileFromAnOlderInstallation) {
                       "Einstellungen=38400,n,8,1\r\n"
                       "[Allgemein]\r\n"
                       "Nachname gro\xDF schreiben=W\r\n"
-                      "Uhrzeit von Zeitnahme \xFC" "bernehmen=T\r\n"
+                      "Uhrzeit von Zeitnahme \xFC"
+                      "bernehmen=T\r\n"
                       "Schieben=T\r\n"
                       "OT=T\r\n"
                       "Terminal-Fenster offen=T\r\n"
@@ -286,7 +294,11 @@ TEST_F(GeneralSettingsTest, WritersStoreTheTextsTheReadersExpect) {
   ASSERT_TRUE(WriteInt(store, kComAnschlussAusgabe, 5));
   ASSERT_TRUE(WriteText(store, kDatenverzeichnis, "/srv/rennen/"));
   ASSERT_TRUE(WriteText(store, kSubNet, "192.168.1.5", "255.255.255.0"));
-  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Uhrzeit von Zeitnahme \xFC" "bernehmen", ""), "T");
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein",
+                       "Uhrzeit von Zeitnahme \xFC"
+                       "bernehmen",
+                       ""),
+            "T");
   EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Speedkomma anzeigen", ""), "F");
   EXPECT_EQ(store.Read("Lumatafel", "Einstellungen", "COM-Anschlu\xDF Ausgabe", ""), "5");
   EXPECT_EQ(store.Read("Lumatafel", "Pfade", "Datenverzeichnis", ""), "/srv/rennen/");

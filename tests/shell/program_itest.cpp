@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "support/temp_dir.h"
 
@@ -46,7 +46,9 @@ TEST(ProgramBinary, ReplaysAtStartAndEndsInOrderOnSigterm) {
     if (!receiveLog.empty()) logged = ReadBytes(receiveLog);
   }
   ASSERT_FALSE(receiveLog.empty()) << "no receive log in " << home;
-  EXPECT_NE(logged.find("%K;3;Training \xDC" "bung\r\n"), std::string::npos);
+  EXPECT_NE(logged.find("%K;3;Training \xDC"
+                        "bung\r\n"),
+            std::string::npos);
   EXPECT_EQ(logged.find("%u 12:00:00"), std::string::npos) << "keep-alive lines are not replayed";
 
   ASSERT_EQ(kill(pid, SIGTERM), 0);

@@ -57,8 +57,8 @@ struct ProgramFixture : ::testing::Test {
     if (!cl.home) cl.home = (dir / "home").string();
     std::filesystem::create_directories(dir / "installed");
     WriteBytes(dir / "installed" / "default-cs.ini", "[Daten Rennen]\r\n");
-    return std::make_unique<Program>(
-        ProgramPlatform{loop, dialogs, serial, store, dir / "installed", dir / "config"}, windows, cl);
+    return std::make_unique<Program>(ProgramPlatform{loop, dialogs, serial, store, dir / "installed", dir / "config"},
+                                     windows, cl);
   }
 };
 
@@ -100,7 +100,9 @@ TEST_F(ProgramFixture, ProgramFolderInASystemFolderStopsUnlessNoCp) {
   auto program = Make(cl);
   EXPECT_FALSE(program->Main());
   ASSERT_EQ(dialogs.calls.size(), 1u);
-  EXPECT_EQ(dialogs.calls[0].title, "Bitte Programminstallation pr\xFC" "fen");
+  EXPECT_EQ(dialogs.calls[0].title,
+            "Bitte Programminstallation pr\xFC"
+            "fen");
   EXPECT_FALSE(std::filesystem::exists(*cl.home)) << "nothing is created in a refused folder";
 }
 

@@ -39,9 +39,9 @@ TEST(WindowPosition, ParsesRecords) {
       {"2 -300 99999 4000 6000", {2, -300, 99999, 4000, 6000, true}},
       {"0 111 222", {0, 111, 222, 0, 0, false}},  // the default text of a missing record
       {"1 10 20", {1, 10, 20, 0, 0, false}},
-      {"2", {2, 111, 222, 0, 0, false}},          // missing fields keep the window where it is
+      {"2", {2, 111, 222, 0, 0, false}},  // missing fields keep the window where it is
       {"", {0, 111, 222, 0, 0, false}},
-      {"0 10 20 30", {0, 10, 20, 0, 0, false}},   // half a size is no size
+      {"0 10 20 30", {0, 10, 20, 0, 0, false}},  // half a size is no size
       {"0 1500.6 x 4000 6000", {0, 1501, 0, 4000, 6000, true}},
   };
   for (const Case& c : cases) {
@@ -59,21 +59,24 @@ TEST(WindowPosition, FormatsFiveOrThreeNumbers) {
 TEST(WindowPosition, ClampsOffScreenPositions) {
   struct Case {
     WindowPositionRecord in;
-    WindowPositionRecord position;          // after ClampPosition
-    WindowPositionRecord positionAndSize;   // after ClampPositionAndSize
+    WindowPositionRecord position;         // after ClampPosition
+    WindowPositionRecord positionAndSize;  // after ClampPositionAndSize
   };
   const Case cases[] = {
       // Maximised, above the screen and beyond its right edge: maximised at 0, 0.
       {{2, -300, kScreenW + 1, 0, 0, false}, {2, 0, 0, 0, 0, false}, {2, 0, 0, 0, 0, false}},
       {{0, 1500, 3000, 4000, 6000, true}, {0, 1500, 3000, 4000, 6000, true}, {0, 1500, 3000, 4000, 6000, true}},
       // On the edge still counts as on screen.
-      {{0, kScreenH, kScreenW, 10, 10, true}, {0, kScreenH, kScreenW, 10, 10, true},
+      {{0, kScreenH, kScreenW, 10, 10, true},
+       {0, kScreenH, kScreenW, 10, 10, true},
        {0, kScreenH, kScreenW, 10, 10, true}},
       {{0, kScreenH + 1, -1, 10, 10, true}, {0, 0, 0, 10, 10, true}, {0, 0, 0, 10, 10, true}},
       // Too tall: the screen height at the top; too wide: the screen width at the left.
-      {{0, 500, 700, kScreenH + 15, 6000, true}, {0, 500, 700, kScreenH + 15, 6000, true},
+      {{0, 500, 700, kScreenH + 15, 6000, true},
+       {0, 500, 700, kScreenH + 15, 6000, true},
        {0, 0, 700, kScreenH, 6000, true}},
-      {{0, 500, 700, 4000, kScreenW + 15, true}, {0, 500, 700, 4000, kScreenW + 15, true},
+      {{0, 500, 700, 4000, kScreenW + 15, true},
+       {0, 500, 700, 4000, kScreenW + 15, true},
        {0, 500, 0, 4000, kScreenW, true}},
   };
   for (const Case& c : cases) {

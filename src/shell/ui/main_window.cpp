@@ -78,7 +78,9 @@ void MainWindow::Attach(Program* program) {
 void MainWindow::BuildMenus() {
   QMenu* programMenu = menuBar()->addMenu(QStringLiteral("&Programm"));
   // The input is opened once at start; the command stays reachable for the program only.
-  m_openInput = programMenu->addAction(ToQString("Anschlu\xDF \xF6" "ffnen"));
+  m_openInput =
+      programMenu->addAction(ToQString("Anschlu\xDF \xF6"
+                                       "ffnen"));
   m_openInput->setCheckable(true);
   m_openInput->setVisible(false);
   connect(m_openInput, &QAction::triggered, this, [this] {
@@ -111,9 +113,13 @@ void MainWindow::SetPanelText(StatusPanel panel, const std::string& text) {
   m_panels[size_t(panel)]->setText(ToQString(text));
 }
 
-void MainWindow::SetPanelVisible(StatusPanel panel, bool visible) { m_panels[size_t(panel)]->setVisible(visible); }
+void MainWindow::SetPanelVisible(StatusPanel panel, bool visible) {
+  m_panels[size_t(panel)]->setVisible(visible);
+}
 
-void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
+void MainWindow::SetCaption(const std::string& caption) {
+  setWindowTitle(ToQString(caption));
+}
 
 void MainWindow::ShowMainWindow() {
   show();
@@ -148,7 +154,9 @@ void MainWindow::ShowTerminal(bool show) {
   if (show) m_terminal->raise();
 }
 
-void MainWindow::TerminalTextChanged(const TerminalEcho& echo, bool replaced) { m_terminal->ShowText(echo, replaced); }
+void MainWindow::TerminalTextChanged(const TerminalEcho& echo, bool replaced) {
+  m_terminal->ShowText(echo, replaced);
+}
 
 QWidget* MainWindow::FormWidget(std::string_view form) {
   if (form == "frmTermFenster") return m_terminal;

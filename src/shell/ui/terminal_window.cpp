@@ -23,7 +23,9 @@ TerminalWindow::TerminalWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   QFont mono(QStringLiteral("DejaVu Sans Mono"));
   mono.setStyleHint(QFont::Monospace);
   m_text->setFont(mono);
-  auto* close = new QPushButton(ToQString("Schlie\xDF" "en"), this);
+  auto* close = new QPushButton(ToQString("Schlie\xDF"
+                                          "en"),
+                                this);
   connect(close, &QPushButton::clicked, this, [this] { this->close(); });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -51,7 +53,9 @@ void TerminalWindow::ShowText(const TerminalEcho& echo, bool replaced) {
   m_text->verticalScrollBar()->setValue(m_text->verticalScrollBar()->maximum());
 }
 
-QString TerminalWindow::Text() const { return m_text->toPlainText(); }
+QString TerminalWindow::Text() const {
+  return m_text->toPlainText();
+}
 
 void TerminalWindow::closeEvent(QCloseEvent* event) {
   event->ignore();

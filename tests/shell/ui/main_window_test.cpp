@@ -35,7 +35,9 @@ TEST(MainWindow, StatusPanelsCarryTheirTextsAndTooltips) {
   SetStatus(window, StatusPanel::Settings, "  COM3 9600,n,8,1 ");
   EXPECT_TRUE(window.panelLabel(StatusPanel::Settings)->isVisible());
   EXPECT_EQ(window.panelLabel(StatusPanel::Settings)->text(), "  COM3 9600,n,8,1");
-  SetStatus(window, StatusPanel::IP, "Verbindung zu 127.0.0.1 \xFC" "ber Port 5151");
+  SetStatus(window, StatusPanel::IP,
+            "Verbindung zu 127.0.0.1 \xFC"
+            "ber Port 5151");
   EXPECT_EQ(window.panelLabel(StatusPanel::IP)->text(), QString::fromUtf8("  Verbindung zu 127.0.0.1 über Port 5151"));
 }
 

@@ -1,6 +1,6 @@
 // main() for tests that need a Qt application object (ptys, sockets, widgets).
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
   // Tests draw offscreen unless told otherwise, so they run the same with and without a display.
