@@ -1,5 +1,8 @@
 #pragma once
-// What the feed needs of the big displays (LED scoreboards). Implemented by the big display module.
+// What the feed needs of the big displays (LED scoreboards). Implemented by the big display module;
+// tests plug in a recording fake.
+
+#include <string>
 
 namespace lumatafel {
 
@@ -10,6 +13,22 @@ class BigDisplays {
   virtual void GaReset() = 0;
   /// Opens or closes the serial ports of the display slots in use.
   virtual void SetPortsOpen(bool open) = 0;
+  /// Shows the running order from a position on (0: all).
+  virtual void GaShowOrder(int fromPosition) = 0;
+  /// Builds and shows the result pages of a result kind; `championship` for the championship table.
+  virtual void GaBuildResults(int kind, bool championship) = 0;
+  /// Shows a time of day "hh:nn:ss".
+  virtual void GaShowClock(const std::string& timeOfDay) = 0;
+  /// Shows the remaining (or elapsed) run time in seconds.
+  virtual void GaShowRemaining(int seconds) = 0;
+  virtual void GaLapsToGo(int laps) = 0;
+  /// Switches the Movenda display's own clock on or off.
+  virtual void GaMovendaClock(bool on) = 0;
+  /// Whether the Movenda display's own clock is on.
+  virtual bool MovendaClockOn() const = 0;
+  /// The display slot in use (0 Movenda, 1 Kloft, 2 AMCA, 3/4 DMC), -1 none, and its clock option.
+  virtual int SlotInUse() const = 0;
+  virtual int AmcaClockOption() const = 0;
 };
 
 }  // namespace lumatafel

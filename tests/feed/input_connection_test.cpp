@@ -22,6 +22,15 @@ using namespace testing;
 struct CountingDisplays : BigDisplays {
   void GaReset() override { events.push_back("GaReset"); }
   void SetPortsOpen(bool open) override { events.push_back(open ? "open" : "close"); }
+  void GaShowOrder(int) override { events.push_back("GaShowOrder"); }
+  void GaBuildResults(int, bool) override { events.push_back("GaBuildResults"); }
+  void GaShowClock(const std::string&) override { events.push_back("GaShowClock"); }
+  void GaShowRemaining(int) override { events.push_back("GaShowRemaining"); }
+  void GaLapsToGo(int) override { events.push_back("GaLapsToGo"); }
+  void GaMovendaClock(bool) override { events.push_back("GaMovendaClock"); }
+  bool MovendaClockOn() const override { return false; }
+  int SlotInUse() const override { return -1; }
+  int AmcaClockOption() const override { return 0; }
   std::vector<std::string> events;
 };
 

@@ -1,0 +1,78 @@
+#pragma once
+// Everything the feed engine works with: the race state it writes, the settings it reads, and the
+// outputs it tells. One FeedContext per program; the decoder, the evaluation, the result file and
+// the run-clock timer all take it by reference.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "feed/race_state.h"
+
+namespace lumatafel {
+
+class BigDisplays;
+class Clock;
+class Dialogs;
+class DisplayShell;
+class KeyLog;
+class OutputScreen;
+class SettingsStore;
+class StatusPanels;
+class SystemClockSetter;
+class clsGSHiPerfTimer;
+
+/// The general settings the feed reads (copied from the program's settings at start and after the
+/// settings dialog).
+struct FeedSettings {
+  int lapTimeFormat = 0;          ///< "Format Rundenzeiten": 0 = 1/1000 s, 1 = 1/100 s, 2 = 1/10 s
+  std::string speedUnitLabel;     ///< with one blank in front when not empty
+  bool speedDecimal = false;      ///< "Speedkomma anzeigen"
+  bool surnameUpperCase = false;  ///< "Nachname groß schreiben"
+  bool takeOverClock = false;     ///< "Uhrzeit von Zeitnahme übernehmen"
+  bool showRunningNumber = false;
+  bool rowSliding = false;        ///< "Schieben"
+  std::string dataFolder;         ///< Windows-1252, ends with "/"
+  std::string pitStopText = "Pits";
+  std::string outOfRaceText = "Out!";
+};
+
+/// Sets the computer's date and time (the feed's time of day record, with "Uhrzeit von Zeitnahme
+/// übernehmen"). False with the system's error text when not permitted.
+class SystemClockSetter {
+ public:
+  virtual ~SystemClockSetter() = default;
+  virtual bool SetDate(int year, int month, int day, std::string* error) = 0;
+  virtual bool SetTime(int hour, int minute, int second, std::string* error) = 0;
+};
+
+/// Texts the program shows that a language file may translate. Until language files exist this
+/// returns the German text it is given.
+class Translator {
+ public:
+  virtual ~Translator() = default;
+  virtual std::string Text(const std::string& german) const { return german; }
+};
+
+struct FeedContext {
+  RaceState& state;
+  FeedSettings& settings;
+  std::vector<OutputScreen*>& screens;  ///< output screens by index
+  BigDisplays& bigDisplays;
+  DisplayShell& shell;
+  StatusPanels& panels;
+  Dialogs& dialogs;
+  SettingsStore& store;  ///< the feed stores the extra field names it is sent
+  KeyLog& keyLog;
+  const Clock& clock;               ///< local date and time
+  const clsGSHiPerfTimer& stopwatch;  ///< hiPerfTimer
+  SystemClockSetter& systemClock;
+  const Translator& translator;
+
+  /// Tag of the run-clock timer: "L" once laps to go are shown, so it stops writing the run time.
+  std::string runClockTag;
+  /// Number of output screens in use (screens.size() may hold more windows than are configured).
+  int ScreenCount() const { return int(screens.size()); }
+};
+
+}  // namespace lumatafel
