@@ -8,18 +8,19 @@
 #include <vector>
 
 #include "feed/race_state.h"
+#include "platform/system_clock.h"
 
 namespace lumatafel {
 
 class BigDisplays;
 class Clock;
 class Dialogs;
+class RunClockTimer;
 class DisplayShell;
 class KeyLog;
 class OutputScreen;
 class SettingsStore;
 class StatusPanels;
-class SystemClockSetter;
 class clsGSHiPerfTimer;
 
 /// The general settings the feed reads (copied from the program's settings at start and after the
@@ -35,15 +36,6 @@ struct FeedSettings {
   std::string dataFolder;         ///< Windows-1252, ends with "/"
   std::string pitStopText = "Pits";
   std::string outOfRaceText = "Out!";
-};
-
-/// Sets the computer's date and time (the feed's time of day record, with "Uhrzeit von Zeitnahme
-/// übernehmen"). False with the system's error text when not permitted.
-class SystemClockSetter {
- public:
-  virtual ~SystemClockSetter() = default;
-  virtual bool SetDate(int year, int month, int day, std::string* error) = 0;
-  virtual bool SetTime(int hour, int minute, int second, std::string* error) = 0;
 };
 
 /// Texts the program shows that a language file may translate. Until language files exist this
@@ -71,6 +63,8 @@ struct FeedContext {
 
   /// Tag of the run-clock timer: "L" once laps to go are shown, so it stops writing the run time.
   std::string runClockTag;
+  /// The run-clock timer (TimerLD) itself; set by RunClockTimer while it exists (run_clock.h).
+  RunClockTimer* runClockTimer = nullptr;
   /// Number of output screens in use (screens.size() may hold more windows than are configured).
   int ScreenCount() const { return int(screens.size()); }
 };

@@ -12,7 +12,7 @@ constexpr char kSectionSign = '\xA7';  // "§": the timing program's comment mar
 }  // namespace
 
 InputPipeline::InputPipeline(EventLoop& loop, RaceState& state, LineDecoder& decoder)
-    : m_state(state), m_decoder(decoder) {
+    : m_state(state), m_decoder(&decoder) {
   m_inputTimer = loop.CreateTimer([this] { OnInputTimer(); });
   m_inputTimer->SetInterval(kInputTimerMs);
 }
@@ -86,7 +86,7 @@ void InputPipeline::SplitLines(std::string_view text, bool noForward) {
 
       if (m_forwardData && !noForward) Forward(line);
       ++m_decoderDepth;
-      m_decoder.DecodeLine(line);
+      m_decoder->DecodeLine(line);
       --m_decoderDepth;
     }
     m_lineBuffer.erase(0, pos);

@@ -36,6 +36,9 @@ class InputPipeline {
   /// Network path: like AppendInput, but the 50 ms count again from this chunk.
   void AppendNetworkInput(std::string_view text);
 
+  /// Hands the framed lines to another decoder from now on.
+  void SetDecoder(LineDecoder& decoder) { m_decoder = &decoder; }
+
   /// Frames text into lines and hands each to the decoder; see the .cpp for the exact rules.
   void SplitLines(std::string_view text, bool noForward);
 
@@ -60,7 +63,7 @@ class InputPipeline {
   void Forward(std::string_view line);
 
   RaceState& m_state;
-  LineDecoder& m_decoder;
+  LineDecoder* m_decoder;
   std::unique_ptr<Timer> m_inputTimer;
   std::string m_inputBuffer;
   std::string m_lineBuffer;

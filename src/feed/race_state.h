@@ -66,6 +66,9 @@ struct RaceState {
   int16_t previousBestLapHolder = 0;
   int16_t lastChange = 0;
   bool raceStateReady = false;
+  /// Set by the first ResetRaceState with n >= 1: the first reset of the program's
+  /// life is always a full one, whatever the caller asks.
+  bool resetDone = false;
   double clockOffset = 0.0;  ///< days: timing program's clock minus the local clock
   // Time format of the feed: a line opened with "!" carries times in 1/100 s, one opened with "%" in 1/1000 s.
   bool hundredthsMode = false;
@@ -152,6 +155,15 @@ struct RaceState {
 
   std::array<std::string, 5> extraFieldName;
 
+  // --- Result files that could not be written (result_file.h); each later result write tries them
+  // again first, so a result is never lost while the program runs.
+  struct UnwrittenResultFile {
+    std::string folder;  ///< result folder, Windows-1252, "/" at its end
+    std::string name;    ///< "erg_" + title + ".txt"
+    std::string text;    ///< the whole file, Windows-1252 with CR LF
+  };
+  std::vector<UnwrittenResultFile> unwrittenResultFiles;
+
   // --- Display-side tables, sized and cleared with the race state; their contents belong to the screens
   /// Highlight counter per output screen and competitor ([screen][competitor]).
   std::vector<std::vector<uint8_t>> highlight;
@@ -165,8 +177,10 @@ struct RaceState {
   bool IsCompetitor(int c) const { return c >= 1 && c <= competitorCount && size_t(c) < position.size(); }
 };
 
-/// Sizes and clears the per-competitor tables; see race_state.cpp for the preserve rules.
-/// `logKey` (may be empty) receives the key log line "ReInit" with its detail.
+/// Sizes the per-competitor tables (and the display-side ones) to n + 1 elements, indexes 0..n.
+/// preserve = false re-creates them empty (competitor names survive); preserve = true grows them
+/// keeping their contents and never shrinks them. n < 1 changes nothing. The first reset of the
+/// program's life is always full. `keyLog` (may be null) receives the line "ReInit" with n and the flag.
 class KeyLog;
 void ResetRaceState(RaceState& state, int n, bool preserve, KeyLog* keyLog = nullptr);
 

@@ -30,6 +30,10 @@ void ShowLaps(FeedContext& feed, int lapsToGo);
 
 // competitor_records.cpp: "A", "a", "T", "Q", "W", "V".
 void DecodeCompetitorRecord(FeedContext& feed, DecoderState& decoder, const std::string& line);
+/// Recomputes statusText[c] from c's state: "", "PIT" (inPit), "OUT!" (outOfRace), "S1" (onTrack)
+/// or "S" + currentSector above 1, "Finished" (finished), each later one overriding the earlier.
+/// The table is written only when the text differs. Nothing for c outside the tables.
+void RecomputeStatusText(RaceState& state, int c);
 
 // result_lists.cpp: "F", "E".
 void DecodeResultRecord(FeedContext& feed, DecoderState& decoder, const std::string& line);

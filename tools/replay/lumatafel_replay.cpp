@@ -1,55 +1,83 @@
-// lumatafel-replay: runs a receive log through the program's core with no windows, exactly as
-// "Logdatei einlesen" does, and prints what came out. A debugging tool for users and the harness of
-// our golden tests.
+// lumatafel-replay: runs a receive log through the program's feed engine with no windows, exactly
+// as "Logdatei einlesen" does, and prints what came out. A debugging tool for users and the harness
+// of our golden tests.
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
-#include <vector>
 
-#include "feed/input_pipeline.h"
 #include "feed/log_replay.h"
-#include "feed/race_state.h"
-#include "platform/virtual_event_loop.h"
+#include "feed/state_json.h"
+#include "headless/headless_feed.h"
+#include "platform/codepage.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "Usage: lumatafel-replay LOG [options]\n"
-    "Runs a receive log (TempLog-yymmdd.log) through the feed with no windows.\n"
+    "Runs a receive log (TempLog-yymmdd.log) through the feed engine with no windows.\n"
     "\n"
     "Options:\n"
-    "  --lines    print every line handed to the decoder, one per output line\n"
-    "             (Windows-1252 bytes followed by LF)\n"
-    "  --help     show this text\n";
+    "  --lines            print every line handed to the decoder, one per output line\n"
+    "                     (Windows-1252 bytes followed by LF)\n"
+    "  --state-json       print the race state at the end as JSON (UTF-8)\n"
+    "  --data DIR         data directory for result files and the key log (default: none written)\n"
+    "  --now 'YYYY-MM-DD hh:mm:ss'\n"
+    "                     the local time the replay starts at (default: now)\n"
+    "  --quiet            no messages and status texts on stderr\n"
+    "  --help             show this text\n";
 
-class PrintingDecoder : public lumatafel::LineDecoder {
+// Hands each framed line to the feed decoder, printing it first when asked to.
+class Tee : public lumatafel::LineDecoder {
  public:
-  explicit PrintingDecoder(bool print) : m_print(print) {}
+  Tee(lumatafel::LineDecoder& next, bool print) : m_next(next), m_print(print) {}
   void DecodeLine(const std::string& line) override {
     ++count;
-    if (!m_print) return;
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+    if (m_print) {
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
+    }
+    m_next.DecodeLine(line);
   }
   unsigned long count = 0;
 
  private:
+  lumatafel::LineDecoder& m_next;
   bool m_print;
 };
+
+bool ParseNow(const std::string& text, lumatafel::LocalDateTime& t) {
+  return std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute,
+                     &t.second) == 6;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string logPath;
-  bool printLines = false;
+  std::string logPath, dataDir, now;
+  bool printLines = false, stateJson = false, quiet = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    auto value = [&](std::string& target) {
+      if (i + 1 >= argc) return false;
+      target = argv[++i];
+      return true;
+    };
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (arg == "--lines") {
       printLines = true;
+    } else if (arg == "--state-json") {
+      stateJson = true;
+    } else if (arg == "--quiet") {
+      quiet = true;
+    } else if (arg == "--data" || arg == "--now") {
+      if (!value(arg == "--data" ? dataDir : now)) {
+        std::fprintf(stderr, "lumatafel-replay: %s needs a value\n\n%s", arg.c_str(), kUsage);
+        return 2;
+      }
     } else if (!arg.empty() && arg[0] == '-') {
       std::fprintf(stderr, "lumatafel-replay: unknown option %s\n\n%s", arg.c_str(), kUsage);
       return 2;
@@ -65,20 +93,42 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  lumatafel::VirtualEventLoop loop;
-  lumatafel::RaceState state;
-  PrintingDecoder decoder(printLines);
-  lumatafel::InputPipeline pipeline(loop, state, decoder);
+  if (!dataDir.empty() && dataDir.back() != '/') dataDir += '/';
+  lumatafel::HeadlessFeed feed(lumatafel::Utf8ToAnsi(dataDir));
+  feed.dialogs().verbose = !quiet;
+  feed.panels().verbose = !quiet;
+  lumatafel::LocalDateTime start;
+  if (!now.empty()) {
+    if (!ParseNow(now, start)) {
+      std::fprintf(stderr, "lumatafel-replay: --now wants 'YYYY-MM-DD hh:mm:ss', not '%s'\n", now.c_str());
+      return 2;
+    }
+  } else {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    start = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
+  }
+  feed.loop().clock().SetNow(start);
+
   lumatafel::LogReplay replay;
   std::string error;
   if (!replay.Open(logPath, &error)) {
     std::fprintf(stderr, "lumatafel-replay: %s: %s\n", logPath.c_str(), error.c_str());
     return 1;
   }
-  replay.RunToEnd(pipeline);
-  loop.runPending();
-  if (!printLines)
-    std::fprintf(stdout, "%lu lines decoded from %llu bytes\n", decoder.count,
+  // The replay runs line by line like the program's; the tee sees what the decoder gets.
+  Tee tee(feed.decoder(), printLines);
+  feed.pipeline().SetDecoder(tee);
+  replay.RunToEnd(feed.pipeline());
+  feed.loop().runPending();
+
+  if (stateJson) {
+    const std::string json = lumatafel::RaceStateToJson(feed.state());
+    std::fwrite(json.data(), 1, json.size(), stdout);
+  } else if (!printLines) {
+    std::fprintf(stdout, "%lu lines decoded from %llu bytes\n", tee.count,
                  static_cast<unsigned long long>(replay.TotalBytes()));
+  }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -1,0 +1,70 @@
+#include "headless/headless_feed.h"
+
+#include <cstdio>
+
+#include "feed/decoder.h"
+#include "platform/codepage.h"
+
+namespace lumatafel {
+namespace {
+
+void PrintUtf8(const char* prefix, std::string_view ansi) {
+  const std::string text = AnsiToUtf8(ansi);
+  std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
+}
+
+}  // namespace
+
+void HeadlessDialogs::Message(std::string_view text, std::string_view title, MessageIcon) {
+  if (!verbose) return;
+  PrintUtf8("message: ", std::string(title) + ": " + std::string(text));
+}
+
+Answer HeadlessDialogs::Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon) {
+  if (verbose) PrintUtf8("question (default answer): ", std::string(title) + ": " + std::string(text));
+  switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    default: return Answer::Cancel;
+  }
+}
+
+void HeadlessPanels::SetPanelText(StatusPanel panel, const std::string& text) {
+  if (!verbose || text.empty()) return;
+  static const char* const kNames[] = {"Status", "Settings", "IP", "ConnectTime"};
+  PrintUtf8((std::string(kNames[size_t(panel)]) + ":").c_str(), text);
+}
+
+bool RefusingClockSetter::SetDate(int, int, int, std::string* error) {
+  if (error) *error = "the replay does not set the computer's clock";
+  return false;
+}
+
+bool RefusingClockSetter::SetTime(int, int, int, std::string* error) {
+  if (error) *error = "the replay does not set the computer's clock";
+  return false;
+}
+
+HeadlessFeed::HeadlessFeed(const std::string& dataFolder) {
+  m_settings.dataFolder = dataFolder;
+  m_context = std::make_unique<FeedContext>(FeedContext{m_state, m_settings, m_screens, m_bigDisplays, m_shell,
+                                                        m_panels, m_dialogs, m_store, m_keyLog, m_loop.GetClock(),
+                                                        m_stopwatch, m_clockSetter, m_translator});
+  m_stopwatch.pStart();
+  ResetRaceState(m_state, 1, false, &m_keyLog);
+  if (!dataFolder.empty()) {
+    const LocalDateTime today = m_loop.GetClock().Now();
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d/", today.year, today.month, today.day);
+    m_keyLog.SetDailyFolder(dataFolder + day);
+    m_keyLog.Enable();
+  }
+  m_decoder = std::make_unique<FeedDecoder>(*m_context);
+  m_pipeline = std::make_unique<InputPipeline>(m_loop, m_state, *m_decoder);
+}
+
+HeadlessFeed::~HeadlessFeed() = default;
+
+LineDecoder& HeadlessFeed::decoder() { return *m_decoder; }
+
+}  // namespace lumatafel

@@ -1,0 +1,118 @@
+#pragma once
+// The feed engine without windows, scoreboards or an operator: the race state, the decoder and the
+// result file on the virtual event loop. The replay tool, the fuzzer and the benchmarks run on it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "feed/big_displays.h"
+#include "feed/feed_context.h"
+#include "feed/input_pipeline.h"
+#include "feed/key_log.h"
+#include "feed/output_screen.h"
+#include "feed/race_state.h"
+#include "feed/status_panels.h"
+#include "platform/dialogs.h"
+#include "platform/hi_perf_timer.h"
+#include "platform/memory_settings_store.h"
+#include "platform/virtual_event_loop.h"
+
+namespace lumatafel {
+
+class FeedDecoder;
+
+/// No scoreboard is connected.
+class NoBigDisplays : public BigDisplays {
+ public:
+  void GaReset() override {}
+  void SetPortsOpen(bool) override {}
+  void GaShowOrder(int) override {}
+  void GaBuildResults(int, bool) override {}
+  void GaShowClock(const std::string&) override {}
+  void GaShowRemaining(int) override {}
+  void GaLapsToGo(int) override {}
+  void GaMovendaClock(bool) override {}
+  bool MovendaClockOn() const override { return false; }
+  int SlotInUse() const override { return -1; }
+  int AmcaClockOption() const override { return 0; }
+};
+
+/// No screens, no dialogs open; remembers the layout kind the feed sets.
+class HeadlessShell : public DisplayShell {
+ public:
+  bool DialogOpen() const override { return false; }
+  bool LayoutEditorOpen() const override { return false; }
+  int CurrentLayoutKind() const override { return m_kind; }
+  void SetCurrentLayoutKind(int kind) override { m_kind = kind; }
+  bool HasStartScreen(int) const override { return false; }
+  void ShowStartScreen(int) override {}
+  void StartScreensBack() override {}
+  void InitSpedSek() override {}
+  void ShowCountdownWindow() override {}
+  void CloseCountdownWindow() override {}
+  void ShowMessage(const std::string&, const std::string&, int) override {}
+  void StartDisplayTimer() override {}
+
+ private:
+  int m_kind = 1;
+};
+
+/// Messages go to stderr (when `verbose`); questions get their default answer.
+class HeadlessDialogs : public Dialogs {
+ public:
+  bool verbose = true;
+  void Message(std::string_view text, std::string_view title, MessageIcon icon) override;
+  Answer Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) override;
+  std::string OpenFile(std::string_view, std::string_view, std::string_view) override { return ""; }
+};
+
+/// Status panel texts go to stderr (when `verbose`).
+class HeadlessPanels : public StatusPanels {
+ public:
+  bool verbose = false;
+  void SetPanelText(StatusPanel panel, const std::string& text) override;
+  void SetPanelVisible(StatusPanel, bool) override {}
+};
+
+/// A replay must never change this computer's clock.
+class RefusingClockSetter : public SystemClockSetter {
+ public:
+  bool SetDate(int, int, int, std::string* error) override;
+  bool SetTime(int, int, int, std::string* error) override;
+};
+
+class HeadlessFeed {
+ public:
+  /// `dataFolder` (Windows-1252, "/" at its end) receives result files and the key log; empty: none.
+  explicit HeadlessFeed(const std::string& dataFolder = "");
+  ~HeadlessFeed();
+
+  InputPipeline& pipeline() { return *m_pipeline; }
+  RaceState& state() { return m_state; }
+  FeedContext& context() { return *m_context; }
+  VirtualEventLoop& loop() { return m_loop; }
+  HeadlessDialogs& dialogs() { return m_dialogs; }
+  HeadlessPanels& panels() { return m_panels; }
+  LineDecoder& decoder();
+
+ private:
+  VirtualEventLoop m_loop;
+  RaceState m_state;
+  FeedSettings m_settings;
+  std::vector<OutputScreen*> m_screens;
+  NoBigDisplays m_bigDisplays;
+  HeadlessShell m_shell;
+  HeadlessPanels m_panels;
+  HeadlessDialogs m_dialogs;
+  MemorySettingsStore m_store;
+  clsGSHiPerfTimer m_stopwatch{m_loop.GetClock()};
+  KeyLog m_keyLog{m_loop.GetClock(), m_stopwatch, m_state};
+  RefusingClockSetter m_clockSetter;
+  Translator m_translator;
+  std::unique_ptr<FeedContext> m_context;
+  std::unique_ptr<FeedDecoder> m_decoder;
+  std::unique_ptr<InputPipeline> m_pipeline;
+};
+
+}  // namespace lumatafel
