@@ -33,9 +33,13 @@ bool Keyword(const std::string& line, std::string_view keyword, bool whole = fal
   return !whole || line.size() == keyword.size() + 1;
 }
 
-int WholeNumber(std::string_view text) { return RoundToInt32(LenientNumber(text)); }
+int WholeNumber(std::string_view text) {
+  return RoundToInt32(LenientNumber(text));
+}
 
-double StopwatchSeconds(const FeedContext& feed) { return feed.stopwatch.pSplit(); }
+double StopwatchSeconds(const FeedContext& feed) {
+  return feed.stopwatch.pSplit();
+}
 
 void ClearBoard(FeedContext& feed) {
   RaceState& state = feed.state;
@@ -224,8 +228,7 @@ void ChampionshipRow(FeedContext& feed, DecoderState& decoder, const std::string
 void Version(FeedContext& feed, DecoderState& decoder, const std::string& line) {
   if (decoder.versionWarningShown) return;
   if (From(line, 9) > kKnownFeedVersion) {
-    feed.dialogs.Message("Versions-Konflikt\nBitte das Anzeigeprogramm aktualisieren", kProductName,
-                         MessageIcon::None);
+    feed.dialogs.Message("Versions-Konflikt\nBitte das Anzeigeprogramm aktualisieren", kProductName, MessageIcon::None);
     decoder.versionWarningShown = true;
   }
 }

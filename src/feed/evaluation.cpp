@@ -56,7 +56,9 @@ void EvaluateStandings(FeedContext& feed, int c, int classBefore, int classPosit
     return;
   }
   auto& order = s.competitorAtPosition;
-  auto classUnchanged = [&] { return s.classOf[size_t(c)] == classBefore && s.classPosition[size_t(c)] == classPositionBefore; };
+  auto classUnchanged = [&] {
+    return s.classOf[size_t(c)] == classBefore && s.classPosition[size_t(c)] == classPositionBefore;
+  };
   auto isPosition = [n](int pos) { return pos >= 1 && pos <= n; };
 
   const int p = s.position[size_t(c)];

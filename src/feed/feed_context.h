@@ -47,6 +47,26 @@ class Translator {
 };
 
 struct FeedContext {
+  FeedContext(RaceState& state, FeedSettings& settings, std::vector<OutputScreen*>& screens, BigDisplays& bigDisplays,
+              DisplayShell& shell, StatusPanels& panels, Dialogs& dialogs, SettingsStore& store, KeyLog& keyLog,
+              const Clock& clock, const clsGSHiPerfTimer& stopwatch, SystemClockSetter& systemClock,
+              const Translator& translator)
+      : state(state),
+        settings(settings),
+        screens(screens),
+        bigDisplays(bigDisplays),
+        shell(shell),
+        panels(panels),
+        dialogs(dialogs),
+        store(store),
+        keyLog(keyLog),
+        clock(clock),
+        stopwatch(stopwatch),
+        systemClock(systemClock),
+        translator(translator) {}
+  FeedContext(const FeedContext&) = delete;
+  FeedContext& operator=(const FeedContext&) = delete;
+
   RaceState& state;
   FeedSettings& settings;
   std::vector<OutputScreen*>& screens;  ///< output screens by index

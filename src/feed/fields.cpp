@@ -1,10 +1,10 @@
 #include "feed/fields.h"
 
+#include <locale.h>
 #include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <locale.h>
 #include <system_error>
 
 #include "feed/race_state.h"
@@ -131,7 +131,15 @@ int32_t NextLongNumber(std::string& text) {
 }
 
 float NextSingle(std::string& text) {
-  return NextSingle(text, LocaleDecimalSeparator());
+  // The timing program writes decimals with the separator of its own machine, usually a German
+  // one, and the display PC may be set up otherwise. A field with one kind of mark reads that mark
+  // as the decimal point; only a field with both follows this computer's locale.
+  std::string peek = text;
+  const std::string field = NextField(peek);
+  const bool comma = field.find(',') != std::string::npos;
+  const bool point = field.find('.') != std::string::npos;
+  const char separator = comma == point ? LocaleDecimalSeparator() : (comma ? ',' : '.');
+  return NextSingle(text, separator);
 }
 
 float NextSingle(std::string& text, char decimalSeparator) {
@@ -222,21 +230,23 @@ std::string FirstLine(std::string& text) {
 // --- Text routines -------------------------------------------------------------------------------
 
 char LocaleDecimalSeparator() {
-  // Asked of the user's locale without touching the program's own (which stays "C" for the core's
-  // number formatting): a thread-local switch to the environment's LC_NUMERIC for one localeconv call.
-  static const char separator = [] {
-    char result = '.';
-    const locale_t user = newlocale(LC_NUMERIC_MASK, "", locale_t(nullptr));
-    if (user == locale_t(nullptr)) return result;
-    const locale_t previous = uselocale(user);
-    const lconv* conventions = localeconv();
-    if (conventions != nullptr && conventions->decimal_point != nullptr && conventions->decimal_point[0] == ',')
-      result = ',';
-    uselocale(previous);
-    freelocale(user);
-    return result;
-  }();
+  static const char separator = DecimalSeparatorOfLocale("");
   return separator;
+}
+
+char DecimalSeparatorOfLocale(const char* localeName) {
+  // Asked without touching the program's own locale (the core formats numbers in "C"): a switch of
+  // this thread to the named LC_NUMERIC for one localeconv call.
+  char result = '.';
+  const locale_t named = newlocale(LC_NUMERIC_MASK, localeName, locale_t(nullptr));
+  if (named == locale_t(nullptr)) return result;
+  const locale_t previous = uselocale(named);
+  const lconv* conventions = localeconv();
+  if (conventions != nullptr && conventions->decimal_point != nullptr && conventions->decimal_point[0] == ',')
+    result = ',';
+  uselocale(previous);
+  freelocale(named);
+  return result;
 }
 
 bool IsNumeric(std::string_view text, char decimalSeparator) {

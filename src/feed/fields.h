@@ -27,8 +27,9 @@ std::string NextField(std::string& text);
 int16_t NextWholeNumber(std::string& text);
 int32_t NextLongNumber(std::string& text);
 
-/// NextField converted with the decimal separator of the user's locale (LocaleDecimalSeparator);
-/// 0 when it is not a number.
+/// NextField as a number; 0 when it is not one. A field holding only "," or only "." reads that
+/// mark as the decimal point (the timing program's machine decides, not this one); a field holding
+/// both follows the user's locale (LocaleDecimalSeparator), the other mark grouping digits.
 float NextSingle(std::string& text);
 /// The same with a given decimal separator ("," or "."); the other of the two is a digit grouping mark.
 float NextSingle(std::string& text, char decimalSeparator);
@@ -53,6 +54,9 @@ std::string FirstLine(std::string& text);
 /// The decimal separator of the user's locale (LC_NUMERIC of the environment, as localeconv reports
 /// it), read once per program run: "," on a German installation, "." in the C locale.
 char LocaleDecimalSeparator();
+/// The same read now for a locale name ("" = the environment's); "." when the locale is not
+/// installed or its separator is neither "," nor ".".
+char DecimalSeparatorOfLocale(const char* localeName);
 
 /// True when the text (blanks around it ignored) is a number: an optional sign, digits with an
 /// optional decimal separator and an exponent, or "&H"/"&O" digits. `decimalSeparator` is "," or

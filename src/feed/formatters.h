@@ -58,8 +58,7 @@ std::string FormatSpeed(const FeedSettings& settings, double v);
 
 /// The average speed of `laps` laps of `length` (0: trackLength; in centimetres gives km/h) in `time`.
 /// "" when length or time is not above 0, or laps are 0.
-std::string AverageSpeed(const RaceState& state, const FeedSettings& settings, int64_t time, int laps,
-                         int64_t length);
+std::string AverageSpeed(const RaceState& state, const FeedSettings& settings, int64_t time, int laps, int64_t length);
 
 // --- Gaps -------------------------------------------------------------------------------------------
 

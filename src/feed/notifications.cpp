@@ -34,7 +34,9 @@ bool ForScreens(FeedContext& feed, StartScreens startScreens, Admits admits, Tel
 }
 
 // The filter most row notifications share.
-bool ShowsRows(const ScreenNotifyFlags& f) { return !f.NurErgebnisAnzeigen && !f.Scrollen && !f.NationsCup; }
+bool ShowsRows(const ScreenNotifyFlags& f) {
+  return !f.NurErgebnisAnzeigen && !f.Scrollen && !f.NationsCup;
+}
 
 // Start screens marked for showing: shown, and their output screens flagged as covered.
 void ShowMarkedStartScreens(FeedContext& feed, const std::vector<int>& marked) {
@@ -86,8 +88,7 @@ void NotifyPit(FeedContext& feed, int c) {
 
 void InitScreens(FeedContext& feed) {
   ForScreens(
-      feed, StartScreens::Back,
-      [](const ScreenNotifyFlags& f) { return !f.NurErgebnisAnzeigen && !f.NationsCup; },
+      feed, StartScreens::Back, [](const ScreenNotifyFlags& f) { return !f.NurErgebnisAnzeigen && !f.NationsCup; },
       [](OutputScreen& s, int) { s.Renndaten_Init(1); });
 }
 
@@ -135,8 +136,7 @@ void NotifyResults(FeedContext& feed, bool atOnce) {
 
 void ShowKind(FeedContext& feed, int kind) {
   ForScreens(
-      feed, StartScreens::Back,
-      [](const ScreenNotifyFlags& f) { return !f.NurErgebnisAnzeigen && !f.NationsCup; },
+      feed, StartScreens::Back, [](const ScreenNotifyFlags& f) { return !f.NurErgebnisAnzeigen && !f.NationsCup; },
       [kind](OutputScreen& s, int) {
         // A screen keeping the message history stays on the message kind whatever the run is.
         const int wanted = s.NotifyFlags().Meldungshistory ? 9 : kind;
@@ -160,8 +160,7 @@ void MarkPassing(FeedContext& feed, int c) {
 
 void StopResultTimers(FeedContext& feed) {
   ForScreens(
-      feed, StartScreens::Untouched,
-      [](const ScreenNotifyFlags& f) { return !f.NurErgebnisAnzeigen && !f.NationsCup; },
+      feed, StartScreens::Untouched, [](const ScreenNotifyFlags& f) { return !f.NurErgebnisAnzeigen && !f.NationsCup; },
       [](OutputScreen& s, int) { s.StopResultTimers(); });
 }
 
@@ -214,6 +213,8 @@ void NewScreens(FeedContext& feed) {
   ShowMarkedStartScreens(feed, marked);
 }
 
-void StartScreensBack(FeedContext& feed) { feed.shell.StartScreensBack(); }
+void StartScreensBack(FeedContext& feed) {
+  feed.shell.StartScreensBack();
+}
 
 }  // namespace lumatafel

@@ -111,7 +111,7 @@ void ResetRaceState(RaceState& state, int n, bool preserve, KeyLog* keyLog) {
     Keep(state.competitorText, size);
     SizeCompetitorTables(state, size, KeepSizer{});
   } else {
-    // Names survive a full reset: the timing program sends them once per meeting, not per run.
+    // Names survive a full reset; the next run overwrites those it sends.
     Keep(state.competitorText, size);
     SizeCompetitorTables(state, size, FreshSizer{});
     state.bestLapHolder = 0;

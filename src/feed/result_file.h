@@ -27,8 +27,9 @@ std::string ResultFileName(std::string_view resultTitle);
 std::string ResultFileText(RaceState& state, char decimalSeparator);
 
 /// Writes `text` as folder + name, creating the folder. A file of that name is first moved to
-/// the first free name with "_x1", "_x2", ... before ".txt". False, with the reason in `error`,
-/// when the folder, the move or the file fails; a half-written file is removed again.
+/// the first free name with "_x1", "_x2", ... before ".txt". False, with the system's reason in
+/// `error` (Windows-1252), when the folder, the move or the file fails; a half-written file is removed
+/// again, and an earlier file that cannot be moved aside is never overwritten.
 bool WriteResultFileAt(const std::string& folder, const std::string& name, std::string_view text,
                        std::string* error = nullptr);
 

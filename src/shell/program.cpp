@@ -25,7 +25,14 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
       m_comPorts(m_platform.settings),
       m_inputPort(m_platform.serialPorts, m_comPorts),
       m_forwardPort(m_platform.serialPorts, m_comPorts),
-      m_receiveLog(m_platform.dialogs) {
+      m_receiveLog(m_platform.dialogs),
+      m_keyLog(m_platform.loop.GetClock(), m_hiPerfTimer, m_raceState) {
+  m_feed = std::make_unique<FeedContext>(m_raceState, m_feedSettings, m_screens, m_bigDisplays, *this,
+                                                     m_windows, m_platform.dialogs, m_platform.settings, m_keyLog,
+                                                     m_platform.loop.GetClock(), m_hiPerfTimer, m_systemClock,
+                                                     m_translator);
+  m_decoder = std::make_unique<FeedDecoder>(*m_feed);
+  m_runClock = std::make_unique<RunClockTimer>(m_platform.loop, *m_feed);
   m_pipeline = std::make_unique<InputPipeline>(m_platform.loop, m_raceState, *this);
   m_pipeline->SetReceiveLog(&m_receiveLog);
   m_pipeline->SetTerminal([this](std::string_view text) {
@@ -86,6 +93,8 @@ bool Program::Form_Init() {
   m_formInitDone = true;
 
   LoadGeneralSettings(m_platform.settings, m_programFolder, m_settings, ProcessMaySetClock);
+  ApplyFeedSettings();
+  m_raceState.extraFieldName = m_settings.extraFieldName;
   if (!EstablishDataDirectory()) return false;
 
   // The main window's place, kept on the primary screen.
@@ -106,9 +115,33 @@ bool Program::Form_Init() {
   input.dataFolder = AnsiToPath(m_settings.dataFolder);
   m_input->Configure(input);
 
+  // From here on single failures do not stop the start.
+  ResetRaceState(m_raceState, 1, false, &m_keyLog);
+  m_keyLog.SetDailyFolder(DailyFolder(m_settings.dataFolder, m_platform.loop.GetClock().Now()));
+  m_keyLog.Enable();
+  m_runClock->Start();
+
   if (m_settings.terminalOpen) ToggleTerminal();
   m_input->ToggleInput();
   return true;
+}
+
+void Program::ApplyFeedSettings() {
+  m_feedSettings.lapTimeFormat = m_settings.lapTimeFormat;
+  m_feedSettings.speedUnitLabel = m_settings.speedUnitLabel;
+  m_feedSettings.speedDecimal = m_settings.speedDecimal;
+  m_feedSettings.surnameUpperCase = m_settings.surnameUpperCase;
+  m_feedSettings.takeOverClock = m_settings.takeOverClock;
+  m_feedSettings.showRunningNumber = m_settings.showRunningNumber;
+  m_feedSettings.rowSliding = m_settings.rowSliding;
+  m_feedSettings.dataFolder = m_settings.dataFolder;
+  m_feedSettings.pitStopText = m_settings.pitStopText;
+  m_feedSettings.outOfRaceText = m_settings.outOfRaceText;
+}
+
+void Program::ShowMessage(const std::string&, const std::string&, int) {
+  // Messages are shown by the output screens' tickers; without an output screen there is no one to
+  // show them to. The line itself is in the main window and the receive log.
 }
 
 bool Program::EstablishDataDirectory() {
@@ -122,6 +155,7 @@ bool Program::EstablishDataDirectory() {
 
 void Program::DecodeLine(const std::string& line) {
   ++m_linesDecoded;
+  m_decoder->DecodeLine(line);
   m_windows.LineDecoded(line);
 }
 
@@ -212,6 +246,7 @@ void Program::Prog_Ende() {
   m_replayTimer->Stop();
   m_replay.reset();
   m_pipeline->inputTimer().Stop();
+  m_runClock->Stop();
   m_input->Shutdown();
 
   const WindowPositionRecord main = m_windows.GetPlacement(kMainForm);

@@ -9,14 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "bigdisplay/no_big_displays.h"
+#include "feed/decoder.h"
+#include "feed/feed_context.h"
 #include "feed/input_connection.h"
 #include "feed/input_pipeline.h"
 #include "feed/race_state.h"
 #include "feed/receive_log.h"
 #include "feed/status_panels.h"
+#include "feed/key_log.h"
+#include "feed/output_screen.h"
+#include "feed/run_clock.h"
 #include "feed/terminal_echo.h"
 #include "platform/hi_perf_timer.h"
 #include "platform/serial.h"
+#include "platform/system_clock.h"
 #include "shell/command_line.h"
 #include "shell/general_settings.h"
 #include "shell/single_instance.h"
@@ -72,7 +79,7 @@ struct ProgramPlatform {
   std::filesystem::path settingsFolder;
 };
 
-class Program : public LineDecoder {
+class Program : public LineDecoder, public DisplayShell {
  public:
   Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine commandLine);
   ~Program() override;
@@ -94,7 +101,23 @@ class Program : public LineDecoder {
 
   void DecodeLine(const std::string& line) override;
 
+  // What the feed asks of the display side.
+  bool DialogOpen() const override { return m_dialogOpen; }
+  bool LayoutEditorOpen() const override { return m_layoutEditorOpen; }
+  int CurrentLayoutKind() const override { return m_currentLayoutKind; }
+  void SetCurrentLayoutKind(int kind) override { m_currentLayoutKind = kind; }
+  bool HasStartScreen(int) const override { return false; }
+  void ShowStartScreen(int) override {}
+  void StartScreensBack() override {}
+  void InitSpedSek() override {}
+  void ShowCountdownWindow() override {}
+  void CloseCountdownWindow() override {}
+  void ShowMessage(const std::string& targets, const std::string& text, int seconds) override;
+  void StartDisplayTimer() override {}
+
   RaceState& raceState() { return m_raceState; }
+  FeedContext& feed() { return *m_feed; }
+  KeyLog& keyLog() { return m_keyLog; }
   GeneralSettings& generalSettings() { return m_settings; }
   InputPipeline& pipeline() { return *m_pipeline; }
   InputConnection& input() { return *m_input; }
@@ -109,6 +132,7 @@ class Program : public LineDecoder {
  private:
   bool Form_Init();
   bool EstablishDataDirectory();
+  void ApplyFeedSettings();
   void ReplayStep();
 
   ProgramPlatform m_platform;
@@ -124,11 +148,23 @@ class Program : public LineDecoder {
   ComPort m_forwardPort;
   ReceiveLog m_receiveLog;
   TerminalEcho m_terminalEcho;
+  FeedSettings m_feedSettings;
+  std::vector<OutputScreen*> m_screens;
+  NoBigDisplays m_bigDisplays;
+  KeyLog m_keyLog;
+  PosixSystemClock m_systemClock;
+  Translator m_translator;
+  std::unique_ptr<FeedContext> m_feed;
+  std::unique_ptr<FeedDecoder> m_decoder;
+  std::unique_ptr<RunClockTimer> m_runClock;
   std::unique_ptr<InputPipeline> m_pipeline;
   std::unique_ptr<InputConnection> m_input;
   std::unique_ptr<LogReplay> m_replay;
   std::unique_ptr<Timer> m_replayTimer;
   bool m_formInitDone = false;
+  bool m_dialogOpen = false;
+  bool m_layoutEditorOpen = false;
+  int m_currentLayoutKind = 1;
   bool m_terminalPlaced = false;
   bool m_onTop = false;
   bool m_ended = false;

@@ -6,35 +6,65 @@ namespace lumatafel::testing {
 
 namespace {
 
-std::string Call(const char* name) { return std::string(name); }
-std::string Call(const char* name, int a) { return std::string(name) + "(" + std::to_string(a) + ")"; }
+std::string Call(const char* name) {
+  return std::string(name);
+}
+std::string Call(const char* name, int a) {
+  return std::string(name) + "(" + std::to_string(a) + ")";
+}
 std::string Call(const char* name, int a, int b) {
   return std::string(name) + "(" + std::to_string(a) + "," + std::to_string(b) + ")";
 }
-std::string Call(const char* name, const std::string& text) { return std::string(name) + "(" + text + ")"; }
-std::string Call(const char* name, bool on) { return std::string(name) + (on ? "(true)" : "(false)"); }
+std::string Call(const char* name, const std::string& text) {
+  return std::string(name) + "(" + text + ")";
+}
+std::string Call(const char* name, bool on) {
+  return std::string(name) + (on ? "(true)" : "(false)");
+}
 
 }  // namespace
 
 // --- RecordingScreen ---------------------------------------------------------------------------------
 
-void RecordingScreen::FussZeilenDarstellen(int mode) { calls.push_back(Call("FussZeilenDarstellen", mode)); }
-void RecordingScreen::ZeigeFahrer(int competitor) { calls.push_back(Call("ZeigeFahrer", competitor)); }
+void RecordingScreen::FussZeilenDarstellen(int mode) {
+  calls.push_back(Call("FussZeilenDarstellen", mode));
+}
+void RecordingScreen::ZeigeFahrer(int competitor) {
+  calls.push_back(Call("ZeigeFahrer", competitor));
+}
 void RecordingScreen::FahrerAnzeigen(int fromPosition, int toPosition) {
   calls.push_back(Call("FahrerAnzeigen", fromPosition, toPosition));
 }
-void RecordingScreen::DifferenzAnzeigen(int fromPosition) { calls.push_back(Call("DifferenzAnzeigen", fromPosition)); }
-void RecordingScreen::AlleAnzeigen() { calls.push_back(Call("AlleAnzeigen")); }
-void RecordingScreen::PitStopZeigen(int competitor) { calls.push_back(Call("PitStopZeigen", competitor)); }
-void RecordingScreen::Renndaten_Init(int mode) { calls.push_back(Call("Renndaten_Init", mode)); }
-void RecordingScreen::LaptimeAus() { calls.push_back(Call("LaptimeAus")); }
-void RecordingScreen::WSset() { calls.push_back(Call("WSset")); }
-void RecordingScreen::SetStartReiheS(const std::string& row) { calls.push_back(Call("SetStartReiheS", row)); }
+void RecordingScreen::DifferenzAnzeigen(int fromPosition) {
+  calls.push_back(Call("DifferenzAnzeigen", fromPosition));
+}
+void RecordingScreen::AlleAnzeigen() {
+  calls.push_back(Call("AlleAnzeigen"));
+}
+void RecordingScreen::PitStopZeigen(int competitor) {
+  calls.push_back(Call("PitStopZeigen", competitor));
+}
+void RecordingScreen::Renndaten_Init(int mode) {
+  calls.push_back(Call("Renndaten_Init", mode));
+}
+void RecordingScreen::LaptimeAus() {
+  calls.push_back(Call("LaptimeAus"));
+}
+void RecordingScreen::WSset() {
+  calls.push_back(Call("WSset"));
+}
+void RecordingScreen::SetStartReiheS(const std::string& row) {
+  calls.push_back(Call("SetStartReiheS", row));
+}
 void RecordingScreen::StartaufstellungDarstellen(const std::string& row) {
   calls.push_back(Call("StartaufstellungDarstellen", row));
 }
-void RecordingScreen::MeisterschaftDarstellen() { calls.push_back(Call("MeisterschaftDarstellen")); }
-void RecordingScreen::ErgebnisZeigen(bool atOnce) { calls.push_back(Call("ErgebnisZeigen", atOnce)); }
+void RecordingScreen::MeisterschaftDarstellen() {
+  calls.push_back(Call("MeisterschaftDarstellen"));
+}
+void RecordingScreen::ErgebnisZeigen(bool atOnce) {
+  calls.push_back(Call("ErgebnisZeigen", atOnce));
+}
 void RecordingScreen::RennenZeigen(int newKind) {
   calls.push_back(Call("RennenZeigen", newKind));
   kind = newKind;
@@ -58,19 +88,33 @@ void RecordingScreen::StopTimerWeiter() {
 void RecordingScreen::StartTimerErgEinblenden(const std::string& tag) {
   calls.push_back(Call("StartTimerErgEinblenden", tag));
 }
-void RecordingScreen::StopResultTimers() { calls.push_back(Call("StopResultTimers")); }
+void RecordingScreen::StopResultTimers() {
+  calls.push_back(Call("StopResultTimers"));
+}
 
 // --- RecordingBigDisplays ------------------------------------------------------------------------------
 
-void RecordingBigDisplays::GaReset() { calls.push_back(Call("GaReset")); }
-void RecordingBigDisplays::SetPortsOpen(bool open) { calls.push_back(Call("SetPortsOpen", open)); }
-void RecordingBigDisplays::GaShowOrder(int fromPosition) { calls.push_back(Call("GaShowOrder", fromPosition)); }
+void RecordingBigDisplays::GaReset() {
+  calls.push_back(Call("GaReset"));
+}
+void RecordingBigDisplays::SetPortsOpen(bool open) {
+  calls.push_back(Call("SetPortsOpen", open));
+}
+void RecordingBigDisplays::GaShowOrder(int fromPosition) {
+  calls.push_back(Call("GaShowOrder", fromPosition));
+}
 void RecordingBigDisplays::GaBuildResults(int kind, bool championship) {
   calls.push_back("GaBuildResults(" + std::to_string(kind) + (championship ? ",true)" : ",false)"));
 }
-void RecordingBigDisplays::GaShowClock(const std::string& timeOfDay) { calls.push_back(Call("GaShowClock", timeOfDay)); }
-void RecordingBigDisplays::GaShowRemaining(int seconds) { calls.push_back(Call("GaShowRemaining", seconds)); }
-void RecordingBigDisplays::GaLapsToGo(int laps) { calls.push_back(Call("GaLapsToGo", laps)); }
+void RecordingBigDisplays::GaShowClock(const std::string& timeOfDay) {
+  calls.push_back(Call("GaShowClock", timeOfDay));
+}
+void RecordingBigDisplays::GaShowRemaining(int seconds) {
+  calls.push_back(Call("GaShowRemaining", seconds));
+}
+void RecordingBigDisplays::GaLapsToGo(int laps) {
+  calls.push_back(Call("GaLapsToGo", laps));
+}
 void RecordingBigDisplays::GaMovendaClock(bool on) {
   calls.push_back(Call("GaMovendaClock", on));
   movendaClockOn = on;
@@ -82,15 +126,27 @@ void RecordingShell::SetCurrentLayoutKind(int kind) {
   calls.push_back(Call("SetCurrentLayoutKind", kind));
   layoutKind = kind;
 }
-void RecordingShell::ShowStartScreen(int index) { calls.push_back(Call("ShowStartScreen", index)); }
-void RecordingShell::StartScreensBack() { calls.push_back(Call("StartScreensBack")); }
-void RecordingShell::InitSpedSek() { calls.push_back(Call("InitSpedSek")); }
-void RecordingShell::ShowCountdownWindow() { calls.push_back(Call("ShowCountdownWindow")); }
-void RecordingShell::CloseCountdownWindow() { calls.push_back(Call("CloseCountdownWindow")); }
+void RecordingShell::ShowStartScreen(int index) {
+  calls.push_back(Call("ShowStartScreen", index));
+}
+void RecordingShell::StartScreensBack() {
+  calls.push_back(Call("StartScreensBack"));
+}
+void RecordingShell::InitSpedSek() {
+  calls.push_back(Call("InitSpedSek"));
+}
+void RecordingShell::ShowCountdownWindow() {
+  calls.push_back(Call("ShowCountdownWindow"));
+}
+void RecordingShell::CloseCountdownWindow() {
+  calls.push_back(Call("CloseCountdownWindow"));
+}
 void RecordingShell::ShowMessage(const std::string& targets, const std::string& text, int seconds) {
   calls.push_back("ShowMessage(" + targets + "|" + text + "|" + std::to_string(seconds) + ")");
 }
-void RecordingShell::StartDisplayTimer() { calls.push_back(Call("StartDisplayTimer")); }
+void RecordingShell::StartDisplayTimer() {
+  calls.push_back(Call("StartDisplayTimer"));
+}
 
 // --- FakeSystemClockSetter -----------------------------------------------------------------------------
 
@@ -116,8 +172,8 @@ FeedTestbed::FeedTestbed()
     : store(dir.path() / "settings"),
       stopwatch(loop.GetClock()),
       keyLog(loop.GetClock(), stopwatch, state),
-      feed{state,  settings, screens,   bigDisplays, shell,        panels, dialogs,
-           store,  keyLog,   loop.GetClock(), stopwatch, systemClock, translator, {}},
+      feed{state, settings, screens,         bigDisplays, shell,       panels,     dialogs,
+           store, keyLog,   loop.GetClock(), stopwatch,   systemClock, translator},
       runClock(loop, feed) {
   settings.dataFolder = dir.path().string() + "/";
   keyLog.SetDailyFolder(settings.dataFolder);

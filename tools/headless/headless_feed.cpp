@@ -47,9 +47,9 @@ bool RefusingClockSetter::SetTime(int, int, int, std::string* error) {
 
 HeadlessFeed::HeadlessFeed(const std::string& dataFolder) {
   m_settings.dataFolder = dataFolder;
-  m_context = std::make_unique<FeedContext>(FeedContext{m_state, m_settings, m_screens, m_bigDisplays, m_shell,
+  m_context = std::make_unique<FeedContext>(m_state, m_settings, m_screens, m_bigDisplays, m_shell,
                                                         m_panels, m_dialogs, m_store, m_keyLog, m_loop.GetClock(),
-                                                        m_stopwatch, m_clockSetter, m_translator});
+                                                        m_stopwatch, m_clockSetter, m_translator);
   m_stopwatch.pStart();
   ResetRaceState(m_state, 1, false, &m_keyLog);
   if (!dataFolder.empty()) {

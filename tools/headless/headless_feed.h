@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "feed/big_displays.h"
+#include "bigdisplay/no_big_displays.h"
 #include "feed/feed_context.h"
 #include "feed/input_pipeline.h"
 #include "feed/key_log.h"
@@ -21,22 +21,6 @@
 namespace lumatafel {
 
 class FeedDecoder;
-
-/// No scoreboard is connected.
-class NoBigDisplays : public BigDisplays {
- public:
-  void GaReset() override {}
-  void SetPortsOpen(bool) override {}
-  void GaShowOrder(int) override {}
-  void GaBuildResults(int, bool) override {}
-  void GaShowClock(const std::string&) override {}
-  void GaShowRemaining(int) override {}
-  void GaLapsToGo(int) override {}
-  void GaMovendaClock(bool) override {}
-  bool MovendaClockOn() const override { return false; }
-  int SlotInUse() const override { return -1; }
-  int AmcaClockOption() const override { return 0; }
-};
 
 /// No screens, no dialogs open; remembers the layout kind the feed sets.
 class HeadlessShell : public DisplayShell {

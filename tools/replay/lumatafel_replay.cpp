@@ -25,7 +25,8 @@ constexpr const char* kUsage =
     "  --data DIR         data directory for result files and the key log (default: none written)\n"
     "  --now 'YYYY-MM-DD hh:mm:ss'\n"
     "                     the local time the replay starts at (default: now)\n"
-    "  --quiet            no messages and status texts on stderr\n"
+    "  --verbose          also print the status panel texts on stderr\n"
+    "  --quiet            no messages on stderr\n"
     "  --help             show this text\n";
 
 // Hands each framed line to the feed decoder, printing it first when asked to.
@@ -56,7 +57,7 @@ bool ParseNow(const std::string& text, lumatafel::LocalDateTime& t) {
 
 int main(int argc, char** argv) {
   std::string logPath, dataDir, now;
-  bool printLines = false, stateJson = false, quiet = false;
+  bool printLines = false, stateJson = false, quiet = false, verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& target) {
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
       stateJson = true;
     } else if (arg == "--quiet") {
       quiet = true;
+    } else if (arg == "--verbose") {
+      verbose = true;
     } else if (arg == "--data" || arg == "--now") {
       if (!value(arg == "--data" ? dataDir : now)) {
         std::fprintf(stderr, "lumatafel-replay: %s needs a value\n\n%s", arg.c_str(), kUsage);
@@ -96,7 +99,7 @@ int main(int argc, char** argv) {
   if (!dataDir.empty() && dataDir.back() != '/') dataDir += '/';
   lumatafel::HeadlessFeed feed(lumatafel::Utf8ToAnsi(dataDir));
   feed.dialogs().verbose = !quiet;
-  feed.panels().verbose = !quiet;
+  feed.panels().verbose = verbose && !quiet;
   lumatafel::LocalDateTime start;
   if (!now.empty()) {
     if (!ParseNow(now, start)) {
