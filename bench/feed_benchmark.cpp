@@ -100,7 +100,7 @@ GeneratedRace MakeRace(int karts, int laps) {
       Text("KV Benchmark Rennen") +
       Text("L 3600 0 " + std::to_string(karts) + " 0 2 " + std::to_string(laps) + " 1150 2 Klasse A;Klasse B") +
       Text("D 0");
-  std::vector<Kart> field(size_t(karts) + 1);
+  std::vector<Kart> field(static_cast<size_t>(karts) + 1);
   for (int c = 1; c <= karts; ++c) {
     Kart& kart = field[size_t(c)];
     kart.number = c;
@@ -132,12 +132,15 @@ GeneratedRace MakeRace(int karts, int laps) {
   }
   std::sort(passings.begin(), passings.end(), [](const Passing& a, const Passing& b) { return a.time < b.time; });
 
-  std::vector<int> order(size_t(karts));
+  std::vector<int> order(static_cast<size_t>(karts));
   for (int c = 1; c <= karts; ++c) order[size_t(c - 1)] = c;
-  std::vector<int32_t> passedAt(size_t(karts) + 1, 0);
+  std::vector<int32_t> passedAt(static_cast<size_t>(karts) + 1, 0);
   auto runningOrder = [&] {
     std::string text;
-    for (int c : order) text += " " + std::to_string(c);
+    for (int c : order) {
+      text += ' ';
+      text += std::to_string(c);
+    }
     return text;
   };
   const std::string ranked = std::to_string(karts);

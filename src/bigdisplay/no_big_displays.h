@@ -14,6 +14,7 @@ class NoBigDisplays : public BigDisplays {
   void SetPortsOpen(bool) override {}
   void GaShowOrder(int) override {}
   void GaBuildResults(int, bool) override {}
+  void GaStopResultPages() override {}
   void GaShowClock(const std::string&) override {}
   void GaShowRemaining(int) override {}
   void GaLapsToGo(int) override {}

@@ -17,6 +17,8 @@ class BigDisplays {
   virtual void GaShowOrder(int fromPosition) = 0;
   /// Builds and shows the result pages of a result kind; `championship` for the championship table.
   virtual void GaBuildResults(int kind, bool championship) = 0;
+  /// Stops the result page cycle and the title rotation (a new run starts).
+  virtual void GaStopResultPages() = 0;
   /// Shows a time of day "hh:nn:ss".
   virtual void GaShowClock(const std::string& timeOfDay) = 0;
   /// Shows the remaining (or elapsed) run time in seconds.

@@ -52,7 +52,7 @@ void KeyLog::LogKey(std::string_view event, std::string_view detail) {
   line += TimingNow(m_state, m_clock);
   line += "\t" + StopwatchText(m_stopwatch.pSplit()) + "\r\n";
   // Opened for each line: the log stays readable while the program runs and follows the date.
-  std::ofstream file(FileSystemPath(FilePath()), std::ios::binary | std::ios::app);
+  std::ofstream file(AnsiToPath(FilePath()), std::ios::binary | std::ios::app);
   if (file) file.write(line.data(), std::streamsize(line.size()));
 }
 

@@ -56,11 +56,11 @@ std::string ErrorText(int error) {
 /// True when nothing at all (file, folder, link) carries the name.
 bool NameIsFree(const std::string& path) {
   std::error_code ec;
-  return fs::symlink_status(FileSystemPath(path), ec).type() == fs::file_type::not_found;
+  return fs::symlink_status(AnsiToPath(path), ec).type() == fs::file_type::not_found;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view text, std::string* error) {
-  const fs::path target = FileSystemPath(path);
+  const fs::path target = AnsiToPath(path);
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     if (error) *error = ErrorText(errno);
@@ -156,7 +156,7 @@ std::string ResultFileText(RaceState& state, char decimalSeparator) {
 }
 
 bool WriteResultFileAt(const std::string& folder, const std::string& name, std::string_view text, std::string* error) {
-  if (!MakeFolder(folder, error)) return false;
+  if (!MakeFolder(AnsiToPath(folder), error)) return false;
   const std::string path = folder + name;
   if (FileExists(path)) {
     // An earlier list of the same title goes aside so that the plain name holds the newest.
@@ -167,7 +167,7 @@ bool WriteResultFileAt(const std::string& folder, const std::string& name, std::
       if (NameIsFree(aside)) break;
     }
     std::error_code ec;
-    fs::rename(FileSystemPath(path), FileSystemPath(aside), ec);
+    fs::rename(AnsiToPath(path), AnsiToPath(aside), ec);
     if (ec) {
       // Writing anyway would destroy the earlier result.
       if (error) *error = Utf8ToAnsi(ec.message());

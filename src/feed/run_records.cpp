@@ -275,6 +275,7 @@ void RunStart(FeedContext& feed, const std::string& rest) {
     feed.bigDisplays.GaReset();
   }
   StopResultTimers(feed);
+  feed.bigDisplays.GaStopResultPages();
   state.runDataActive = true;
   state.runInProgress = true;
 }
@@ -368,8 +369,10 @@ bool ReadTime(std::string_view text, TimeOfDayValue& time) {
 }
 
 // Setting the computer's clock failed: told once, and the clock is not taken over any more.
-void ClockError(FeedContext& feed, const std::string& error) {
-  feed.dialogs.Message("Fehler beim Uhrzeit Auswerten / Stellen\n" + error, kProductName, MessageIcon::Error);
+void ClockError(FeedContext& feed, const ClockSetError& error) {
+  feed.dialogs.Message(
+      "Fehler beim Uhrzeit Auswerten / Stellen\n" + error.description + "\n" + std::to_string(error.number),
+      kProductName, MessageIcon::Error);
   feed.settings.takeOverClock = false;
 }
 
@@ -381,7 +384,7 @@ void TimeOfDayRecord(FeedContext& feed, const std::string& line) {
     const bool timeValid = ReadTime(line.size() > 1 ? line.substr(1, 8) : std::string(), time);
     if (feed.settings.takeOverClock) {
       state.clockOffset = 0.0;
-      std::string error;
+      ClockSetError error;
       if (!feed.systemClock.SetDate(date.year, date.month, date.day, &error)) ClockError(feed, error);
       // After a failure the setting is off: the time is not tried as well, so the error shows once.
       if (feed.settings.takeOverClock && timeValid &&

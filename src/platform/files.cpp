@@ -8,24 +8,23 @@ namespace lumatafel {
 
 namespace fs = std::filesystem;
 
-fs::path FileSystemPath(std::string_view ansiPath) {
-  return fs::path(AnsiToUtf8(ansiPath));
-}
+fs::path AnsiToPath(std::string_view ansiPath) { return fs::path(AnsiToUtf8(ansiPath)); }
 
-bool MakeFolder(std::string_view ansiFolder, std::string* error) {
+std::string PathToAnsi(const fs::path& path) { return Utf8ToAnsi(path.string()); }
+
+bool MakeFolder(const fs::path& folder, std::string* error) {
   std::error_code ec;
-  if (ansiFolder.empty()) {
+  if (folder.empty()) {
     ec = std::make_error_code(std::errc::invalid_argument);
   } else {
-    const fs::path folder = FileSystemPath(ansiFolder);
-    // create_directories walks the path from the root and makes each missing level, as the
-    // folder of a new day or a new data directory needs.
+    // create_directories walks the path from the root and makes each missing level, as the folder
+    // of a new day or a new data directory needs.
     fs::create_directories(folder, ec);
     std::error_code statEc;
     if (fs::is_directory(folder, statEc)) return true;
     if (!ec) ec = statEc ? statEc : std::make_error_code(std::errc::not_a_directory);
   }
-  if (error) *error = std::string(ansiFolder) + ": " + Utf8ToAnsi(ec.message());
+  if (error) *error = PathToAnsi(folder) + ": " + Utf8ToAnsi(ec.message());
   return false;
 }
 

@@ -9,10 +9,12 @@
 namespace lumatafel {
 
 /// The file system path of a Windows-1252 path text.
-std::filesystem::path FileSystemPath(std::string_view ansiPath);
+std::filesystem::path AnsiToPath(std::string_view ansiPath);
+/// A file system path as program text; characters Windows-1252 lacks become "?".
+std::string PathToAnsi(const std::filesystem::path& path);
 
-/// Creates a folder with every missing parent folder. True when the folder exists afterwards;
-/// otherwise `error` holds the system's reason (Windows-1252).
-bool MakeFolder(std::string_view ansiFolder, std::string* error = nullptr);
+/// Creates a folder with every missing level. True when the folder exists afterwards; otherwise
+/// `error` holds the folder and the system's reason (Windows-1252).
+bool MakeFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 
 }  // namespace lumatafel

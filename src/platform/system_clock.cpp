@@ -9,7 +9,7 @@ namespace {
 
 // Changes the local broken-down time with `change` and sets the clock to the result.
 template <typename Change>
-bool SetLocal(Change change, std::string* error) {
+bool SetLocal(Change change, ClockSetError* error) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
@@ -18,12 +18,12 @@ bool SetLocal(Change change, std::string* error) {
   local.tm_isdst = -1;  // let the time zone rules decide for the new date
   const time_t when = mktime(&local);
   if (when == time_t(-1)) {
-    if (error) *error = std::strerror(EINVAL);
+    if (error) *error = {std::strerror(EINVAL), EINVAL};
     return false;
   }
   const timespec target{when, now.tv_nsec};
   if (clock_settime(CLOCK_REALTIME, &target) != 0) {
-    if (error) *error = std::strerror(errno);
+    if (error) *error = {std::strerror(errno), errno};
     return false;
   }
   return true;
@@ -31,7 +31,7 @@ bool SetLocal(Change change, std::string* error) {
 
 }  // namespace
 
-bool PosixSystemClock::SetDate(int year, int month, int day, std::string* error) {
+bool PosixSystemClock::SetDate(int year, int month, int day, ClockSetError* error) {
   return SetLocal(
       [&](tm& t) {
         t.tm_year = year - 1900;
@@ -41,7 +41,7 @@ bool PosixSystemClock::SetDate(int year, int month, int day, std::string* error)
       error);
 }
 
-bool PosixSystemClock::SetTime(int hour, int minute, int second, std::string* error) {
+bool PosixSystemClock::SetTime(int hour, int minute, int second, ClockSetError* error) {
   return SetLocal(
       [&](tm& t) {
         t.tm_hour = hour;

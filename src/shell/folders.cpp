@@ -80,14 +80,6 @@ constexpr std::array<std::string_view, 8> kUserFolders = {"/home", "/root", "/tm
 
 }  // namespace
 
-fs::path AnsiToPath(std::string_view ansi) {
-  return fs::path(AnsiToUtf8(ansi));
-}
-
-std::string PathToAnsi(const fs::path& path) {
-  return Utf8ToAnsi(path.string());
-}
-
 fs::path ResolveProgramFolder(const std::optional<std::string>& commandLineHome) {
   if (commandLineHome && !commandLineHome->empty()) return Normalised(*commandLineHome);
   if (auto home = Environment("LUMATAFEL_HOME")) return Normalised(*home);
@@ -132,19 +124,6 @@ std::vector<std::string> SeedProgramFolder(const fs::path& programFolder, const 
   }
   if (ec) errors.push_back(ErrorText(installedDataFolder, ec));
   return errors;
-}
-
-bool MakeFolder(const fs::path& folder, std::string* error) {
-  if (folder.empty()) {
-    if (error) *error = Utf8ToAnsi(std::make_error_code(std::errc::invalid_argument).message());
-    return false;
-  }
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  std::error_code statEc;
-  if (fs::is_directory(folder, statEc)) return true;
-  if (error) *error = ErrorText(folder, ec ? ec : (statEc ? statEc : std::make_error_code(std::errc::not_a_directory)));
-  return false;
 }
 
 std::string WithTrailingSlash(std::string_view folder) {

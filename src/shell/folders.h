@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/settings_store.h"
 
 namespace lumatafel {
@@ -21,10 +22,6 @@ inline constexpr std::string_view kNoDataDirectoryMessage = "Kein Arbeitsverzeic
 inline constexpr std::string_view kNoDataDirectoryCaption = "Fehler";
 inline constexpr std::string_view kChooseDataDirectoryTitle = "Arbeitspfad ausw\xE4hlen";
 
-/// A file system path from program text (Windows-1252) and back. File names on Linux are UTF-8.
-std::filesystem::path AnsiToPath(std::string_view ansi);
-std::string PathToAnsi(const std::filesystem::path& path);
-
 /// The per-user program folder: `commandLineHome` (--home) when given, else $LUMATAFEL_HOME, else
 /// $XDG_DATA_HOME/lumatafel, else $HOME/.local/share/lumatafel. Always absolute.
 std::filesystem::path ResolveProgramFolder(const std::optional<std::string>& commandLineHome);
@@ -34,10 +31,6 @@ std::filesystem::path ResolveProgramFolder(const std::optional<std::string>& com
 /// Returns one text per failure; empty when everything is in place.
 std::vector<std::string> SeedProgramFolder(const std::filesystem::path& programFolder,
                                            const std::filesystem::path& installedDataFolder);
-
-/// Creates a folder with every missing level. True when the folder exists afterwards; otherwise
-/// `error` tells why.
-bool MakeFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 
 /// The text with a "/" at its end (data directory and folders chosen by the operator).
 std::string WithTrailingSlash(std::string_view folder);

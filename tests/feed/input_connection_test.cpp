@@ -24,6 +24,7 @@ struct CountingDisplays : BigDisplays {
   void SetPortsOpen(bool open) override { events.push_back(open ? "open" : "close"); }
   void GaShowOrder(int) override { events.push_back("GaShowOrder"); }
   void GaBuildResults(int, bool) override { events.push_back("GaBuildResults"); }
+  void GaStopResultPages() override { events.push_back("GaStopResultPages"); }
   void GaShowClock(const std::string&) override { events.push_back("GaShowClock"); }
   void GaShowRemaining(int) override { events.push_back("GaShowRemaining"); }
   void GaLapsToGo(int) override { events.push_back("GaLapsToGo"); }

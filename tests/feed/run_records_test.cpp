@@ -390,7 +390,7 @@ TEST_F(RunRecords, RunStartInitialisesTheScreensOnce) {
   EXPECT_TRUE(state.resultHeadings.empty());
   EXPECT_TRUE(Has(screenCalls(), "Renndaten_Init(1)"));
   EXPECT_TRUE(Has(screenCalls(), "StopResultTimers"));
-  EXPECT_EQ(bed.bigDisplays.calls, std::vector<std::string>{"GaReset"});
+  EXPECT_EQ(bed.bigDisplays.calls, (std::vector<std::string>{"GaReset", "GaStopResultPages"}));
 
   // A second start record: no new initialisation; "E" keeps the lap offset.
   bed.ClearCalls();
@@ -401,7 +401,7 @@ TEST_F(RunRecords, RunStartInitialisesTheScreensOnce) {
   EXPECT_EQ(state.runStartTimeText, "14:03:00");
   EXPECT_FALSE(Has(screenCalls(), "Renndaten_Init(1)"));
   EXPECT_TRUE(Has(screenCalls(), "StopResultTimers"));
-  EXPECT_TRUE(bed.bigDisplays.calls.empty());
+  EXPECT_EQ(bed.bigDisplays.calls, std::vector<std::string>{"GaStopResultPages"}) << "no second GaReset";
 
   Decode("S 14:06:00");
   EXPECT_EQ(state.startLapOffset, 0);
@@ -543,7 +543,7 @@ TEST_F(RunRecords, ClockThatCannotBeSetIsReportedOnceAndNotTakenOverAgain) {
   bed.loop.clock().SetNow({2024, 5, 1, 12, 0, 0, 0});
   Decode("U12:00:05 05/01/2024");
   ASSERT_EQ(bed.dialogs.calls.size(), 1u);
-  EXPECT_EQ(bed.dialogs.calls[0].text, "Fehler beim Uhrzeit Auswerten / Stellen\nOperation not permitted");
+  EXPECT_EQ(bed.dialogs.calls[0].text, "Fehler beim Uhrzeit Auswerten / Stellen\nOperation not permitted\n1");
   EXPECT_EQ(bed.dialogs.calls[0].icon, MessageIcon::Error);
   EXPECT_FALSE(bed.settings.takeOverClock);
   EXPECT_EQ(bed.systemClock.calls, std::vector<std::string>{"SetDate(2024-05-01)"});

@@ -103,6 +103,8 @@ void RecordingBigDisplays::SetPortsOpen(bool open) {
 void RecordingBigDisplays::GaShowOrder(int fromPosition) {
   calls.push_back(Call("GaShowOrder", fromPosition));
 }
+void RecordingBigDisplays::GaStopResultPages() { calls.push_back("GaStopResultPages"); }
+
 void RecordingBigDisplays::GaBuildResults(int kind, bool championship) {
   calls.push_back("GaBuildResults(" + std::to_string(kind) + (championship ? ",true)" : ",false)"));
 }
@@ -150,19 +152,19 @@ void RecordingShell::StartDisplayTimer() {
 
 // --- FakeSystemClockSetter -----------------------------------------------------------------------------
 
-bool FakeSystemClockSetter::SetDate(int year, int month, int day, std::string* errorText) {
+bool FakeSystemClockSetter::SetDate(int year, int month, int day, ClockSetError* errorText) {
   char text[40];
   std::snprintf(text, sizeof text, "SetDate(%04d-%02d-%02d)", year, month, day);
   calls.push_back(text);
-  if (!succeed && errorText) *errorText = error;
+  if (!succeed && errorText) *errorText = {error, 1};
   return succeed;
 }
 
-bool FakeSystemClockSetter::SetTime(int hour, int minute, int second, std::string* errorText) {
+bool FakeSystemClockSetter::SetTime(int hour, int minute, int second, ClockSetError* errorText) {
   char text[40];
   std::snprintf(text, sizeof text, "SetTime(%02d:%02d:%02d)", hour, minute, second);
   calls.push_back(text);
-  if (!succeed && errorText) *errorText = error;
+  if (!succeed && errorText) *errorText = {error, 1};
   return succeed;
 }
 

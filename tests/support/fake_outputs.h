@@ -74,6 +74,7 @@ class RecordingBigDisplays : public BigDisplays {
   void SetPortsOpen(bool open) override;
   void GaShowOrder(int fromPosition) override;
   void GaBuildResults(int kind, bool championship) override;
+  void GaStopResultPages() override;
   void GaShowClock(const std::string& timeOfDay) override;
   void GaShowRemaining(int seconds) override;
   void GaLapsToGo(int laps) override;
@@ -119,11 +120,11 @@ class RecordingShell : public DisplayShell {
 /// "SetTime(12:00:05)" (also the failed attempts).
 class FakeSystemClockSetter : public SystemClockSetter {
  public:
-  bool SetDate(int year, int month, int day, std::string* error) override;
-  bool SetTime(int hour, int minute, int second, std::string* error) override;
+  bool SetDate(int year, int month, int day, ClockSetError* error) override;
+  bool SetTime(int hour, int minute, int second, ClockSetError* error) override;
 
   bool succeed = true;
-  std::string error = "Operation not permitted";
+  std::string error = "Operation not permitted";  ///< reported with error number 1 (EPERM)
   std::vector<std::string> calls;
 };
 

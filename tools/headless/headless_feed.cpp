@@ -1,5 +1,6 @@
 #include "headless/headless_feed.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "feed/decoder.h"
@@ -35,13 +36,13 @@ void HeadlessPanels::SetPanelText(StatusPanel panel, const std::string& text) {
   PrintUtf8((std::string(kNames[size_t(panel)]) + ":").c_str(), text);
 }
 
-bool RefusingClockSetter::SetDate(int, int, int, std::string* error) {
-  if (error) *error = "the replay does not set the computer's clock";
+bool RefusingClockSetter::SetDate(int, int, int, ClockSetError* error) {
+  if (error) *error = {"the replay does not set the computer's clock", EPERM};
   return false;
 }
 
-bool RefusingClockSetter::SetTime(int, int, int, std::string* error) {
-  if (error) *error = "the replay does not set the computer's clock";
+bool RefusingClockSetter::SetTime(int, int, int, ClockSetError* error) {
+  if (error) *error = {"the replay does not set the computer's clock", EPERM};
   return false;
 }
 

@@ -62,8 +62,8 @@ class HeadlessPanels : public StatusPanels {
 /// A replay must never change this computer's clock.
 class RefusingClockSetter : public SystemClockSetter {
  public:
-  bool SetDate(int, int, int, std::string* error) override;
-  bool SetTime(int, int, int, std::string* error) override;
+  bool SetDate(int, int, int, ClockSetError* error) override;
+  bool SetTime(int, int, int, ClockSetError* error) override;
 };
 
 class HeadlessFeed {
