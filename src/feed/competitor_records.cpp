@@ -99,10 +99,9 @@ std::string ProjectionText(const RaceState& s, int c) {
   return std::to_string(record.laps + lapsToDrive) + "L" + kNoBreakSpace + FormatTime(s, finalTime, 3);
 }
 
-/// Whether the race data of the first output screen shows the projection column.
+/// Whether the layout of the first output screen places the projection column.
 bool FirstScreenShowsProjection(const FeedContext& feed) {
-  // The projection is read by that column alone; every first screen gets it kept up to date.
-  return !feed.screens.empty() && feed.screens[0] != nullptr;
+  return !feed.screens.empty() && feed.screens[0] != nullptr && feed.screens[0]->NotifyFlags().PlacesPrognose;
 }
 
 // --- "A", "a", "T" ---------------------------------------------------------------------------------

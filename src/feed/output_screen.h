@@ -18,6 +18,7 @@ struct ScreenNotifyFlags {
   bool Meldungshistory = false;
   bool Scrollen = false;
   int Zeilenzahl = 0;  ///< rows of the layout
+  bool PlacesPrognose = false;  ///< the layout places the column "Prognose" (the projection)
 };
 
 /// One output screen as the feed drives it. Method names are the race data window's own.

@@ -301,6 +301,7 @@ TEST_F(CompetitorRecords, ProjectionOfTheFinalLapsAndTime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
+    tb.screen(0).flags.PlacesPrognose = true;
     s.runKind = int16_t(c.runKind);
     s.runEndMode = int16_t(c.runEndMode);
     s.runDuration = 600;
@@ -315,6 +316,16 @@ TEST_F(CompetitorRecords, ProjectionOfTheFinalLapsAndTime) {
          std::to_string(c.lapTimes[2]) + " " + std::to_string(c.laps) + " 0 61000 3");
     EXPECT_EQ(s.projectionText[5], c.expected);
   }
+
+  // Without the column on the first screen's layout nothing is projected.
+  SetUp();
+  tb.screen(0).flags.PlacesPrognose = false;
+  s.runEndMode = 1;
+  s.runDuration = 600;
+  for (int lap = 2; lap <= 4; ++lap) s.lapData[5].lapTime[size_t(lap)] = 61000;
+  s.projectionText[5] = "old";
+  Feed("A 5 12 0 0 8 3 245000 61000 4 0 61000 3");
+  EXPECT_EQ(s.projectionText[5], "");
 }
 
 TEST_F(CompetitorRecords, BetterBestLapTakesOverAndRedrawsTheFormerHolder) {
