@@ -241,6 +241,7 @@ void BM_DecodeRace(benchmark::State& state) {
   }
   state.counters["lines"] =
       benchmark::Counter(double(race.lines.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["linesPerRace"] = double(race.lines.size());
   state.SetBytesProcessed(int64_t(bytes) * int64_t(state.iterations()));
 }
 BENCHMARK(BM_DecodeRace)->Arg(1)->Arg(16)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -84,7 +84,7 @@ std::string ProjectionText(const RaceState& s, int c) {
   // The average of the last three laps, as far as they have times.
   int64_t sum = 0;
   for (int lap = record.laps - 2; lap <= record.laps; ++lap) {
-    const int64_t time = InTable(record.lapTime, lap) ? std::llabs(int64_t(record.lapTime[size_t(lap)])) : 0;
+    const int64_t time = std::llabs(int64_t(record.LapTime(lap)));
     if (time < 1) break;
     sum += time;
   }
@@ -197,9 +197,7 @@ void DecodeCompetitorState(FeedContext& feed, const std::string& line) {
       MarkPassing(feed, c);
     }
 
-    if (record.laps >= 0 && record.laps <= CompetitorLaps::kMaxLap && InTable(record.lapTime, record.laps)) {
-      record.lapTime[size_t(record.laps)] = s.lastLapTime[c];
-    }
+    record.SetLapTime(record.laps, s.lastLapTime[c]);
 
     // The passing time of the timing program only tells that the competitor passed; the screens
     // time the lap clock from the moment the line arrived here.

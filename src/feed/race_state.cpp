@@ -30,11 +30,6 @@ void Fresh(std::array<std::vector<T>, K>& tables, size_t size) {
   for (auto& table : tables) Fresh(table, size);
 }
 
-/// Every competitor's lap record holds the lap times 0..kMaxLap, including records added by a reset.
-void SizeLapTimes(std::vector<CompetitorLaps>& laps) {
-  for (auto& record : laps) record.lapTime.resize(CompetitorLaps::kMaxLap + 1);
-}
-
 /// Applies `size` (Keep or Fresh) to every table indexed by competitor number except competitorText,
 /// which keeps its names in either kind of reset.
 template <typename Sizer>
@@ -116,7 +111,6 @@ void ResetRaceState(RaceState& state, int n, bool preserve, KeyLog* keyLog) {
     SizeCompetitorTables(state, size, FreshSizer{});
     state.bestLapHolder = 0;
   }
-  SizeLapTimes(state.lapData);
 
   // The screens' own per-competitor tables are allocated and cleared in every reset.
   const size_t screens = size_t(state.outputScreenCount > 0 ? state.outputScreenCount : 0);

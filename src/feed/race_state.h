@@ -27,10 +27,21 @@ struct CompetitorLaps {
   int32_t totalTime = 0;
   int32_t bestLap = 0;
   int16_t bestLapNumber = 0;
-  std::vector<int32_t> lapTime;  ///< by lap number 0..kMaxLap, allocated by the reset
+  /// By lap number 0..kMaxLap. It grows with the laps received, so a field announced far too large
+  /// costs no memory until laps arrive; read and write it through LapTime and SetLapTime.
+  std::vector<int32_t> lapTime;
   int32_t regularityReference = 0;  ///< target time of a regularity run; the first value received stays
   int32_t regularityLast = 0;
   double regularityValue = 0.0;  ///< penalty points; negative means none
+
+  /// The time of a lap; 0 for a lap without a stored time.
+  int32_t LapTime(int lap) const { return lap >= 0 && size_t(lap) < lapTime.size() ? lapTime[size_t(lap)] : 0; }
+  /// Stores the time of a lap 0..kMaxLap; other lap numbers store nothing.
+  void SetLapTime(int lap, int32_t time) {
+    if (lap < 0 || lap > kMaxLap) return;
+    if (size_t(lap) >= lapTime.size()) lapTime.resize(size_t(lap) + 1);
+    lapTime[size_t(lap)] = time;
+  }
 };
 
 struct RaceState {

@@ -149,7 +149,7 @@ std::string ResultFileText(RaceState& state, char decimalSeparator) {
              Quoted(DecimalText(laps.regularityValue, decimalSeparator)) + ";" + Quoted(laps.regularityReference);
     const int lastLap = std::min<int>(laps.laps, CompetitorLaps::kMaxLap);
     for (int k = 0; k <= lastLap; ++k)
-      entry += ";" + Quoted(size_t(k) < laps.lapTime.size() ? laps.lapTime[size_t(k)] : 0);
+      entry += ";" + Quoted(laps.LapTime(k));
     line(entry);
   }
   return out;

@@ -71,13 +71,11 @@ std::string ResultLine(const RaceState& s, int j, int b) {
   line += text.surname + "\\" + text.firstName + "\\";
   for (const std::string& field : text.extraField) line += field + "\\";
   line += std::to_string(s.classOf[b]) + "\\";
-  line += " " + std::to_string(laps.lapTime.empty() ? 0 : laps.lapTime[0]);
+  line += " " + std::to_string(laps.LapTime(0));
   line += " " + std::to_string(laps.laps) + " " + std::to_string(laps.totalTime) + " " + std::to_string(laps.bestLap) +
           " " + std::to_string(laps.bestLapNumber);
   const int lastLap = std::min<int>(laps.laps, CompetitorLaps::kMaxLap);
-  for (int lap = 0; lap <= lastLap && InTable(laps.lapTime, lap); ++lap) {
-    line += " " + std::to_string(laps.lapTime[size_t(lap)]);
-  }
+  for (int lap = 0; lap <= lastLap; ++lap) line += " " + std::to_string(laps.LapTime(lap));
   return line;
 }
 

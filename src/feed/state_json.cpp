@@ -138,8 +138,10 @@ void WriteLaps(JsonWriter& w, const CompetitorLaps& l) {
   w.Value("totalTime", (long long)l.totalTime);
   w.Value("bestLap", (long long)l.bestLap);
   w.Value("bestLapNumber", int(l.bestLapNumber));
-  const size_t lastLap = std::min<size_t>(size_t(std::max<int>(l.laps, 0)) + 1, l.lapTime.size());
-  w.InlineArray("lapTime", l.lapTime, 0, lastLap);
+  // Lap times 0..laps as the tables answer them (0 where none is stored).
+  std::vector<int32_t> times;
+  for (int lap = 0; lap <= std::min<int>(l.laps, CompetitorLaps::kMaxLap); ++lap) times.push_back(l.LapTime(lap));
+  w.InlineArray("lapTime", times, 0, times.size());
   w.Value("regularityReference", (long long)l.regularityReference);
   w.Value("regularityLast", (long long)l.regularityLast);
   w.Value("regularityValue", l.regularityValue);

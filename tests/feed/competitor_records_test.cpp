@@ -73,7 +73,7 @@ TEST_F(CompetitorRecords, StateRecordStoresEveryFieldAndShowsTheCompetitor) {
   EXPECT_EQ(s.lapData[5].totalTime, 250000);
   EXPECT_EQ(s.lastLapTime[5], 62000);
   EXPECT_EQ(s.lapData[5].laps, 4);
-  EXPECT_EQ(s.lapData[5].lapTime[4], 62000);
+  EXPECT_EQ(s.lapData[5].LapTime(4), 62000);
   EXPECT_EQ(s.lapData[5].bestLap, 61000);
   EXPECT_EQ(s.lapData[5].bestLapNumber, 3);
   EXPECT_EQ(s.bestLapHolder, 5);
@@ -89,8 +89,8 @@ TEST_F(CompetitorRecords, StateRecordStoresEveryFieldAndShowsTheCompetitor) {
   // The next lap: the lap time it replaces becomes the previous lap time.
   Feed(R"(A 5 12 77 0 8 3 313000 63000 5 0 61000 3)");
   EXPECT_EQ(s.previousLapTime[5], 62000);
-  EXPECT_EQ(s.lapData[5].lapTime[5], 63000);
-  EXPECT_EQ(s.lapData[5].lapTime[4], 62000);
+  EXPECT_EQ(s.lapData[5].LapTime(5), 63000);
+  EXPECT_EQ(s.lapData[5].LapTime(4), 62000);
 }
 
 TEST_F(CompetitorRecords, PositionIsLimitedToTheRankedCount) {
@@ -309,7 +309,7 @@ TEST_F(CompetitorRecords, ProjectionOfTheFinalLapsAndTime) {
     s.hundredthsMode = c.hundredths;
     s.timeUnitsPerSecond = c.hundredths ? 100 : 1000;
     s.projectionText[5] = "old";
-    for (int i = 0; i < 3; ++i) s.lapData[5].lapTime[size_t(c.laps - 2 + i)] = c.lapTimes[i];
+    for (int i = 0; i < 3; ++i) s.lapData[5].SetLapTime(c.laps - 2 + i, c.lapTimes[i]);
     const int32_t total = c.hundredths ? 24500 : 245000;
     // The record writes the last lap time into the table for its lap: send that lap's time.
     Feed("A 5 12 " + std::string(c.hundredths ? "" : "0 ") + "0 8 3 " + std::to_string(total) + " " +
@@ -322,7 +322,7 @@ TEST_F(CompetitorRecords, ProjectionOfTheFinalLapsAndTime) {
   tb.screen(0).flags.PlacesPrognose = false;
   s.runEndMode = 1;
   s.runDuration = 600;
-  for (int lap = 2; lap <= 4; ++lap) s.lapData[5].lapTime[size_t(lap)] = 61000;
+  for (int lap = 2; lap <= 4; ++lap) s.lapData[5].SetLapTime(lap, 61000);
   s.projectionText[5] = "old";
   Feed("A 5 12 0 0 8 3 245000 61000 4 0 61000 3");
   EXPECT_EQ(s.projectionText[5], "");
@@ -391,11 +391,11 @@ TEST_F(CompetitorRecords, LeaderPassingCountsDownTheLapsToGo) {
 
 TEST_F(CompetitorRecords, LapsAbove5000StoreNoLapTime) {
   Feed("A 5 12 0 0 8 3 250000 62000 5000 0 61000 3");
-  EXPECT_EQ(s.lapData[5].lapTime[5000], 62000);
+  EXPECT_EQ(s.lapData[5].LapTime(5000), 62000);
   Feed("A 5 12 0 0 8 3 250000 63000 5001 0 61000 3");
   EXPECT_EQ(s.lapData[5].laps, 5001);
   EXPECT_EQ(s.lastLapTime[5], 63000);
-  EXPECT_EQ(s.lapData[5].lapTime[5000], 62000);
+  EXPECT_EQ(s.lapData[5].LapTime(5000), 62000);
   EXPECT_EQ(s.lapData[5].lapTime.size(), size_t(CompetitorLaps::kMaxLap + 1));
 }
 

@@ -65,17 +65,15 @@ ToolRun RunTool(const fs::path& workDir, const std::string& args) {
 // equal: a whole state in the failure message would bury the one value that moved.
 std::string FirstDifference(const std::string& expected, const std::string& actual) {
   if (expected == actual) return "";
-  size_t line = 1, begin = 0;
-  for (;;) {
+  for (size_t line = 1, begin = 0;; ++line) {
     const size_t endExpected = expected.find('\n', begin);
     const size_t endActual = actual.find('\n', begin);
-    const std::string a =
-        expected.substr(begin, endExpected == std::string::npos ? std::string::npos : endExpected - begin);
-    const std::string b = actual.substr(begin, endActual == std::string::npos ? std::string::npos : endActual - begin);
+    const std::string a = begin <= expected.size() ? expected.substr(begin, endExpected - begin) : "(end)";
+    const std::string b = begin <= actual.size() ? actual.substr(begin, endActual - begin) : "(end)";
     if (a != b || endExpected != endActual || endExpected == std::string::npos)
-      return "line " + std::to_string(line) + ": expected \"" + a + "\" / got \"" + b + "\"";
+      return "line " + std::to_string(line) + ": expected \"" + a + "\" / got \"" + b + "\"" +
+             (a == b ? " (the texts end differently)" : "");
     begin = endExpected + 1;
-    ++line;
   }
 }
 

@@ -73,8 +73,6 @@ std::vector<std::pair<std::string, size_t>> CompetitorTableSizes(const RaceState
 
 void ExpectTablesSized(const RaceState& s, int n) {
   for (const auto& [name, size] : CompetitorTableSizes(s)) EXPECT_EQ(size, size_t(n) + 1) << name;
-  for (size_t c = 0; c < s.lapData.size(); ++c)
-    ASSERT_EQ(s.lapData[c].lapTime.size(), 5001u) << "lap times 0..5000 of competitor " << c;
 }
 
 /// Puts a run's worth of data on competitor c: a name, laps with lap times, a place, a sector time.
@@ -83,8 +81,8 @@ void FillCompetitor(RaceState& s, int c) {
   s.competitorText[c].startNumber = std::to_string(c);
   s.lapData[c].laps = 3;
   s.lapData[c].totalTime = 180000 + c;
-  s.lapData[c].lapTime[1] = 60000 + c;
-  s.lapData[c].lapTime[5000] = 59000 + c;
+  s.lapData[c].SetLapTime(1, 60000 + c);
+  s.lapData[c].SetLapTime(5000, 59000 + c);
   s.position[c] = int16_t(c);
   s.competitorAtPosition[c] = int16_t(c);
   s.statusText[c] = "PIT";
@@ -100,13 +98,18 @@ TEST(ResetRaceState, SizesEveryCompetitorTableToIndexesZeroToN) {
   EXPECT_EQ(s.highlight.size(), 3u) << "one highlight row per output screen";
   EXPECT_TRUE(s.raceStateReady);
 
-  // Lap 5000 is the last lap with a stored time; the table has no slot for lap 5001.
-  s.lapData[40].lapTime[5000] = 61234;
+  // Lap 5000 is the last lap with a stored time; lap 5001 stores nothing.
+  s.lapData[40].SetLapTime(5000, 61234);
+  s.lapData[40].SetLapTime(5001, 1);
+  s.lapData[40].SetLapTime(-1, 1);
   EXPECT_EQ(s.lapData[40].lapTime.size(), size_t(CompetitorLaps::kMaxLap) + 1);
+  EXPECT_EQ(s.lapData[40].LapTime(5001), 0);
+  EXPECT_EQ(s.lapData[39].LapTime(1), 0) << "a competitor without laps holds no lap table";
+  EXPECT_TRUE(s.lapData[39].lapTime.empty());
 
   ResetRaceState(s, 45, true);
   ExpectTablesSized(s, 45);
-  EXPECT_EQ(s.lapData[40].lapTime[5000], 61234);
+  EXPECT_EQ(s.lapData[40].LapTime(5000), 61234);
 }
 
 TEST(ResetRaceState, FirstCallOfTheProgramIsAlwaysFull) {
@@ -164,7 +167,7 @@ TEST(ResetRaceState, FullResetKeepsOnlyTheNames) {
   for (int c = 1; c <= 40; ++c) {
     EXPECT_EQ(s.competitorText[c].surname, "Fahrer " + std::to_string(c));
     EXPECT_EQ(s.lapData[c].laps, 0);
-    EXPECT_EQ(s.lapData[c].lapTime[1], 0);
+    EXPECT_EQ(s.lapData[c].LapTime(1), 0);
     EXPECT_EQ(s.position[c], 0);
     EXPECT_EQ(s.statusText[c], "");
     EXPECT_EQ(s.sectorTime[2][c], 0);
@@ -192,8 +195,8 @@ TEST(ResetRaceState, PreservingResetGrowsWithoutLosingLaps) {
     EXPECT_EQ(s.competitorText[c].surname, "Fahrer " + std::to_string(c));
     EXPECT_EQ(s.lapData[c].laps, 3);
     EXPECT_EQ(s.lapData[c].totalTime, 180000 + c);
-    EXPECT_EQ(s.lapData[c].lapTime[1], 60000 + c);
-    EXPECT_EQ(s.lapData[c].lapTime[5000], 59000 + c);
+    EXPECT_EQ(s.lapData[c].LapTime(1), 60000 + c);
+    EXPECT_EQ(s.lapData[c].LapTime(5000), 59000 + c);
     EXPECT_EQ(s.position[c], c);
     EXPECT_EQ(s.competitorAtPosition[c], c);
     EXPECT_EQ(s.statusText[c], "PIT");

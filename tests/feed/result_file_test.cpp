@@ -156,7 +156,7 @@ TEST_F(ResultFileTest, EmptyListIsThreeLines) {
 TEST_F(ResultFileTest, LapTimesStopAtLap5000AndNothingIsReadBeyondTheTables) {
   SetTraining(state);
   state.resultLaps[1].laps = 5003;
-  state.resultLaps[1].lapTime[5000] = 61000;
+  state.resultLaps[1].SetLapTime(5000, 61000);
   state.resultLaps[2].lapTime.clear();  // a record whose lap times were never allocated
   state.resultLaps[3].laps = -2;
   const std::string text = ResultFileText(state, ',');

@@ -87,9 +87,9 @@ class LiveResult : public ResultLists {
     }
     s.competitorText[7].extraField[0] = "Team Rot";
     CompetitorLaps& leader = s.lapData[7];
-    leader.lapTime[1] = 61000;
-    leader.lapTime[2] = 60000;
-    leader.lapTime[3] = 60500;
+    leader.SetLapTime(1, 61000);
+    leader.SetLapTime(2, 60000);
+    leader.SetLapTime(3, 60500);
   }
 
   /// The final standing of every competitor: 3 laps, total time growing with the position.

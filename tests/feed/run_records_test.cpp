@@ -358,12 +358,12 @@ TEST_F(RunRecords, RunningOrderPassesOverNumbersOutsideTheTables) {
 TEST_F(RunRecords, RunClockGrowsTheTablesKeepingTheLaps) {
   Race(10);
   state.lapData[3].laps = 5;
-  state.lapData[3].lapTime[2] = 61234;
+  state.lapData[3].SetLapTime(2, 61234);
   Decode("Z 100 0 4 0 20 +");
   EXPECT_EQ(state.competitorCount, 20);
   EXPECT_EQ(state.position.size(), 21u);
   EXPECT_EQ(state.lapData[3].laps, 5);
-  EXPECT_EQ(state.lapData[3].lapTime[2], 61234);
+  EXPECT_EQ(state.lapData[3].LapTime(2), 61234);
 }
 
 TEST_F(RunRecords, RunClockWithoutARunStartsOneAfresh) {
