@@ -7,11 +7,15 @@
 // SplitLines at once: 1 (line by line), 16 (about what the 50 ms input timer collects) and the whole
 // race. Counter "lines": lines per second.
 //
+// Counter "raceHeapBytesPerKart": what the race adds to the heap per kart (measured once, outside
+// the timed runs); mostly the lap tables, which grow with the laps received.
+//
 // BM_ResetRaceStateMemory: the bytes that ResetRaceState allocates when it sizes a fresh race state
 // to 500 slots (the size a run header asks for), counted by the replaced operator new below.
 // Counter "bytesPerSlot": those bytes divided by the slots.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -26,21 +30,31 @@
 #include "headless/headless_feed.h"
 
 // --- Counting allocations -----------------------------------------------------------------------------
-// Every allocation of this program goes through these; they count only while `g_counting` is set
-// (the benchmark runs single-threaded).
+// Every allocation of this program goes through these (the benchmark runs single-threaded). While
+// `g_counting` is set they add up the bytes asked for; while `g_tracking` is set they follow the
+// bytes held on the heap, frees included.
 
 namespace {
 bool g_counting = false;
 std::size_t g_allocatedBytes = 0;
 std::size_t g_allocations = 0;
+bool g_tracking = false;
+long long g_liveBytes = 0;
 
 void* CountedAllocation(std::size_t size) {
+  void* memory = std::malloc(size == 0 ? 1 : size);
+  if (!memory) throw std::bad_alloc();
   if (g_counting) {
     g_allocatedBytes += size;
     ++g_allocations;
   }
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
+  if (g_tracking) g_liveBytes += (long long)malloc_usable_size(memory);
+  return memory;
+}
+
+void CountedFree(void* memory) {
+  if (g_tracking && memory) g_liveBytes -= (long long)malloc_usable_size(memory);
+  std::free(memory);
 }
 }  // namespace
 
@@ -51,16 +65,16 @@ void* operator new[](std::size_t size) {
   return CountedAllocation(size);
 }
 void operator delete(void* memory) noexcept {
-  std::free(memory);
+  CountedFree(memory);
 }
 void operator delete[](void* memory) noexcept {
-  std::free(memory);
+  CountedFree(memory);
 }
 void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
+  CountedFree(memory);
 }
 void operator delete[](void* memory, std::size_t) noexcept {
-  std::free(memory);
+  CountedFree(memory);
 }
 
 namespace {
@@ -203,8 +217,11 @@ GeneratedRace MakeRace(int karts, int laps) {
   return race;
 }
 
+constexpr int kKarts = 40;
+constexpr int kLaps = 30;
+
 const GeneratedRace& Race() {
-  static const GeneratedRace race = MakeRace(40, 30);
+  static const GeneratedRace race = MakeRace(kKarts, kLaps);
   return race;
 }
 
@@ -235,7 +252,7 @@ void BM_DecodeRace(benchmark::State& state) {
     benchmark::DoNotOptimize(feed->state().competitorAtPosition.data());
 
     state.PauseTiming();
-    if (feed->state().lapData[1].laps != 30) state.SkipWithError("the race was not decoded to its end");
+    if (feed->state().lapData[1].laps != kLaps) state.SkipWithError("the race was not decoded to its end");
     feed.reset();
     state.ResumeTiming();
   }
@@ -243,6 +260,17 @@ void BM_DecodeRace(benchmark::State& state) {
       benchmark::Counter(double(race.lines.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["linesPerRace"] = double(race.lines.size());
   state.SetBytesProcessed(int64_t(bytes) * int64_t(state.iterations()));
+
+  // Once more, untimed, following the heap; line by line, so that the figure is the race state's and
+  // not that of a large chunk in the framing's line buffer.
+  HeadlessFeed feed;
+  feed.dialogs().verbose = false;
+  feed.pipeline().SplitLines(race.header, false);
+  g_liveBytes = 0;
+  g_tracking = true;
+  for (const std::string& line : race.lines) feed.pipeline().SplitLines(line, false);
+  g_tracking = false;
+  state.counters["raceHeapBytesPerKart"] = double(g_liveBytes) / kKarts;
 }
 BENCHMARK(BM_DecodeRace)->Arg(1)->Arg(16)->Arg(0)->Unit(benchmark::kMillisecond);
 

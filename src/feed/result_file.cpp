@@ -195,6 +195,8 @@ bool WriteResultFile(RaceState& state, std::string_view dataFolder, const LocalD
 }
 
 bool WriteResultFile(FeedContext& feed) {
+  // Only the headless tools run without a data directory; they keep no files unless asked to.
+  if (feed.settings.dataFolder.empty()) return false;
   return WriteResultFile(feed.state, feed.settings.dataFolder, feed.clock.Now(), LocaleDecimalSeparator(), feed.panels,
                          feed.keyLog);
 }

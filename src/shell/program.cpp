@@ -75,13 +75,15 @@ bool Program::Main() {
   // A new installation gets the shipped layout, logo and language files; the operator's own stay.
   for (const auto& failure : SeedProgramFolder(m_programFolder, m_platform.installedData))
     dialogs.Message(failure, kProductName, MessageIcon::Warning);
+  // The program can be ended (a signal) while a start-up message waits for the operator.
+  if (m_ended) return false;
 
   m_settings.rowSliding = settings::ReadFlag(m_platform.settings, settings::kSchieben);
   m_hiPerfTimer.pStart();
   m_raceState.timeUnitsPerSecond = 1000;
   m_pipeline->SetTerminalShown(false);
 
-  if (!Form_Init()) return false;
+  if (!Form_Init() || m_ended) return false;
   m_windows.ShowMainWindow();
   if (settings::ReadFlag(m_platform.settings, settings::kOt)) SetOnTop(true);
   if (m_commandLine.replay) StartReplay(std::filesystem::path(*m_commandLine.replay));

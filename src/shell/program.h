@@ -127,6 +127,8 @@ class Program : public LineDecoder, public DisplayShell {
   const CommandLine& commandLine() const { return m_commandLine; }
   bool onTop() const { return m_onTop; }
   bool replaying() const { return m_replay != nullptr; }
+  /// True once Prog_Ende has run.
+  bool ended() const { return m_ended; }
   uint64_t linesDecoded() const { return m_linesDecoded; }
 
  private:

@@ -148,7 +148,7 @@ TEST_P(FeedFixture, IsARecordedReceiveLog) {
     EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "line " << i + 1 << " has a bare CR or LF";
     for (unsigned char c : line) nonAscii |= c >= 0x80;
   }
-  // Umlauts as single Windows-1252 bytes: the UTF-8 lead bytes of "ä", "ö", "ü", "ß" never occur.
+  // Umlauts as single Windows-1252 bytes: the UTF-8 forms of "ä", "ö", "ü", "ß" never occur.
   EXPECT_TRUE(nonAscii);
   EXPECT_EQ(bytes.find("\xC3\xA4"), std::string::npos);
   EXPECT_EQ(bytes.find("\xC3\xB6"), std::string::npos);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -25,18 +26,52 @@ std::filesystem::path FindFile(const std::filesystem::path& folder, const std::s
   return {};
 }
 
+// The program in a child process; a test that fails half-way still never leaves it running.
+class ProgramProcess {
+ public:
+  ProgramProcess(const std::vector<std::string>& args, const char* dataFolder = nullptr) {
+    m_pid = fork();
+    if (m_pid == 0) {
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      if (dataFolder) setenv("LUMATAFEL_DATA", dataFolder, 1);
+      std::vector<char*> argv{const_cast<char*>(LUMATAFEL_PROGRAM)};
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(LUMATAFEL_PROGRAM, argv.data());
+      _exit(127);
+    }
+  }
+  ~ProgramProcess() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+  }
+  bool Started() const { return m_pid > 0; }
+  /// Sends SIGTERM and waits up to `seconds` for the end; the exit code, or -1 when it did not end.
+  int Terminate(int seconds) {
+    kill(m_pid, SIGTERM);
+    for (int i = 0; i < seconds * 20; ++i) {
+      int status = 0;
+      if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+
+ private:
+  pid_t m_pid = -1;
+};
+
 TEST(ProgramBinary, ReplaysAtStartAndEndsInOrderOnSigterm) {
   TempDir dir;
   const std::string log = std::string(LUMATAFEL_SOURCE_DIR) + "/tests/data/framing.log";
   const std::string config = (dir / "config").string(), home = (dir / "home").string();
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    execl(LUMATAFEL_PROGRAM, LUMATAFEL_PROGRAM, "--config", config.c_str(), "--home", home.c_str(), "--replay",
-          log.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  ProgramProcess program({"--config", config, "--home", home, "--replay", log});
+  ASSERT_TRUE(program.Started());
   // The replayed feed lands in the receive log that start-up opened in the data directory.
   std::filesystem::path receiveLog;
   std::string logged;
@@ -51,11 +86,7 @@ TEST(ProgramBinary, ReplaysAtStartAndEndsInOrderOnSigterm) {
             std::string::npos);
   EXPECT_EQ(logged.find("%u 12:00:00"), std::string::npos) << "keep-alive lines are not replayed";
 
-  ASSERT_EQ(kill(pid, SIGTERM), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(program.Terminate(10), 0);
   // The orderly end saved the main window's place and the terminal state.
   const std::string settings = ReadBytes(dir / "config" / "Lumatafel.ini");
   EXPECT_NE(settings.find("[FensterPosition]\r\nMain=0 "), std::string::npos) << settings;
@@ -63,6 +94,16 @@ TEST(ProgramBinary, ReplaysAtStartAndEndsInOrderOnSigterm) {
   // A new program folder was seeded with the shipped data.
   EXPECT_EQ(ReadBytes(dir / "home" / "demo-training.log"),
             ReadBytes(std::string(LUMATAFEL_SOURCE_DIR) + "/data/demo-training.log"));
+}
+
+TEST(ProgramBinary, SigtermWhileAStartUpMessageWaitsEndsTheProgram) {
+  TempDir dir;
+  // Without the installed data the start shows a warning and waits for the operator.
+  ProgramProcess program({"--config", (dir / "config").string(), "--home", (dir / "home").string()},
+                         (dir / "no-installed-data").c_str());
+  ASSERT_TRUE(program.Started());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(program.Terminate(10), 0);
 }
 
 TEST(ProgramBinary, RejectsUnknownOptionsWithUsage) {

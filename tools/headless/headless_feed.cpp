@@ -5,6 +5,7 @@
 
 #include "feed/decoder.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 
 namespace lumatafel {
 namespace {
@@ -58,6 +59,8 @@ HeadlessFeed::HeadlessFeed(const std::string& dataFolder) {
     char day[16];
     std::snprintf(day, sizeof day, "%04d-%02d-%02d/", today.year, today.month, today.day);
     m_keyLog.SetDailyFolder(dataFolder + day);
+    std::string error;
+    if (!MakeFolder(AnsiToPath(dataFolder + day), &error)) m_dialogs.Message(error, "Datenverzeichnis", MessageIcon::Error);
     m_keyLog.Enable();
   }
   m_decoder = std::make_unique<FeedDecoder>(*m_context);
