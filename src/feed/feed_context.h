@@ -32,8 +32,8 @@ struct FeedSettings {
   bool surnameUpperCase = false;  ///< "Nachname groß schreiben"
   bool takeOverClock = false;     ///< "Uhrzeit von Zeitnahme übernehmen"
   bool showRunningNumber = false;
-  bool rowSliding = false;        ///< "Schieben"
-  std::string dataFolder;         ///< Windows-1252, ends with "/"
+  bool rowSliding = false;  ///< "Schieben"
+  std::string dataFolder;   ///< Windows-1252, ends with "/"
   std::string pitStopText = "Pits";
   std::string outOfRaceText = "Out!";
 };
@@ -76,7 +76,7 @@ struct FeedContext {
   Dialogs& dialogs;
   SettingsStore& store;  ///< the feed stores the extra field names it is sent
   KeyLog& keyLog;
-  const Clock& clock;               ///< local date and time
+  const Clock& clock;                 ///< local date and time
   const clsGSHiPerfTimer& stopwatch;  ///< hiPerfTimer
   SystemClockSetter& systemClock;
   const Translator& translator;

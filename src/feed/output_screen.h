@@ -17,7 +17,7 @@ struct ScreenNotifyFlags {
   bool MeisterschaftAnzeigen = false;
   bool Meldungshistory = false;
   bool Scrollen = false;
-  int Zeilenzahl = 0;  ///< rows of the layout
+  int Zeilenzahl = 0;           ///< rows of the layout
   bool PlacesPrognose = false;  ///< the layout places the column "Prognose" (the projection)
 };
 

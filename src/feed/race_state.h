@@ -59,9 +59,9 @@ struct RaceState {
   std::string runTitle;
   int16_t runEndMode = 0;  ///< 2: ends after runLapCount laps; 1 or 4: after runDuration
   int16_t runLapCount = 0;
-  int32_t runDuration = 0;  ///< seconds
-  int32_t trackLength = 0;  ///< track length times 100
-  int32_t runClock = 0;     ///< seconds, as of the last clock record
+  int32_t runDuration = 0;        ///< seconds
+  int32_t trackLength = 0;        ///< track length times 100
+  int32_t runClock = 0;           ///< seconds, as of the last clock record
   int16_t runClockDirection = 0;  ///< +1 up, -1 down, 0 stopped
   int32_t runClockStamp = 0;      ///< stopwatch reading in feed time units at the last clock record
   int16_t lapsToGo = -1;
@@ -125,8 +125,8 @@ struct RaceState {
   std::array<std::vector<int32_t>, 4> splitTime;      ///< [point 0..3]
   std::array<std::vector<int32_t>, 5> bestSplitTime;  ///< [point 0..4]
   std::array<int16_t, 4> bestSplitHolder{};
-  std::array<std::vector<int16_t>, 5> splitLap;       ///< [point 0..4]
-  std::array<std::vector<int32_t>, 5> sectorTime;     ///< [sector 0..4]; 0 = last completed sector
+  std::array<std::vector<int16_t>, 5> splitLap;    ///< [point 0..4]
+  std::array<std::vector<int32_t>, 5> sectorTime;  ///< [sector 0..4]; 0 = last completed sector
   std::array<std::vector<int32_t>, 5> bestSectorTime;
   std::array<int16_t, 5> bestSectorHolder{};
   std::array<std::vector<int16_t>, 3> speedLap;  ///< [trap 0..2]
@@ -160,9 +160,9 @@ struct RaceState {
   int16_t championshipCount = 0;
   int16_t championshipRaceCount = 0;
   std::string championshipTitle;
-  std::vector<CompetitorText> championshipText;          ///< entries 1..
-  std::vector<std::vector<float>> championshipPoints;    ///< [entry][0..championshipRaceCount]
-  std::vector<std::vector<int16_t>> championshipRank;    ///< [entry][0..]; column 0 = rank
+  std::vector<CompetitorText> championshipText;        ///< entries 1..
+  std::vector<std::vector<float>> championshipPoints;  ///< [entry][0..championshipRaceCount]
+  std::vector<std::vector<int16_t>> championshipRank;  ///< [entry][0..]; column 0 = rank
 
   std::array<std::string, 5> extraFieldName;
 
@@ -178,7 +178,7 @@ struct RaceState {
   // --- Display-side tables, sized and cleared with the race state; their contents belong to the screens
   /// Highlight counter per output screen and competitor ([screen][competitor]).
   std::vector<std::vector<uint8_t>> highlight;
-  std::vector<int16_t> regularityPosition;             ///< per competitor
+  std::vector<int16_t> regularityPosition;  ///< per competitor
   std::vector<int16_t> competitorAtRegularityPosition;
 
   /// Number of output screens the highlight table holds rows for.

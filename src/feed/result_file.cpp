@@ -148,8 +148,7 @@ std::string ResultFileText(RaceState& state, char decimalSeparator) {
              Quoted(laps.totalTime) + ";" + Quoted(laps.bestLap) + ";" + Quoted(laps.bestLapNumber) + ";" +
              Quoted(DecimalText(laps.regularityValue, decimalSeparator)) + ";" + Quoted(laps.regularityReference);
     const int lastLap = std::min<int>(laps.laps, CompetitorLaps::kMaxLap);
-    for (int k = 0; k <= lastLap; ++k)
-      entry += ";" + Quoted(laps.LapTime(k));
+    for (int k = 0; k <= lastLap; ++k) entry += ";" + Quoted(laps.LapTime(k));
     line(entry);
   }
   return out;

@@ -8,9 +8,13 @@ namespace lumatafel {
 
 namespace fs = std::filesystem;
 
-fs::path AnsiToPath(std::string_view ansiPath) { return fs::path(AnsiToUtf8(ansiPath)); }
+fs::path AnsiToPath(std::string_view ansiPath) {
+  return fs::path(AnsiToUtf8(ansiPath));
+}
 
-std::string PathToAnsi(const fs::path& path) { return Utf8ToAnsi(path.string()); }
+std::string PathToAnsi(const fs::path& path) {
+  return Utf8ToAnsi(path.string());
+}
 
 bool MakeFolder(const fs::path& folder, std::string* error) {
   std::error_code ec;

@@ -27,10 +27,9 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
       m_forwardPort(m_platform.serialPorts, m_comPorts),
       m_receiveLog(m_platform.dialogs),
       m_keyLog(m_platform.loop.GetClock(), m_hiPerfTimer, m_raceState) {
-  m_feed = std::make_unique<FeedContext>(m_raceState, m_feedSettings, m_screens, m_bigDisplays, *this,
-                                                     m_windows, m_platform.dialogs, m_platform.settings, m_keyLog,
-                                                     m_platform.loop.GetClock(), m_hiPerfTimer, m_systemClock,
-                                                     m_translator);
+  m_feed = std::make_unique<FeedContext>(m_raceState, m_feedSettings, m_screens, m_bigDisplays, m_display, m_windows,
+                                         m_platform.dialogs, m_platform.settings, m_keyLog, m_platform.loop.GetClock(),
+                                         m_hiPerfTimer, m_systemClock, m_translator);
   m_decoder = std::make_unique<FeedDecoder>(*m_feed);
   m_runClock = std::make_unique<RunClockTimer>(m_platform.loop, *m_feed);
   m_pipeline = std::make_unique<InputPipeline>(m_platform.loop, m_raceState, *this);
@@ -139,11 +138,6 @@ void Program::ApplyFeedSettings() {
   m_feedSettings.dataFolder = m_settings.dataFolder;
   m_feedSettings.pitStopText = m_settings.pitStopText;
   m_feedSettings.outOfRaceText = m_settings.outOfRaceText;
-}
-
-void Program::ShowMessage(const std::string&, const std::string&, int) {
-  // Messages are shown by the output screens' tickers; without an output screen there is no one to
-  // show them to. The line itself is in the main window and the receive log.
 }
 
 bool Program::EstablishDataDirectory() {

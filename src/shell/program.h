@@ -14,17 +14,18 @@
 #include "feed/feed_context.h"
 #include "feed/input_connection.h"
 #include "feed/input_pipeline.h"
-#include "feed/race_state.h"
-#include "feed/receive_log.h"
-#include "feed/status_panels.h"
 #include "feed/key_log.h"
 #include "feed/output_screen.h"
+#include "feed/race_state.h"
+#include "feed/receive_log.h"
 #include "feed/run_clock.h"
+#include "feed/status_panels.h"
 #include "feed/terminal_echo.h"
 #include "platform/hi_perf_timer.h"
 #include "platform/serial.h"
 #include "platform/system_clock.h"
 #include "shell/command_line.h"
+#include "shell/display_state.h"
 #include "shell/general_settings.h"
 #include "shell/single_instance.h"
 #include "shell/window_position.h"
@@ -79,7 +80,7 @@ struct ProgramPlatform {
   std::filesystem::path settingsFolder;
 };
 
-class Program : public LineDecoder, public DisplayShell {
+class Program : public LineDecoder {
  public:
   Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine commandLine);
   ~Program() override;
@@ -101,19 +102,8 @@ class Program : public LineDecoder, public DisplayShell {
 
   void DecodeLine(const std::string& line) override;
 
-  // What the feed asks of the display side.
-  bool DialogOpen() const override { return m_dialogOpen; }
-  bool LayoutEditorOpen() const override { return m_layoutEditorOpen; }
-  int CurrentLayoutKind() const override { return m_currentLayoutKind; }
-  void SetCurrentLayoutKind(int kind) override { m_currentLayoutKind = kind; }
-  bool HasStartScreen(int) const override { return false; }
-  void ShowStartScreen(int) override {}
-  void StartScreensBack() override {}
-  void InitSpedSek() override {}
-  void ShowCountdownWindow() override {}
-  void CloseCountdownWindow() override {}
-  void ShowMessage(const std::string& targets, const std::string& text, int seconds) override;
-  void StartDisplayTimer() override {}
+  /// The display side the feed talks to (layout kind, dialog flags).
+  DisplayState& display() { return m_display; }
 
   RaceState& raceState() { return m_raceState; }
   FeedContext& feed() { return *m_feed; }
@@ -153,6 +143,7 @@ class Program : public LineDecoder, public DisplayShell {
   FeedSettings m_feedSettings;
   std::vector<OutputScreen*> m_screens;
   NoBigDisplays m_bigDisplays;
+  DisplayState m_display;
   KeyLog m_keyLog;
   PosixSystemClock m_systemClock;
   Translator m_translator;
@@ -164,9 +155,6 @@ class Program : public LineDecoder, public DisplayShell {
   std::unique_ptr<LogReplay> m_replay;
   std::unique_ptr<Timer> m_replayTimer;
   bool m_formInitDone = false;
-  bool m_dialogOpen = false;
-  bool m_layoutEditorOpen = false;
-  int m_currentLayoutKind = 1;
   bool m_terminalPlaced = false;
   bool m_onTop = false;
   bool m_ended = false;

@@ -103,7 +103,9 @@ void RecordingBigDisplays::SetPortsOpen(bool open) {
 void RecordingBigDisplays::GaShowOrder(int fromPosition) {
   calls.push_back(Call("GaShowOrder", fromPosition));
 }
-void RecordingBigDisplays::GaStopResultPages() { calls.push_back("GaStopResultPages"); }
+void RecordingBigDisplays::GaStopResultPages() {
+  calls.push_back("GaStopResultPages");
+}
 
 void RecordingBigDisplays::GaBuildResults(int kind, bool championship) {
   calls.push_back("GaBuildResults(" + std::to_string(kind) + (championship ? ",true)" : ",false)"));
@@ -174,7 +176,7 @@ FeedTestbed::FeedTestbed()
     : store(dir.path() / "settings"),
       stopwatch(loop.GetClock()),
       keyLog(loop.GetClock(), stopwatch, state),
-      feed{state, settings, screens,         bigDisplays, shell,       panels,     dialogs,
+      feed{state, settings, screens,         bigDisplays, shell,       panels,    dialogs,
            store, keyLog,   loop.GetClock(), stopwatch,   systemClock, translator},
       runClock(loop, feed) {
   settings.dataFolder = dir.path().string() + "/";

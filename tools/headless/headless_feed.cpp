@@ -25,9 +25,12 @@ void HeadlessDialogs::Message(std::string_view text, std::string_view title, Mes
 Answer HeadlessDialogs::Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon) {
   if (verbose) PrintUtf8("question (default answer): ", std::string(title) + ": " + std::string(text));
   switch (buttons) {
-    case Buttons::Ok: return Answer::Ok;
-    case Buttons::YesNo: return Answer::No;
-    default: return Answer::Cancel;
+    case Buttons::Ok:
+      return Answer::Ok;
+    case Buttons::YesNo:
+      return Answer::No;
+    default:
+      return Answer::Cancel;
   }
 }
 
@@ -49,9 +52,9 @@ bool RefusingClockSetter::SetTime(int, int, int, ClockSetError* error) {
 
 HeadlessFeed::HeadlessFeed(const std::string& dataFolder) {
   m_settings.dataFolder = dataFolder;
-  m_context = std::make_unique<FeedContext>(m_state, m_settings, m_screens, m_bigDisplays, m_shell,
-                                                        m_panels, m_dialogs, m_store, m_keyLog, m_loop.GetClock(),
-                                                        m_stopwatch, m_clockSetter, m_translator);
+  m_context =
+      std::make_unique<FeedContext>(m_state, m_settings, m_screens, m_bigDisplays, m_shell, m_panels, m_dialogs,
+                                    m_store, m_keyLog, m_loop.GetClock(), m_stopwatch, m_clockSetter, m_translator);
   m_stopwatch.pStart();
   ResetRaceState(m_state, 1, false, &m_keyLog);
   if (!dataFolder.empty()) {
@@ -60,7 +63,8 @@ HeadlessFeed::HeadlessFeed(const std::string& dataFolder) {
     std::snprintf(day, sizeof day, "%04d-%02d-%02d/", today.year, today.month, today.day);
     m_keyLog.SetDailyFolder(dataFolder + day);
     std::string error;
-    if (!MakeFolder(AnsiToPath(dataFolder + day), &error)) m_dialogs.Message(error, "Datenverzeichnis", MessageIcon::Error);
+    if (!MakeFolder(AnsiToPath(dataFolder + day), &error))
+      m_dialogs.Message(error, "Datenverzeichnis", MessageIcon::Error);
     m_keyLog.Enable();
   }
   m_decoder = std::make_unique<FeedDecoder>(*m_context);
@@ -69,6 +73,8 @@ HeadlessFeed::HeadlessFeed(const std::string& dataFolder) {
 
 HeadlessFeed::~HeadlessFeed() = default;
 
-LineDecoder& HeadlessFeed::decoder() { return *m_decoder; }
+LineDecoder& HeadlessFeed::decoder() {
+  return *m_decoder;
+}
 
 }  // namespace lumatafel

@@ -17,30 +17,11 @@
 #include "platform/hi_perf_timer.h"
 #include "platform/memory_settings_store.h"
 #include "platform/virtual_event_loop.h"
+#include "shell/display_state.h"
 
 namespace lumatafel {
 
 class FeedDecoder;
-
-/// No screens, no dialogs open; remembers the layout kind the feed sets.
-class HeadlessShell : public DisplayShell {
- public:
-  bool DialogOpen() const override { return false; }
-  bool LayoutEditorOpen() const override { return false; }
-  int CurrentLayoutKind() const override { return m_kind; }
-  void SetCurrentLayoutKind(int kind) override { m_kind = kind; }
-  bool HasStartScreen(int) const override { return false; }
-  void ShowStartScreen(int) override {}
-  void StartScreensBack() override {}
-  void InitSpedSek() override {}
-  void ShowCountdownWindow() override {}
-  void CloseCountdownWindow() override {}
-  void ShowMessage(const std::string&, const std::string&, int) override {}
-  void StartDisplayTimer() override {}
-
- private:
-  int m_kind = 1;
-};
 
 /// Messages go to stderr (when `verbose`); questions get their default answer.
 class HeadlessDialogs : public Dialogs {
@@ -86,7 +67,7 @@ class HeadlessFeed {
   FeedSettings m_settings;
   std::vector<OutputScreen*> m_screens;
   NoBigDisplays m_bigDisplays;
-  HeadlessShell m_shell;
+  DisplayState m_shell;
   HeadlessPanels m_panels;
   HeadlessDialogs m_dialogs;
   MemorySettingsStore m_store;

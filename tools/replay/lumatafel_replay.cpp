@@ -49,8 +49,7 @@ class Tee : public lumatafel::LineDecoder {
 };
 
 bool ParseNow(const std::string& text, lumatafel::LocalDateTime& t) {
-  return std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute,
-                     &t.second) == 6;
+  return std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second) == 6;
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// The display side as the feed sees it while the program has no output screens, start screens or
+// clock window of its own: it remembers the layout kind and the dialog flags, and the window
+// operations have nothing to act on. The program and the headless tools both use it; the screens
+// will replace the window operations as they come.
+
+#include <string>
+
+#include "feed/output_screen.h"
+
+namespace lumatafel {
+
+class DisplayState : public DisplayShell {
+ public:
+  bool DialogOpen() const override { return dialogOpen; }
+  bool LayoutEditorOpen() const override { return layoutEditorOpen; }
+  int CurrentLayoutKind() const override { return currentLayoutKind; }
+  void SetCurrentLayoutKind(int kind) override { currentLayoutKind = kind; }
+  bool HasStartScreen(int) const override { return false; }
+  void ShowStartScreen(int) override {}
+  void StartScreensBack() override {}
+  void InitSpedSek() override {}
+  void ShowCountdownWindow() override {}
+  void CloseCountdownWindow() override {}
+  /// Messages are shown by the output screens' tickers; without one there is no one to show them to.
+  void ShowMessage(const std::string&, const std::string&, int) override {}
+  void StartDisplayTimer() override {}
+
+  bool dialogOpen = false;        ///< a modal settings dialog is open
+  bool layoutEditorOpen = false;  ///< the layout editor is open
+  int currentLayoutKind = 1;      ///< "Daten Rennen" at start
+};
+
+}  // namespace lumatafel
