@@ -12,6 +12,7 @@
 #include "platform/product.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_event_loop.h"
+#include "platform/qt/qt_net.h"
 #include "platform/qt/qt_serial_port.h"
 #include "platform/settings_store.h"
 #include "shell/command_line.h"
@@ -63,11 +64,12 @@ int main(int argc, char** argv) {
   lumatafel::QtEventLoop loop;
   lumatafel::QtDialogs dialogs;
   lumatafel::QtSerialPortFactory serialPorts;
+  lumatafel::QtNetwork network;
   lumatafel::MainWindow window;
   dialogs.SetParent(&window);
 
-  lumatafel::Program program({loop, dialogs, serialPorts, settings, InstalledDataFolder(), settingsFolder}, window,
-                             commandLine);
+  lumatafel::Program program({loop, dialogs, serialPorts, network, settings, InstalledDataFolder(), settingsFolder},
+                             window, commandLine);
   window.Attach(&program);
 
   // SIGTERM (system shutdown, service stop) and Ctrl+C end the program the orderly way, without the

@@ -15,6 +15,7 @@
 #include "feed/input_connection.h"
 #include "feed/input_pipeline.h"
 #include "feed/key_log.h"
+#include "feed/network_link.h"
 #include "feed/output_screen.h"
 #include "feed/race_state.h"
 #include "feed/receive_log.h"
@@ -73,6 +74,7 @@ struct ProgramPlatform {
   EventLoop& loop;
   Dialogs& dialogs;
   SerialPortFactory& serialPorts;
+  Network& network;
   SettingsStore& settings;
   /// The installed, read-only data folder whose files seed the program folder.
   std::filesystem::path installedData;
@@ -107,6 +109,7 @@ class Program : public LineDecoder {
 
   RaceState& raceState() { return m_raceState; }
   FeedContext& feed() { return *m_feed; }
+  NetworkLink& network() { return *m_network; }
   KeyLog& keyLog() { return m_keyLog; }
   GeneralSettings& generalSettings() { return m_settings; }
   InputPipeline& pipeline() { return *m_pipeline; }
@@ -152,6 +155,7 @@ class Program : public LineDecoder {
   std::unique_ptr<RunClockTimer> m_runClock;
   std::unique_ptr<InputPipeline> m_pipeline;
   std::unique_ptr<InputConnection> m_input;
+  std::unique_ptr<NetworkLink> m_network;
   std::unique_ptr<LogReplay> m_replay;
   std::unique_ptr<Timer> m_replayTimer;
   bool m_formInitDone = false;

@@ -6,6 +6,7 @@
 #include "shell/folders.h"
 #include "shell/setting_descriptors.h"
 #include "support/fake_dialogs.h"
+#include "support/fake_network.h"
 #include "support/fake_serial.h"
 #include "support/recording_panels.h"
 #include "support/temp_dir.h"
@@ -50,6 +51,7 @@ struct ProgramFixture : ::testing::Test {
   VirtualEventLoop loop;
   ScriptedDialogs dialogs;
   FakeSerialPortFactory serial;
+  FakeNetwork network;
   FolderSettingsStore store{dir / "config"};
   FakeWindows windows;
 
@@ -57,8 +59,8 @@ struct ProgramFixture : ::testing::Test {
     if (!cl.home) cl.home = (dir / "home").string();
     std::filesystem::create_directories(dir / "installed");
     WriteBytes(dir / "installed" / "default-cs.ini", "[Daten Rennen]\r\n");
-    return std::make_unique<Program>(ProgramPlatform{loop, dialogs, serial, store, dir / "installed", dir / "config"},
-                                     windows, cl);
+    return std::make_unique<Program>(
+        ProgramPlatform{loop, dialogs, serial, network, store, dir / "installed", dir / "config"}, windows, cl);
   }
 };
 
@@ -78,6 +80,23 @@ TEST_F(ProgramFixture, StartsOnEmbeddedDefaultsWithTheNetworkInputOpen) {
   EXPECT_TRUE(windows.logOpen);
 }
 
+TEST_F(ProgramFixture, NetworkInputSearchesTheServerOnLoopbackWithALoopbackOwnAddress) {
+  CommandLine cl;
+  cl.ip = "127.0.0.1";
+  auto program = Make(cl);
+  ASSERT_TRUE(program->Main());
+  ASSERT_FALSE(network.datagrams.empty());
+  for (const auto& datagram : network.datagrams) EXPECT_EQ(datagram.address.rfind("127.", 0), 0u) << datagram.address;
+  EXPECT_EQ(network.datagrams.front().port, NetworkLink::kSearchServerPort);
+  EXPECT_EQ(network.datagrams.front().bytes.rfind("Hallo Server;", 0), 0u);
+  // Closing the input closes the link: nothing more is sent.
+  dialogs.answers = {Answer::Yes};
+  program->ToggleInput();
+  const size_t sent = network.datagrams.size();
+  loop.advance(20000);
+  EXPECT_EQ(network.datagrams.size(), sent);
+}
+
 TEST_F(ProgramFixture, SecondInstanceOnTheSameSettingsIsRefused) {
   auto first = Make();
   ASSERT_TRUE(first->Main());
@@ -85,8 +104,8 @@ TEST_F(ProgramFixture, SecondInstanceOnTheSameSettingsIsRefused) {
   FakeWindows otherWindows;
   CommandLine cl;
   cl.home = (dir / "home").string();
-  Program second(ProgramPlatform{loop, otherDialogs, serial, store, dir / "installed", dir / "config"}, otherWindows,
-                 cl);
+  Program second(ProgramPlatform{loop, otherDialogs, serial, network, store, dir / "installed", dir / "config"},
+                 otherWindows, cl);
   EXPECT_FALSE(second.Main());
   ASSERT_EQ(otherDialogs.calls.size(), 1u);
   EXPECT_EQ(otherDialogs.calls[0].text, "Programm l\xE4uft bereits");

@@ -1,0 +1,346 @@
+#include "feed/network_link.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "feed/feed_context.h"
+#include "feed/fields.h"
+#include "feed/formatters.h"
+#include "feed/input_pipeline.h"
+#include "feed/race_state.h"
+#include "feed/status_panels.h"
+#include "platform/settings_store.h"
+
+namespace lumatafel {
+namespace {
+
+constexpr const char* kApp = "Lumatafel";
+constexpr const char* kSection = "Allgemein";
+constexpr const char* kLoopbackBroadcast = "127.255.255.255";
+constexpr const char* kNoNetworkAddress = "127.0.0.1";
+
+/// Dotted IPv4 text as a number; nothing when the text is not four octets.
+std::optional<uint32_t> ParseIpv4(std::string_view text) {
+  uint32_t value = 0;
+  int octets = 0;
+  size_t pos = 0;
+  while (octets < 4) {
+    size_t end = pos;
+    uint32_t octet = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9' && end - pos < 3) {
+      octet = octet * 10 + uint32_t(text[end] - '0');
+      ++end;
+    }
+    if (end == pos || octet > 255) return std::nullopt;
+    value = (value << 8) | octet;
+    ++octets;
+    if (octets < 4) {
+      if (end >= text.size() || text[end] != '.') return std::nullopt;
+      pos = end + 1;
+    } else if (end != text.size()) {
+      return std::nullopt;
+    }
+  }
+  return value;
+}
+
+std::string FormatIpv4(uint32_t value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%u.%u.%u.%u", (value >> 24) & 255u, (value >> 16) & 255u, (value >> 8) & 255u,
+                value & 255u);
+  return buffer;
+}
+
+bool IsLoopback(std::string_view address) {
+  const auto value = ParseIpv4(address);
+  return value && (*value >> 24) == 127;
+}
+
+/// The address with its last `count` octets replaced by 255 (unchanged when it has too few).
+std::string WithLastOctetsBroadcast(const std::string& address, int count) {
+  size_t cut = address.size();
+  for (int i = 0; i < count; ++i) {
+    if (cut == 0) return address;
+    cut = address.rfind('.', cut - 1);
+    if (cut == std::string::npos) return address;
+  }
+  std::string result = address.substr(0, cut);
+  for (int i = 0; i < count; ++i) result += ".255";
+  return result;
+}
+
+}  // namespace
+
+NetworkLink::NetworkLink(EventLoop& loop, Network& network, StatusPanels& panels, InputPipeline& pipeline,
+                         SettingsStore& store, const RaceState& state, const Translator& translator, int computerNumber)
+    : m_loop(loop),
+      m_network(network),
+      m_panels(panels),
+      m_pipeline(pipeline),
+      m_store(store),
+      m_state(state),
+      m_translator(translator),
+      m_computerNumber(computerNumber) {
+  m_connectTimer = loop.CreateTimer([this] { OnConnectTick(); });
+  m_connectTimer->SetInterval(kConnectTimerMs);
+  m_keepAliveTimer = loop.CreateTimer([this] { OnKeepAliveTick(); });
+  m_keepAliveTimer->SetInterval(kKeepAliveTimerMs);
+  m_addressRetryTimer = loop.CreateTimer([this] { StartNetwork(); });
+  m_addressRetryTimer->SetInterval(kAddressRetryMs);
+  m_addressRetryTimer->SetSingleShot(true);
+  m_pieceTimer = loop.CreateTimer([this] { SendNextPiece(); });
+  m_pieceTimer->SetSingleShot(true);
+}
+
+NetworkLink::~NetworkLink() {
+  CloseSockets();
+}
+
+void NetworkLink::SetOwnAddress(const std::string& address) {
+  m_ownAddress = address;
+  m_ownAddressFixed = !address.empty();
+  m_broadcastAddress.clear();
+}
+
+std::string NetworkLink::ChooseOwnAddress() const {
+  const auto addresses = m_network.LocalAddresses();
+  const std::string stored = m_store.Read(kApp, kSection, "IP", "");
+  if (!stored.empty()) {
+    for (const auto& a : addresses) {
+      if (a.address == stored) return stored;
+    }
+  }
+  for (const auto& a : addresses) {
+    if (!a.loopback && !IsLoopback(a.address) && ParseIpv4(a.address)) return a.address;
+  }
+  return kNoNetworkAddress;
+}
+
+void NetworkLink::StartNetwork() {
+  CloseSockets();
+  if (!m_ownAddressFixed) {
+    const std::string chosen = ChooseOwnAddress();
+    if (chosen != m_ownAddress) m_broadcastAddress.clear();
+    m_ownAddress = chosen;
+    // A computer whose only address is loopback has no network yet; an address fixed by the user
+    // is taken as it is (a loopback one runs the link on this computer alone).
+    if (m_ownAddress == kNoNetworkAddress) {
+      m_ownAddress.clear();
+      ShowStatus("warte auf Netzwerk seit ", LocalTime());
+      m_addressRetryTimer->Start();
+      return;
+    }
+  }
+  if (m_ownAddress.empty()) return;
+  m_started = true;
+  if (m_broadcastAddress.empty()) m_broadcastAddress = BroadcastAddress(m_ownAddress);
+
+  m_serverIp = m_store.Read(kApp, kSection, "ServerIP", "");
+  m_serverPort = kDefaultServerPort;
+  const int storedPort = std::atoi(m_store.Read(kApp, kSection, "ServerPort", "").c_str());
+  if (storedPort >= 1 && storedPort <= 65535) m_serverPort = uint16_t(storedPort);
+
+  std::string ignored;
+  m_broadcastFeedSocket = m_network.CreateUdpSocket();
+  m_broadcastFeedSocket->OnDatagram(
+      [this](std::string_view bytes, const std::string& sender) { OnBroadcastFeed(bytes, sender); });
+  m_broadcastFeedSocket->Bind("", kBroadcastFeedPort, &ignored);
+  m_replySocket = m_network.CreateUdpSocket();
+
+  m_searchSocket = m_network.CreateUdpSocket();
+  m_searchSocket->OnDatagram([this](std::string_view bytes, const std::string&) { OnAnnouncement(bytes); });
+  // Bound to any address: on Linux a socket bound to one address does not see the broadcasts.
+  m_searchSocket->Bind("", kSearchLocalPort, &ignored);
+
+  m_feedConnection = m_network.CreateTcpSocket();
+  m_feedConnection->OnConnected([this] { OnConnected(); });
+  m_feedConnection->OnPeerClosed([this] { OnPeerClosed(); });
+  m_feedConnection->OnData([this](std::string_view bytes) { OnTcpData(bytes); });
+
+  SendSearch();
+  m_searchCountdown = 0;
+  m_connectTimer->Start();
+}
+
+void NetworkLink::CloseSockets() {
+  m_connectTimer->Stop();
+  m_keepAliveTimer->Stop();
+  m_addressRetryTimer->Stop();
+  m_pieceTimer->Stop();
+  m_pieces.clear();
+  if (m_feedConnection) m_feedConnection->Close();
+  if (m_searchSocket) m_searchSocket->Close();
+  if (m_broadcastFeedSocket) m_broadcastFeedSocket->Close();
+  if (m_replySocket) m_replySocket->Close();
+  m_feedConnection.reset();
+  m_searchSocket.reset();
+  m_broadcastFeedSocket.reset();
+  m_replySocket.reset();
+  m_tcpDataSeen = false;
+  m_started = false;
+}
+
+std::string NetworkLink::BroadcastAddress(const std::string& address) {
+  std::string mask;
+  for (const auto& a : m_network.LocalAddresses()) {
+    if (a.address == address && !a.netmask.empty()) {
+      mask = a.netmask;
+      break;
+    }
+  }
+  if (!mask.empty()) {
+    SetStatus(m_panels, StatusPanel::IP, "IP:" + address + " SN:" + mask);
+    const auto value = ParseIpv4(address);
+    const auto bits = ParseIpv4(mask);
+    // The host part of any mask, not only whole octets, becomes all ones.
+    if (value && bits) return FormatIpv4(*value | ~*bits);
+  }
+  const int octets = address.rfind("169.254", 0) == 0 ? 2 : 1;
+  return WithLastOctetsBroadcast(address, octets);
+}
+
+void NetworkLink::NetworkText(std::string_view text) {
+  m_pipeline.AppendNetworkInput(text);
+  if (text == "?*?") SendText("! " + TimingNow(m_state, m_loop.GetClock()) + "\r\n");
+}
+
+void NetworkLink::SendText(std::string_view text) {
+  if (!m_started || !m_replySocket) return;
+  const bool idle = m_pieces.empty();
+  for (size_t pos = 0; pos < text.size(); pos += kDatagramSize) {
+    m_pieces.emplace_back(text.substr(pos, kDatagramSize));
+  }
+  if (idle && !m_pieceTimer->IsActive()) SendNextPiece();
+}
+
+void NetworkLink::SendNextPiece() {
+  if (m_pieces.empty() || !m_replySocket) return;
+  SendDatagram(m_replySocket.get(), "255.255.255.255", kBroadcastFeedPort, m_pieces.front());
+  m_pieces.pop_front();
+  if (m_pieces.empty()) return;
+  // The shown time (local time plus the clock offset, to the second) changes with the local second,
+  // so the next piece goes after 0.1 s or at the next full second, whichever comes first.
+  const int millisecond = m_loop.GetClock().Now().millisecond;
+  m_pieceTimer->SetInterval(std::max(1, std::min(kPieceGapMs, 1000 - millisecond)));
+  m_pieceTimer->Start();
+}
+
+void NetworkLink::OnConnectTick() {
+  if (!m_feedConnection) return;
+  const TcpSocket::State state = m_feedConnection->GetState();
+  if (--m_searchCountdown < 0) {
+    SendSearch();
+    m_searchCountdown = 5;
+  }
+  switch (state) {
+    case TcpSocket::State::ResolvingHost:
+      ShowStatus("Hostname wird aufgel\xF6st");
+      break;
+    case TcpSocket::State::Connecting:
+      ShowStatus("Warte auf Verbindung");
+      break;
+    case TcpSocket::State::Closing:
+      m_feedConnection->Close();
+      break;
+    case TcpSocket::State::Error:
+      ShowStatus("Fehler bei der Verbindung");
+      m_feedConnection->Close();
+      break;
+    case TcpSocket::State::Connected:
+      break;
+    case TcpSocket::State::Closed:
+      // Without a server address there is nothing to connect to; the search goes on.
+      if (ServerAllowed(m_serverIp)) m_feedConnection->Connect(m_serverIp, m_serverPort);
+      break;
+  }
+}
+
+void NetworkLink::OnKeepAliveTick() {
+  if (!m_feedConnection) return;
+  if (m_feedConnection->GetState() == TcpSocket::State::Connected) {
+    m_feedConnection->Send("!" + LocalTime() + "\tAnz" + std::to_string(m_computerNumber) + "\r\n");
+  } else {
+    m_feedConnection->Close();
+    m_keepAliveTimer->Stop();
+    ShowStatus("Verbindung beendet");
+    m_connectTimer->Start();
+  }
+}
+
+void NetworkLink::OnAnnouncement(std::string_view bytes) {
+  if (bytes.substr(0, 3) != "IP:") return;
+  std::string rest(bytes.substr(3));
+  std::string announced = NextField(rest);
+  // An announcement without a field separator may still carry its line end.
+  while (!announced.empty() && (announced.back() == '\r' || announced.back() == '\n' || announced.back() == ' ')) {
+    announced.pop_back();
+  }
+  if (!m_feedConnection || !ServerAllowed(announced)) return;
+  if (announced == m_serverIp && m_feedConnection->GetState() == TcpSocket::State::Connected) return;
+  m_connectTimer->Stop();
+  m_serverIp = announced;
+  m_store.Write(kApp, kSection, "ServerIP", m_serverIp);
+  m_feedConnection->Close();
+  m_keepAliveTimer->Stop();
+  m_connectTimer->Start();
+  OnConnectTick();
+}
+
+void NetworkLink::OnBroadcastFeed(std::string_view bytes, const std::string& sender) {
+  if (sender == m_ownAddress || m_tcpDataSeen) return;
+  NetworkText(bytes);
+}
+
+void NetworkLink::OnConnected() {
+  m_connectTimer->Stop();
+  m_keepAliveTimer->Start();
+  OnKeepAliveTick();
+  ShowStatus("Verbunden mit", " " + m_feedConnection->PeerAddress());
+}
+
+void NetworkLink::OnPeerClosed() {
+  ShowStatus("Connection lost");
+  m_connectTimer->Start();
+  m_tcpDataSeen = false;
+}
+
+void NetworkLink::OnTcpData(std::string_view bytes) {
+  NetworkText(bytes);
+  m_tcpDataSeen = true;
+}
+
+void NetworkLink::SendSearch() {
+  SendDatagram(m_searchSocket.get(), m_broadcastAddress, kSearchServerPort, "Hallo Server;" + LocalTime() + "\r\n");
+}
+
+void NetworkLink::SendDatagram(UdpSocket* socket, const std::string& address, uint16_t port, std::string_view bytes) {
+  if (!socket || m_ownAddress.empty()) return;
+  std::string target = address;
+  if (LoopbackOnly() && target != m_ownAddress) target = kLoopbackBroadcast;
+  std::string ignored;  // a datagram that cannot be sent is lost, as on the wire
+  socket->SendTo(target, port, bytes, &ignored);
+}
+
+bool NetworkLink::ServerAllowed(const std::string& address) const {
+  if (address.empty()) return false;
+  return !LoopbackOnly() || IsLoopback(address);
+}
+
+bool NetworkLink::LoopbackOnly() const {
+  return IsLoopback(m_ownAddress);
+}
+
+void NetworkLink::ShowStatus(const std::string& german, const std::string& suffix) {
+  SetStatus(m_panels, StatusPanel::IP, m_translator.Text(german) + suffix);
+}
+
+std::string NetworkLink::LocalTime() const {
+  const LocalDateTime now = m_loop.GetClock().Now();
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", now.hour, now.minute, now.second);
+  return buffer;
+}
+
+}  // namespace lumatafel

@@ -1,0 +1,124 @@
+#pragma once
+// The network link to the timing program: finds its data server by UDP broadcast, keeps a TCP
+// connection to it alive, takes feed text broadcast over UDP until the TCP connection delivers, and
+// sends replies to all displays. Everything runs on the event loop's thread; nothing here blocks.
+//
+// Safety: the link sends nothing until it has an own address. With a loopback own address (a demo
+// on one computer) every datagram goes to 127.255.255.255 or to the own address, and the TCP
+// connection only to loopback servers, so a demo never reaches the venue network.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/net.h"
+#include "platform/timer.h"
+
+namespace lumatafel {
+
+class InputPipeline;
+class SettingsStore;
+class StatusPanels;
+class Translator;
+struct RaceState;
+
+class NetworkLink {
+ public:
+  static constexpr uint16_t kSearchServerPort = 5565;  ///< the data server listens for "Hallo Server;"
+  static constexpr uint16_t kSearchLocalPort = 5566;   ///< and announces itself to this port
+  static constexpr uint16_t kBroadcastFeedPort = 1004;
+  static constexpr uint16_t kDefaultServerPort = 5151;
+  static constexpr int kConnectTimerMs = 1000;     ///< TimerV
+  static constexpr int kKeepAliveTimerMs = 10000;  ///< TimerHallo
+  static constexpr int kAddressRetryMs = 2000;     ///< TimerIPs
+  static constexpr size_t kDatagramSize = 1024;
+  static constexpr int kPieceGapMs = 100;
+
+  /// The clock offset of `state` gives the timing program's time for the "?*?" reply and the send pacing;
+  /// `computerNumber` is the Rechnernummer sent in the keep-alive line.
+  NetworkLink(EventLoop& loop, Network& network, StatusPanels& panels, InputPipeline& pipeline, SettingsStore& store,
+              const RaceState& state, const Translator& translator, int computerNumber = 1);
+  ~NetworkLink();
+  NetworkLink(const NetworkLink&) = delete;
+  NetworkLink& operator=(const NetworkLink&) = delete;
+
+  /// Fixes the own address (the --ip option); a loopback address then means a demo on this computer.
+  void SetOwnAddress(const std::string& address);
+  /// The own address in use; "" before StartNetwork found one.
+  const std::string& OwnAddress() const { return m_ownAddress; }
+  /// The stored "IP" when it is one of this computer's addresses, else the first non-loopback IPv4
+  /// address, else "127.0.0.1".
+  std::string ChooseOwnAddress() const;
+
+  /// Opens the sockets, sends the first server search and starts connecting; while this computer has
+  /// no network address it shows since when it waits and tries again every 2 s.
+  void StartNetwork();
+  /// Closes all four sockets and stops the link's timers and any text still waiting to be sent.
+  void CloseSockets();
+  /// The broadcast address of `address` from its subnet mask (shown in the IP panel); without a
+  /// mask the last octet, or the last two for 169.254 addresses, become 255.
+  std::string BroadcastAddress(const std::string& address);
+  /// Text received from the network: into the input pipeline; "?*?" is answered with the time.
+  void NetworkText(std::string_view text);
+  /// Sends text to all displays in datagrams of up to 1024 characters, paced as the timing program
+  /// expects (0.1 s or the next second of the shown time, whichever comes first).
+  void SendText(std::string_view text);
+
+  bool Started() const { return m_started; }
+  const std::string& ServerAddress() const { return m_serverIp; }
+  const std::string& BroadcastAddressInUse() const { return m_broadcastAddress; }
+  bool TcpDataSeen() const { return m_tcpDataSeen; }
+  Timer& connectTimer() { return *m_connectTimer; }
+  Timer& keepAliveTimer() { return *m_keepAliveTimer; }
+  Timer& addressRetryTimer() { return *m_addressRetryTimer; }
+
+ private:
+  void OnConnectTick();
+  void OnKeepAliveTick();
+  void OnAnnouncement(std::string_view bytes);
+  void OnBroadcastFeed(std::string_view bytes, const std::string& sender);
+  void OnConnected();
+  void OnPeerClosed();
+  void OnTcpData(std::string_view bytes);
+  void SendSearch();
+  void SendNextPiece();
+  /// Sends one datagram, sending nothing without an own address and keeping a loopback link on loopback.
+  void SendDatagram(UdpSocket* socket, const std::string& address, uint16_t port, std::string_view bytes);
+  bool ServerAllowed(const std::string& address) const;
+  bool LoopbackOnly() const;
+  void ShowStatus(const std::string& german, const std::string& suffix = "");
+  std::string LocalTime() const;
+
+  EventLoop& m_loop;
+  Network& m_network;
+  StatusPanels& m_panels;
+  InputPipeline& m_pipeline;
+  SettingsStore& m_store;
+  const RaceState& m_state;
+  const Translator& m_translator;
+  int m_computerNumber;
+
+  std::string m_ownAddress;
+  bool m_ownAddressFixed = false;
+  std::string m_broadcastAddress;
+  std::string m_serverIp;
+  uint16_t m_serverPort = kDefaultServerPort;
+  bool m_tcpDataSeen = false;
+  bool m_started = false;
+  int m_searchCountdown = 0;
+
+  std::unique_ptr<TcpSocket> m_feedConnection;
+  std::unique_ptr<UdpSocket> m_searchSocket;
+  std::unique_ptr<UdpSocket> m_broadcastFeedSocket;
+  std::unique_ptr<UdpSocket> m_replySocket;
+
+  std::unique_ptr<Timer> m_connectTimer;
+  std::unique_ptr<Timer> m_keepAliveTimer;
+  std::unique_ptr<Timer> m_addressRetryTimer;
+  std::unique_ptr<Timer> m_pieceTimer;
+  std::deque<std::string> m_pieces;  ///< datagrams of SendText still to go, in order
+};
+
+}  // namespace lumatafel
