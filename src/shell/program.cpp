@@ -102,12 +102,8 @@ bool Program::Form_Init() {
   m_raceState.extraFieldName = m_settings.extraFieldName;
   if (!EstablishDataDirectory()) return false;
 
-  // The main window's place, kept on the primary screen.
-  const WindowPositionRecord current = m_windows.GetPlacement(kMainForm);
-  const auto [screenWidth, screenHeight] = m_windows.PrimaryScreenTwips();
-  WindowPositionRecord stored = ReadWindowPosition(m_platform.settings, kMainForm, current.topTwips, current.leftTwips);
-  stored.hasSize = false;
-  m_windows.SetPlacement(kMainForm, ClampPosition(stored, screenWidth, screenHeight));
+  // The main window comes back to its place (not its size), kept on the primary screen.
+  RestorePlacement(kMainForm, false);
 
   InputSettings input;
   input.inputViaNetwork = m_settings.inputViaNetwork;
@@ -129,6 +125,18 @@ bool Program::Form_Init() {
   if (m_settings.terminalOpen) ToggleTerminal();
   m_input->ToggleInput();
   return true;
+}
+
+void Program::RestorePlacement(std::string_view form, bool withSize) {
+  const WindowPositionRecord current = m_windows.GetPlacement(form);
+  const auto [screenWidth, screenHeight] = m_windows.PrimaryScreenTwips();
+  WindowPositionRecord stored = ReadWindowPosition(m_platform.settings, form, current.topTwips, current.leftTwips);
+  if (withSize) {
+    m_windows.SetPlacement(form, ClampPositionAndSize(stored, screenWidth, screenHeight));
+  } else {
+    stored.hasSize = false;
+    m_windows.SetPlacement(form, ClampPosition(stored, screenWidth, screenHeight));
+  }
 }
 
 void Program::ApplyFeedSettings() {
@@ -170,11 +178,7 @@ void Program::ToggleTerminal() {
   }
   if (!m_terminalPlaced) {
     // The terminal window comes back where the operator left it, with its size.
-    const WindowPositionRecord current = m_windows.GetPlacement(kTerminalForm);
-    const auto [screenWidth, screenHeight] = m_windows.PrimaryScreenTwips();
-    const WindowPositionRecord stored =
-        ReadWindowPosition(m_platform.settings, kTerminalForm, current.topTwips, current.leftTwips);
-    m_windows.SetPlacement(kTerminalForm, ClampPositionAndSize(stored, screenWidth, screenHeight));
+    RestorePlacement(kTerminalForm, true);
     m_terminalPlaced = true;
   }
   m_pipeline->SetTerminalShown(true);

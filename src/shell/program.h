@@ -128,6 +128,8 @@ class Program : public LineDecoder {
   bool Form_Init();
   bool EstablishDataDirectory();
   void ApplyFeedSettings();
+  /// Puts a window where its stored record says, kept on the primary screen; with or without its size.
+  void RestorePlacement(std::string_view form, bool withSize);
   void ReplayStep();
 
   ProgramPlatform m_platform;

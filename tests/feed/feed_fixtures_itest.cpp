@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace lumatafel {
@@ -48,14 +49,10 @@ ToolRun RunTool(const fs::path& workDir, const std::string& args) {
   const fs::path errFile = workDir / "stderr.txt";
   const std::string command = "cd " + Quoted(workDir) + " && LC_ALL=C " + std::string(LUMATAFEL_REPLAY_TOOL) + " " +
                               args + " 2>" + Quoted(errFile);
+  const testing::CommandResult result = testing::RunCommand(command);
   ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exitCode = result.exitCode;
+  run.out = result.out;
   run.err = testing::ReadBytes(errFile);
   fs::remove(errFile);
   return run;

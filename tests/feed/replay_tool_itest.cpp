@@ -6,27 +6,16 @@
 #include <cstdio>
 #include <string>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace lumatafel {
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  std::string out;
-};
+using ToolRun = testing::CommandResult;
 
 ToolRun RunTool(const std::string& args) {
-  const std::string command = std::string(LUMATAFEL_REPLAY_TOOL) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ToolRun run{-1, ""};
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return testing::RunCommand(std::string(LUMATAFEL_REPLAY_TOOL) + " " + args + " 2>&1");
 }
 
 TEST(ReplayTool, PrintsEveryDecodedLineAsWindows1252) {

@@ -24,6 +24,7 @@
 
 #include "platform/codepage.h"
 #include "support/pty_pair.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace lumatafel {
@@ -34,21 +35,10 @@ std::string SimulatorPath() {
   return (std::filesystem::path(LUMATAFEL_REPLAY_TOOL).parent_path() / "lumatafel-sim").string();
 }
 
-struct ToolRun {
-  int exitCode;
-  std::string out;
-};
+using ToolRun = testing::CommandResult;
 
 ToolRun RunCommand(const std::string& command) {
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  ToolRun run{-1, ""};
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return testing::RunCommand(command + " 2>/dev/null");
 }
 
 /// A program started in the background and stopped with SIGTERM when the test ends.

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace lumatafel {
@@ -107,15 +108,9 @@ TEST(ProgramBinary, SigtermWhileAStartUpMessageWaitsEndsTheProgram) {
 }
 
 TEST(ProgramBinary, RejectsUnknownOptionsWithUsage) {
-  const std::string command = std::string(LUMATAFEL_PROGRAM) + " --bogus 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buffer[1024];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int status = pclose(pipe);
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const testing::CommandResult run = testing::RunCommand(std::string(LUMATAFEL_PROGRAM) + " --bogus 2>&1");
+  const std::string& out = run.out;
+  EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(out.find("unknown option: --bogus"), std::string::npos) << out;
   EXPECT_NE(out.find("--replay FILE"), std::string::npos);
 }
