@@ -1,4 +1,4 @@
-#include "shell/setting_descriptors.h"
+#include "platform/setting_descriptor.h"
 
 #include <cmath>
 
