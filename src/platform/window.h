@@ -1,0 +1,53 @@
+#pragma once
+// The cell window facility: a borderless top-level window placed in pixels of the virtual desktop
+// (given here in twips), which shows a CellScene. Text measurement and font realisation belong to
+// the window because they depend on the display's font system.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/cell_scene.h"
+
+namespace lumatafel {
+
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+};
+
+class CellWindow {
+ public:
+  virtual ~CellWindow() = default;
+
+  virtual CellScene& Scene() = 0;
+  const CellScene& Scene() const { return const_cast<CellWindow*>(this)->Scene(); }
+
+  /// Place and size on the virtual desktop, in twips (pixels x kTwipsPerPixel).
+  virtual void SetGeometry(const TwipsRect& rect) = 0;
+  virtual TwipsRect Geometry() const = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool IsVisible() const = 0;
+  /// Brings the window in front of the program's other windows.
+  virtual void Raise() = 0;
+  /// The normal mouse pointer over the window, or none (an invisible pointer).
+  virtual void SetPointerVisible(bool visible) = 0;
+
+  /// The size in points that the font system realises for `font` (fonts come in whole pixels).
+  virtual double RealisedPoints(const CellFont& font) const = 0;
+  /// Width of a Windows-1252 text in `font`, in twips.
+  virtual int32_t TextWidth(const CellFont& font, std::string_view text) const = 0;
+  /// Pixel size of an image file (BMP, GIF, JPEG, PNG, ICO), nullopt when it cannot be read.
+  virtual std::optional<PixelSize> ImageSize(const std::string& path) const = 0;
+};
+
+/// Creates the windows of the output and start screens.
+class CellWindowFactory {
+ public:
+  virtual ~CellWindowFactory() = default;
+  virtual std::unique_ptr<CellWindow> CreateWindow(std::string_view title) = 0;
+};
+
+}  // namespace lumatafel
