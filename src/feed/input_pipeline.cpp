@@ -39,6 +39,17 @@ void InputPipeline::OnInputTimer() {
   SplitLines(text, false);
 }
 
+void InputPipeline::EndOfStream() {
+  if (m_decoderDepth != 0) return;  // the decoder never re-enters; the next chunk frames the rest
+  OnInputTimer();
+  // Each call stops after a dropped stretch of garbage; go on while it still frames something.
+  for (size_t before = m_lineBuffer.size() + 1; m_lineBuffer.size() < before;) {
+    before = m_lineBuffer.size();
+    SplitLines({}, false);
+  }
+  m_lineBuffer.clear();
+}
+
 // A line starts at "%" (times in 1/1000 s) or "!" (times in 1/100 s) and ends at CR; a line opened by
 // "|" and text outside markers are dropped. Incomplete text waits in the line buffer for the next call.
 // While a line is being decoded, new text is only buffered, so the decoder is never entered twice.

@@ -36,6 +36,11 @@ class InputPipeline {
   /// Network path: like AppendInput, but the 50 ms count again from this chunk.
   void AppendNetworkInput(std::string_view text);
 
+  /// The connection that carried the network text ended (or a new one begins): everything buffered
+  /// is framed now, complete lines waiting behind dropped garbage included, and a line left
+  /// unfinished is dropped -- else it would swallow the first line of the next connection.
+  void EndOfStream();
+
   /// Hands the framed lines to another decoder from now on.
   void SetDecoder(LineDecoder& decoder) { m_decoder = &decoder; }
 

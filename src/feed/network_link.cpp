@@ -11,6 +11,7 @@
 #include "feed/input_pipeline.h"
 #include "feed/race_state.h"
 #include "feed/status_panels.h"
+#include "platform/dialogs.h"
 #include "platform/settings_store.h"
 
 namespace lumatafel {
@@ -74,12 +75,14 @@ std::string WithLastOctetsBroadcast(const std::string& address, int count) {
 }  // namespace
 
 NetworkLink::NetworkLink(EventLoop& loop, Network& network, StatusPanels& panels, InputPipeline& pipeline,
-                         SettingsStore& store, const RaceState& state, const Translator& translator, int computerNumber)
+                         SettingsStore& store, Dialogs& dialogs, const RaceState& state, const Translator& translator,
+                         int computerNumber)
     : m_loop(loop),
       m_network(network),
       m_panels(panels),
       m_pipeline(pipeline),
       m_store(store),
+      m_dialogs(dialogs),
       m_state(state),
       m_translator(translator),
       m_computerNumber(computerNumber) {
@@ -182,14 +185,26 @@ void NetworkLink::CloseSockets() {
   m_started = false;
 }
 
-std::string NetworkLink::BroadcastAddress(const std::string& address) {
-  std::string mask;
-  for (const auto& a : m_network.LocalAddresses()) {
-    if (a.address == address && !a.netmask.empty()) {
-      mask = a.netmask;
-      break;
+std::string NetworkLink::SubnetMask(const std::string& address) {
+  const AddressTable table = m_network.ReadAddressTable();
+  if (table.readable) {
+    for (const auto& a : table.addresses) {
+      if (a.address == address) return a.netmask;
     }
+    return {};
   }
+  const std::string key = "SubNet " + address;
+  std::string mask = m_store.Read(kApp, kSection, key, "");
+  if (!mask.empty()) return mask;
+  mask = m_dialogs.InputBox("Fehler bei SubNetBestimmung: " + std::to_string(table.errorNumber) + "\n" +
+                                table.errorText + "\nBitte Subnetmaske eingeben",
+                            "", "255.255.0.0");
+  m_store.Write(kApp, kSection, key, mask);
+  return mask;
+}
+
+std::string NetworkLink::BroadcastAddress(const std::string& address) {
+  const std::string mask = SubnetMask(address);
   if (!mask.empty()) {
     SetStatus(m_panels, StatusPanel::IP, "IP:" + address + " SN:" + mask);
     const auto value = ParseIpv4(address);
@@ -294,6 +309,7 @@ void NetworkLink::OnBroadcastFeed(std::string_view bytes, const std::string& sen
 }
 
 void NetworkLink::OnConnected() {
+  m_pipeline.EndOfStream();  // a fresh stream: nothing unfinished of an earlier one may run into it
   m_connectTimer->Stop();
   m_keepAliveTimer->Start();
   OnKeepAliveTick();
@@ -301,6 +317,7 @@ void NetworkLink::OnConnected() {
 }
 
 void NetworkLink::OnPeerClosed() {
+  m_pipeline.EndOfStream();
   ShowStatus("Connection lost");
   m_connectTimer->Start();
   m_tcpDataSeen = false;

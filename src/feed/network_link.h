@@ -18,6 +18,7 @@
 
 namespace lumatafel {
 
+class Dialogs;
 class InputPipeline;
 class SettingsStore;
 class StatusPanels;
@@ -38,8 +39,9 @@ class NetworkLink {
 
   /// The clock offset of `state` gives the timing program's time for the "?*?" reply and the send pacing;
   /// `computerNumber` is the Rechnernummer sent in the keep-alive line.
+  /// `dialogs` asks for a subnet mask when the system's address table cannot be read.
   NetworkLink(EventLoop& loop, Network& network, StatusPanels& panels, InputPipeline& pipeline, SettingsStore& store,
-              const RaceState& state, const Translator& translator, int computerNumber = 1);
+              Dialogs& dialogs, const RaceState& state, const Translator& translator, int computerNumber = 1);
   ~NetworkLink();
   NetworkLink(const NetworkLink&) = delete;
   NetworkLink& operator=(const NetworkLink&) = delete;
@@ -57,6 +59,10 @@ class NetworkLink {
   void StartNetwork();
   /// Closes all four sockets and stops the link's timers and any text still waiting to be sent.
   void CloseSockets();
+  /// The subnet mask of one of this computer's addresses ("" when it is not one of them). When the
+  /// system cannot tell, the mask stored under "SubNet " + address, else one the operator types in
+  /// (then stored).
+  std::string SubnetMask(const std::string& address);
   /// The broadcast address of `address` from its subnet mask (shown in the IP panel); without a
   /// mask the last octet, or the last two for 169.254 addresses, become 255.
   std::string BroadcastAddress(const std::string& address);
@@ -96,6 +102,7 @@ class NetworkLink {
   StatusPanels& m_panels;
   InputPipeline& m_pipeline;
   SettingsStore& m_store;
+  Dialogs& m_dialogs;
   const RaceState& m_state;
   const Translator& m_translator;
   int m_computerNumber;

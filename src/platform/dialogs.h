@@ -21,6 +21,9 @@ class Dialogs {
   /// Returns the chosen existing file, or "" when cancelled. Unlike the texts, `initialPath` and the result are
   /// paths in the file system's own encoding (UTF-8 bytes), ready for std::filesystem.
   virtual std::string OpenFile(std::string_view title, std::string_view filter, std::string_view initialPath) = 0;
+  /// A text input box: `prompt` above a field holding `defaultText` (preselected); the caption is
+  /// `caption`, or the product name when empty. Returns the trimmed text, or "" when cancelled.
+  virtual std::string InputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) = 0;
 };
 
 }  // namespace lumatafel

@@ -62,13 +62,26 @@ struct LocalAddress {
   bool loopback = false;
 };
 
+/// This computer's table of IPv4 addresses, or why it could not be read.
+struct AddressTable {
+  std::vector<LocalAddress> addresses;
+  bool readable = true;
+  int errorNumber = 0;    ///< the system's error number when not readable
+  std::string errorText;  ///< its description
+};
+
+/// The addresses of this computer's interfaces that are up, loopback included, read from the system.
+AddressTable ReadHostAddressTable();
+
 class Network {
  public:
   virtual ~Network() = default;
   virtual std::unique_ptr<UdpSocket> CreateUdpSocket() = 0;
   virtual std::unique_ptr<TcpSocket> CreateTcpSocket() = 0;
   /// The computer's IPv4 addresses that are up, loopback included.
-  virtual std::vector<LocalAddress> LocalAddresses() const = 0;
+  virtual AddressTable ReadAddressTable() const = 0;
+  /// The addresses alone (empty when the table cannot be read).
+  std::vector<LocalAddress> LocalAddresses() const { return ReadAddressTable().addresses; }
 };
 
 }  // namespace lumatafel

@@ -42,7 +42,7 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
                                               m_raceState, m_inputPort, m_forwardPort);
   m_input->OnOpenChanged([this](bool open) { m_windows.SetInputOpen(open); });
   m_network = std::make_unique<NetworkLink>(m_platform.loop, m_platform.network, m_windows, *m_pipeline,
-                                            m_platform.settings, m_raceState, m_translator);
+                                            m_platform.settings, m_platform.dialogs, m_raceState, m_translator);
   if (m_commandLine.ip) m_network->SetOwnAddress(*m_commandLine.ip);
   m_input->SetNetworkLink([this] { m_network->StartNetwork(); }, [this] { m_network->CloseSockets(); });
   m_receiveLog.OnOpenChanged([this](bool open) { m_windows.SetReceiveLogOpen(open); });

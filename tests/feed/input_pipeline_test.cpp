@@ -124,6 +124,21 @@ TEST_F(PipelineFixture, SerialTimerCountsFromTheFirstChunkNetworkFromTheLast) {
   EXPECT_EQ(decoder.lines.back(), "b");
 }
 
+TEST_F(PipelineFixture, EndOfStreamFramesWhatWaitsAndDropsTheUnfinishedLine) {
+  // Garbage stops the framing of a batch; the lines behind it would wait for the next chunk, and the
+  // cut line would swallow the first line of the next connection.
+  pipeline.AppendNetworkInput("%a\rgarbage\r%b\r%c\r%cut he");
+  loop.advance(50);
+  EXPECT_EQ(decoder.lines, std::vector<std::string>{"a"});
+  pipeline.AppendNetworkInput("re\r%d\r%f un");  // not yet framed when the connection ends
+  pipeline.EndOfStream();
+  EXPECT_EQ(decoder.lines, (std::vector<std::string>{"a", "b", "c", "cut here", "d"}));
+  EXPECT_TRUE(pipeline.lineBuffer().empty());
+  pipeline.AppendNetworkInput("%e\r");
+  loop.advance(50);
+  EXPECT_EQ(decoder.lines.back(), "e");
+}
+
 TEST_F(PipelineFixture, TickWithEmptyBufferKeepsTheTimerRunning) {
   pipeline.AppendInput("");
   loop.advance(120);

@@ -9,6 +9,7 @@
 #include "feed/input_pipeline.h"
 #include "feed/race_state.h"
 #include "platform/memory_settings_store.h"
+#include "support/fake_dialogs.h"
 #include "support/fake_network.h"
 #include "support/recording_panels.h"
 #include "support/virtual_event_loop.h"
@@ -55,7 +56,8 @@ struct LinkFixture : ::testing::Test {
   InputPipeline pipeline{loop, state, decoder};
   MemorySettingsStore store;
   Translator translator;
-  NetworkLink link{loop, network, panels, pipeline, store, state, translator, 3};
+  testing::ScriptedDialogs dialogs;
+  NetworkLink link{loop, network, panels, pipeline, store, dialogs, state, translator, 3};
 };
 
 TEST_F(LinkFixture, SearchesConnectsKeepsAliveAndReconnectsAfterLoss) {
@@ -277,6 +279,34 @@ TEST_F(LinkFixture, BroadcastAddressFromMaskOrAddress) {
     EXPECT_EQ(link.BroadcastAddress(c.address), c.broadcast);
     EXPECT_EQ(IpPanel(), *c.mask ? std::string("  IP:") + c.address + " SN:" + c.mask : "");
   }
+}
+
+TEST_F(LinkFixture, SubnetMaskFallsBackToTheStoredOrTypedMaskWhenTheSystemCannotTell) {
+  network.addresses = {{"10.1.2.3", "255.255.255.0", false}};
+  EXPECT_EQ(link.SubnetMask("10.1.2.3"), "255.255.255.0");
+  EXPECT_EQ(link.SubnetMask("10.9.9.9"), "");  // not ours: no mask, and nobody is asked
+  EXPECT_TRUE(dialogs.calls.empty());
+
+  network.tableReadable = false;
+  network.tableErrorNumber = 12;
+  network.tableErrorText = "Cannot allocate memory";
+  dialogs.inputs = {"255.255.240.0"};
+  EXPECT_EQ(link.BroadcastAddress("172.16.5.9"), "172.16.15.255");
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].kind, testing::ScriptedDialogs::Kind::InputBox);
+  EXPECT_EQ(dialogs.calls[0].text,
+            "Fehler bei SubNetBestimmung: 12\nCannot allocate memory\nBitte Subnetmaske eingeben");
+  EXPECT_EQ(dialogs.calls[0].initialPath, "255.255.0.0");  // the offered default
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "SubNet 172.16.5.9", ""), "255.255.240.0");
+
+  // Stored now: the operator is not asked again.
+  EXPECT_EQ(link.SubnetMask("172.16.5.9"), "255.255.240.0");
+  EXPECT_EQ(dialogs.calls.size(), 1u);
+
+  // Cancelled (or nonsense typed): the address rule gives the broadcast address.
+  EXPECT_EQ(link.BroadcastAddress("192.168.7.7"), "192.168.7.255");
+  dialogs.inputs = {"not a mask"};
+  EXPECT_EQ(link.BroadcastAddress("192.168.8.8"), "192.168.8.255");
 }
 
 TEST_F(LinkFixture, WithoutNetworkWaitsAndRetriesEveryTwoSeconds) {

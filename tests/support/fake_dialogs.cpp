@@ -59,4 +59,13 @@ std::string ScriptedDialogs::OpenFile(std::string_view title, std::string_view f
   return file;
 }
 
+std::string ScriptedDialogs::InputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) {
+  calls.push_back({Kind::InputBox, std::string(prompt), std::string(caption), Buttons::OkCancel, MessageIcon::None,
+                   std::string(defaultText), Answer::Ok});
+  if (inputs.empty()) return {};
+  std::string text = inputs.front();
+  inputs.pop_front();
+  return text;
+}
+
 }  // namespace lumatafel::testing

@@ -11,7 +11,7 @@ namespace lumatafel::testing {
 
 class ScriptedDialogs : public Dialogs {
  public:
-  enum class Kind { Message, Ask, OpenFile };
+  enum class Kind { Message, Ask, OpenFile, InputBox };
   struct Call {
     Kind kind = Kind::Message;
     std::string text;  // message text; for OpenFile the filter
@@ -29,8 +29,13 @@ class ScriptedDialogs : public Dialogs {
   /// Returns the next of `files`, or "" (cancelled) when it is empty.
   std::string OpenFile(std::string_view title, std::string_view filter, std::string_view initialPath) override;
 
+  /// Returns the next of `inputs`, or "" (cancelled) when it is empty; the call keeps prompt, caption
+  /// and the default text (in `initialPath`).
+  std::string InputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) override;
+
   std::deque<Answer> answers;
   std::deque<std::string> files;
+  std::deque<std::string> inputs;
   std::vector<Call> calls;
 };
 

@@ -75,7 +75,10 @@ class FakeNetwork : public Network {
  public:
   std::unique_ptr<UdpSocket> CreateUdpSocket() override;
   std::unique_ptr<TcpSocket> CreateTcpSocket() override;
-  std::vector<LocalAddress> LocalAddresses() const override { return addresses; }
+  AddressTable ReadAddressTable() const override {
+    if (!tableReadable) return AddressTable{{}, false, tableErrorNumber, tableErrorText};
+    return AddressTable{addresses, true, 0, {}};
+  }
 
   /// The newest open UDP socket bound to `port`, or nullptr.
   FakeUdpSocket* UdpBoundTo(uint16_t port) const;
@@ -85,6 +88,10 @@ class FakeNetwork : public Network {
   std::vector<SentDatagram> SentTo(uint16_t port) const;
 
   std::vector<LocalAddress> addresses;
+  /// A table the system cannot read: ReadAddressTable reports this error.
+  bool tableReadable = true;
+  int tableErrorNumber = 0;
+  std::string tableErrorText;
   std::vector<SentDatagram> datagrams;     ///< every datagram sent, in order
   std::vector<FakeUdpSocket*> udpSockets;  ///< alive, in creation order
   std::vector<FakeTcpSocket*> tcpSockets;  ///< alive, in creation order

@@ -30,6 +30,8 @@ class HeadlessDialogs : public Dialogs {
   void Message(std::string_view text, std::string_view title, MessageIcon icon) override;
   Answer Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) override;
   std::string OpenFile(std::string_view, std::string_view, std::string_view) override { return ""; }
+  /// Nobody to type: as if cancelled.
+  std::string InputBox(std::string_view, std::string_view, std::string_view) override { return ""; }
 };
 
 /// Status panel texts go to stderr (when `verbose`).

@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 
+#include "platform/product.h"
 #include "platform/qt/qt_text.h"
 
 namespace lumatafel {
@@ -118,6 +120,17 @@ std::string QtDialogs::OpenFile(std::string_view title, std::string_view filter,
   if (chosen.isEmpty()) return {};
   const QByteArray path = QFile::encodeName(chosen);
   return std::string(path.constData(), size_t(path.size()));
+}
+
+std::string QtDialogs::InputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) {
+  QInputDialog box(m_parent);
+  box.setWindowTitle(ToQString(caption.empty() ? kProductName : caption));
+  box.setLabelText(ToQString(prompt));
+  box.setTextValue(ToQString(defaultText));
+  box.setOkButtonText(QStringLiteral("OK"));
+  box.setCancelButtonText(QStringLiteral("Abbrechen"));
+  if (box.exec() != QDialog::Accepted) return {};
+  return FromQString(box.textValue().trimmed());
 }
 
 }  // namespace lumatafel

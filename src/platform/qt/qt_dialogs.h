@@ -16,6 +16,7 @@ class QtDialogs : public Dialogs {
   void Message(std::string_view text, std::string_view title, MessageIcon icon) override;
   Answer Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) override;
   std::string OpenFile(std::string_view title, std::string_view filter, std::string_view initialPath) override;
+  std::string InputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) override;
 
  private:
   QPointer<QWidget> m_parent;

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QNetworkDatagram>
-#include <QNetworkInterface>
 
 #include "platform/qt/qt_text.h"
 
@@ -174,24 +173,10 @@ std::unique_ptr<TcpSocket> QtNetwork::CreateTcpSocket() {
   return std::make_unique<QtTcpSocket>();
 }
 
-std::vector<LocalAddress> QtNetwork::LocalAddresses() const {
-  std::vector<LocalAddress> result;
-  const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-  for (const QNetworkInterface& networkInterface : interfaces) {
-    if (!networkInterface.flags().testFlag(QNetworkInterface::IsUp)) continue;
-    const bool loopbackInterface = networkInterface.flags().testFlag(QNetworkInterface::IsLoopBack);
-    const QList<QNetworkAddressEntry> entries = networkInterface.addressEntries();
-    for (const QNetworkAddressEntry& entry : entries) {
-      const QHostAddress ip = entry.ip();
-      if (ip.protocol() != QAbstractSocket::IPv4Protocol) continue;
-      LocalAddress address;
-      address.address = FromQString(ip.toString());
-      address.netmask = entry.netmask().isNull() ? std::string() : FromQString(entry.netmask().toString());
-      address.loopback = loopbackInterface || ip.isLoopback();
-      result.push_back(std::move(address));
-    }
-  }
-  return result;
+AddressTable QtNetwork::ReadAddressTable() const {
+  // Straight from the system rather than QNetworkInterface, which turns a failure into an empty list:
+  // the subnet fallback needs to know the table could not be read, and why.
+  return ReadHostAddressTable();
 }
 
 }  // namespace lumatafel

@@ -60,7 +60,7 @@ class QtNetwork : public Network {
  public:
   std::unique_ptr<UdpSocket> CreateUdpSocket() override;
   std::unique_ptr<TcpSocket> CreateTcpSocket() override;
-  std::vector<LocalAddress> LocalAddresses() const override;
+  AddressTable ReadAddressTable() const override;
 };
 
 }  // namespace lumatafel
