@@ -293,7 +293,13 @@ void NetworkLink::OnAnnouncement(std::string_view bytes) {
     announced.pop_back();
   }
   if (!m_feedConnection || !ServerAllowed(announced)) return;
-  if (announced == m_serverIp && m_feedConnection->GetState() == TcpSocket::State::Connected) return;
+  // The server we are connected to, or are connecting to right now, answers every search: starting
+  // that attempt again would only cost the server a stray connection.
+  const TcpSocket::State state = m_feedConnection->GetState();
+  if (announced == m_serverIp && (state == TcpSocket::State::Connected || state == TcpSocket::State::Connecting ||
+                                  state == TcpSocket::State::ResolvingHost)) {
+    return;
+  }
   m_connectTimer->Stop();
   m_serverIp = announced;
   m_store.Write(kApp, kSection, "ServerIP", m_serverIp);

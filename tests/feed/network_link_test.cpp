@@ -160,7 +160,12 @@ TEST_F(LinkFixture, KeepAliveOnALostConnectionEndsItAndConnectsAgain) {
 }
 
 TEST_F(LinkFixture, AnnouncementOfTheConnectedServerChangesNothingAnotherOneReconnectsAtOnce) {
-  Connect();
+  link.StartNetwork();
+  Announce(std::string("IP:") + kServer + ";Tembrix");
+  ASSERT_EQ(Tcp().state, State::Connecting);
+  Announce(std::string("IP:") + kServer + ";Tembrix");  // the answer to the next search, still connecting
+  EXPECT_EQ(Tcp().connectCount, 1);
+  Tcp().Accept();
   const int closes = Tcp().closeCount;
   Announce(std::string("IP:") + kServer + ";Tembrix");
   EXPECT_EQ(Tcp().state, State::Connected);
