@@ -6,7 +6,8 @@
 namespace lumatafel {
 
 CellId CellScene::Add(CellKind kind, CellId parent) {
-  if (parent != kNoCell && Used(parent).cell.kind != CellKind::Frame) throw std::logic_error("cell parent is not a frame");
+  if (parent != kNoCell && Used(parent).cell.kind != CellKind::Frame)
+    throw std::logic_error("cell parent is not a frame");
   CellId id;
   if (!m_free.empty()) {
     id = m_free.back();
@@ -36,11 +37,17 @@ void CellScene::Remove(CellId id) {
   m_free.push_back(id);
 }
 
-bool CellScene::Exists(CellId id) const { return id >= 0 && size_t(id) < m_slots.size() && m_slots[size_t(id)].used; }
+bool CellScene::Exists(CellId id) const {
+  return id >= 0 && size_t(id) < m_slots.size() && m_slots[size_t(id)].used;
+}
 
-const Cell& CellScene::At(CellId id) const { return Used(id).cell; }
+const Cell& CellScene::At(CellId id) const {
+  return Used(id).cell;
+}
 
-size_t CellScene::CellCount() const { return m_slots.size() - m_free.size(); }
+size_t CellScene::CellCount() const {
+  return m_slots.size() - m_free.size();
+}
 
 CellScene::Slot& CellScene::Used(CellId id) {
   if (!Exists(id)) throw std::out_of_range("no such cell");
@@ -151,7 +158,8 @@ void CellScene::SendToBack(CellId id) {
 void CellScene::SetParent(CellId id, CellId parent) {
   Cell& cell = Used(id).cell;
   if (cell.parent == parent) return;
-  if (parent != kNoCell && Used(parent).cell.kind != CellKind::Frame) throw std::logic_error("cell parent is not a frame");
+  if (parent != kNoCell && Used(parent).cell.kind != CellKind::Frame)
+    throw std::logic_error("cell parent is not a frame");
   for (CellId p = parent; p != kNoCell; p = At(p).parent)
     if (p == id) throw std::logic_error("a frame cannot sit inside itself");
   Touch(id);

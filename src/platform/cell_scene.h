@@ -36,8 +36,8 @@ struct TwipsRect {
 enum class CellAlign : uint8_t { Left = 0, Right = 1, Center = 2 };
 
 struct CellFont {
-  std::string name;     ///< family as the layout names it ("Arial", "Wingdings 3" ...)
-  double points = 10;   ///< size in points
+  std::string name;    ///< family as the layout names it ("Arial", "Wingdings 3" ...)
+  double points = 10;  ///< size in points
   bool bold = false;
   bool operator==(const CellFont&) const = default;
 };
@@ -62,9 +62,9 @@ struct Cell {
   CellAlign align = CellAlign::Left;
   std::string text;  ///< Text cells: the text, drawn on one line and clipped to the cell
   // Picture cells.
-  std::string imagePath;     ///< file (UTF-8 path); empty: no image
-  TwipsRect imageRect;       ///< where the image is drawn, relative to the cell
-  std::string pictureText;   ///< text drawn into the picture (in `font`, `foreColor`)
+  std::string imagePath;        ///< file (UTF-8 path); empty: no image
+  TwipsRect imageRect;          ///< where the image is drawn, relative to the cell
+  std::string pictureText;      ///< text drawn into the picture (in `font`, `foreColor`)
   int32_t pictureTextLeft = 0;  ///< left edge of that text, relative to the cell
 };
 

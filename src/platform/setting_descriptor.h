@@ -52,6 +52,14 @@ struct TextSettingFamily {
   std::string_view def;
 };
 
+/// The same setting in a section named at run time (one section per screen: "Bildschirm 1" ...).
+/// The copy refers to `section`'s text, which must outlive it.
+template <typename Setting>
+constexpr Setting InSection(Setting setting, std::string_view section) {
+  setting.section = section;
+  return setting;
+}
+
 // --- Readers and writers (application name "Lumatafel") -------------------------------------------
 
 bool ReadFlag(SettingsStore& store, const FlagSetting& setting);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/setting_descriptor.h"
+#include "screens/screen_settings.h"  // kLetzteEinstellung: the layout files remember it
 
 namespace lumatafel::settings {
 
@@ -81,8 +82,8 @@ inline constexpr TextSetting kOutOfRace{kAllgemein, "OutOfRace", "Out!"};
 inline constexpr IntSetting kMeldungZeit{kAllgemein, "MeldungZeit", 1, IntWidth::Bits32, 1, 255};
 /// Message ticker: pixels per scroll step.
 inline constexpr IntSetting kMeldungPixel{kAllgemein, "MeldungPixel", 1, IntWidth::Bits32, 1};
-/// Layout file loaded for the output screen at start; default the program folder's "default-cs.ini".
-inline constexpr TextSetting kLetzteEinstellung{kAllgemein, "letzte Einstellung", ""};
+// "letzte Einstellung" (kLetzteEinstellung), the layout file loaded for the output screen at start, is
+// declared with the screen settings: writing a layout remembers it.
 /// TCP port of the timing program's data server.
 inline constexpr IntSetting kServerPort{kAllgemein, "ServerPort", 5151, IntWidth::Bits32, 1, 65535};
 /// Last server address found by the server search.

@@ -166,6 +166,24 @@ TEST(ProfileFile, WriteSectionReplacesAllItsLines) {
   EXPECT_EQ(profile.Find("A", "alt"), std::nullopt);
 }
 
+// Layouts of several screen kinds share the section without a name, "[]". Lines above the first
+// header belong to no section and are not it.
+TEST(ProfileFile, TheNamelessSectionIsASectionOfItsOwn) {
+  ProfileFile profile;
+  profile.Parse("k=vor jeder Sektion\r\n[A]\r\nk=a\r\n[ ]\r\nk=leer\r\nk=zweiter\r\n[]\r\nk=dritter\r\n");
+  EXPECT_EQ(profile.Read("", "k", "-"), "leer");
+  EXPECT_EQ(profile.Sections(), (std::vector<std::string>{"A", ""}));
+
+  profile.WriteSection("", {"k=neu"});
+  EXPECT_EQ(profile.Text(), "k=vor jeder Sektion\r\n[A]\r\nk=a\r\n[ ]\r\nk=neu\r\n[]\r\nk=dritter\r\n");
+
+  ProfileFile fresh;
+  fresh.Parse("k=vor jeder Sektion\r\n");
+  EXPECT_FALSE(fresh.HasSection(""));
+  fresh.Write("", "k", "1");
+  EXPECT_EQ(fresh.Text(), "k=vor jeder Sektion\r\n[]\r\nk=1\r\n");
+}
+
 TEST(ProfileFile, LoadAndSaveRealFiles) {
   TempDir dir;
   ProfileFile profile;

@@ -1,0 +1,232 @@
+#include "platform/qt/qt_cell_window.h"
+
+#include <QColor>
+#include <QImageReader>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/qt_text.h"
+#include "platform/symbol_fonts.h"
+
+namespace lumatafel {
+namespace {
+
+int ToPixels(int64_t twips) {
+  return int(std::floor(double(twips) / kTwipsPerPixel + 0.5));
+}
+
+QColor ToQColor(Rgb color) {
+  return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+Qt::Alignment ToQtAlign(CellAlign align) {
+  switch (align) {
+    case CellAlign::Right:
+      return Qt::AlignRight;
+    case CellAlign::Center:
+      return Qt::AlignHCenter;
+    case CellAlign::Left:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+// One line, vertically centred; trailing blanks count as the measured width counts them. The painter is
+// already clipped to the visible part of the cell.
+constexpr int kTextFlags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces | Qt::TextDontClip;
+
+}  // namespace
+
+QRect TwipsToPixels(const TwipsRect& rect) {
+  const int left = ToPixels(rect.left);
+  const int top = ToPixels(rect.top);
+  const int right = ToPixels(int64_t(rect.left) + rect.width);
+  const int bottom = ToPixels(int64_t(rect.top) + rect.height);
+  return QRect(left, top, right - left, bottom - top);
+}
+
+int FontPixelSize(double points) {
+  return std::max(1, int(std::lround(points * 4.0 / 3.0)));
+}
+
+// --- ScenePainter -------------------------------------------------------------------------------------
+
+ScenePainter::FontEntry& ScenePainter::Entry(const CellFont& cellFont) {
+  const int pixels = FontPixelSize(cellFont.points);
+  FontKey key{cellFont.name, pixels, cellFont.bold};
+  auto it = m_fonts.find(key);
+  if (it != m_fonts.end()) return it->second;
+  const std::string family = IsSymbolFont(cellFont.name) ? SymbolFontFallbackFamily() : cellFont.name;
+  QFont font(ToQString(family));
+  font.setPixelSize(pixels);
+  font.setBold(cellFont.bold);
+  // Whole-pixel glyph positions and hinted outlines keep large text crisp on a TV or projector.
+  font.setHintingPreference(QFont::PreferFullHinting);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return m_fonts.emplace(std::move(key), FontEntry{font, QFontMetrics(font)}).first->second;
+}
+
+const QFont& ScenePainter::Font(const CellFont& font) {
+  return Entry(font).font;
+}
+
+const QFontMetrics& ScenePainter::Metrics(const CellFont& font) {
+  return Entry(font).metrics;
+}
+
+QString ScenePainter::DrawnText(const CellFont& font, std::string_view text) {
+  if (!IsSymbolFont(font.name)) return ToQString(text);
+  QString drawn;
+  drawn.reserve(qsizetype(text.size()));
+  for (char c : text) {
+    const char32_t ch = SymbolFontChar(font.name, uint8_t(c));
+    drawn += QString::fromUcs4(&ch, 1);
+  }
+  return drawn;
+}
+
+const QImage& ScenePainter::Image(const std::string& path) {
+  static const QImage kNone;
+  if (path.empty()) return kNone;
+  auto it = m_images.find(path);
+  if (it != m_images.end()) return it->second;
+  QImageReader reader(QString::fromStdString(path));
+  QImage image = reader.read();
+  // A file that cannot be read is not remembered: a picture that appears later is shown then.
+  if (image.isNull()) return kNone;
+  image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return m_images.emplace(path, std::move(image)).first->second;
+}
+
+void ScenePainter::Paint(QPainter& painter, const CellScene& scene, const QRect& area) {
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.fillRect(area, ToQColor(scene.Background()));
+  PaintCells(painter, scene, kNoCell, 0, 0, area);
+}
+
+void ScenePainter::PaintCells(QPainter& painter, const CellScene& scene, CellId parent, int32_t leftTwips,
+                              int32_t topTwips, const QRect& clip) {
+  for (CellId id : scene.Children(parent)) {
+    const Cell& cell = scene.At(id);
+    if (!cell.visible) continue;
+    TwipsRect rect = cell.rect;
+    rect.left += leftTwips;
+    rect.top += topTwips;
+    const QRect pixels = TwipsToPixels(rect);
+    const QRect shown = pixels & clip;
+    // Nothing of the cell lies in the area: neither it nor (for a frame) anything inside it paints.
+    if (shown.isEmpty()) continue;
+    if (cell.backColor) painter.fillRect(shown, ToQColor(*cell.backColor));
+
+    switch (cell.kind) {
+      case CellKind::Frame:
+        PaintCells(painter, scene, id, rect.left, rect.top, shown);
+        break;
+      case CellKind::Text:
+        if (cell.text.empty()) break;
+        painter.setClipRect(shown);
+        painter.setFont(Font(cell.font));
+        painter.setPen(ToQColor(cell.foreColor));
+        painter.drawText(pixels, ToQtAlign(cell.align) | kTextFlags, DrawnText(cell.font, cell.text));
+        painter.setClipping(false);  // the next cell's background fills its own (already cut) area
+        break;
+      case CellKind::Picture: {
+        const QImage& image = Image(cell.imagePath);
+        const bool hasText = !cell.pictureText.empty();
+        if (image.isNull() && !hasText) break;
+        painter.setClipRect(shown);
+        if (!image.isNull()) {
+          TwipsRect target = cell.imageRect;
+          target.left += rect.left;
+          target.top += rect.top;
+          painter.drawImage(TwipsToPixels(target), image);
+        }
+        if (hasText) {
+          const int left = ToPixels(int64_t(rect.left) + cell.pictureTextLeft);
+          const QRect textRect(left, pixels.top(), std::max(0, pixels.right() + 1 - left), pixels.height());
+          painter.setFont(Font(cell.font));
+          painter.setPen(ToQColor(cell.foreColor));
+          painter.drawText(textRect, Qt::AlignLeft | kTextFlags, DrawnText(cell.font, cell.pictureText));
+        }
+        painter.setClipping(false);
+        break;
+      }
+    }
+  }
+}
+
+QImage RenderScene(const CellScene& scene, QSize size) {
+  ScenePainter scenePainter;
+  QImage image(size, QImage::Format_RGB32);
+  if (image.isNull()) return image;
+  QPainter painter(&image);
+  scenePainter.Paint(painter, scene, image.rect());
+  return image;
+}
+
+// --- QtCellWindow -------------------------------------------------------------------------------------
+
+QtCellWindow::QtCellWindow(std::string_view title) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+  setWindowTitle(ToQString(title));
+  // An output screen shows; it never takes the keyboard from the operator's main window.
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(Qt::NoFocus);
+  // paintEvent covers every pixel it is asked for, so Qt need not clear first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  m_scene.SetChangeListener([this](const TwipsRect& touched) {
+    const QRect area = TwipsToPixels(touched) & rect();
+    if (!area.isEmpty()) update(area);
+  });
+}
+
+void QtCellWindow::SetGeometry(const TwipsRect& rect) {
+  m_geometry = rect;
+  setGeometry(TwipsToPixels(rect));
+}
+
+void QtCellWindow::SetPointerVisible(bool visible) {
+  if (visible)
+    unsetCursor();
+  else
+    setCursor(Qt::BlankCursor);
+}
+
+double QtCellWindow::RealisedPoints(const CellFont& font) const {
+  return FontPixelSize(font.points) * 0.75;
+}
+
+int32_t QtCellWindow::TextWidth(const CellFont& font, std::string_view text) const {
+  return int32_t(m_painter.Metrics(font).horizontalAdvance(ScenePainter::DrawnText(font, text))) * kTwipsPerPixel;
+}
+
+std::optional<PixelSize> QtCellWindow::ImageSize(const std::string& path) const {
+  const QImage& image = m_painter.Image(path);
+  if (image.isNull()) return std::nullopt;
+  return PixelSize{image.width(), image.height()};
+}
+
+QImage QtCellWindow::RenderToImage(QSize size) const {
+  if (size.isEmpty()) size = TwipsToPixels(m_geometry).size();
+  QImage image(size, QImage::Format_RGB32);
+  if (image.isNull()) return image;
+  QPainter painter(&image);
+  m_painter.Paint(painter, m_scene, image.rect());
+  return image;
+}
+
+void QtCellWindow::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  m_painter.Paint(painter, m_scene, event->rect());
+}
+
+// --- QtCellWindowFactory ------------------------------------------------------------------------------
+
+std::unique_ptr<CellWindow> QtCellWindowFactory::CreateWindow(std::string_view title) {
+  return std::make_unique<QtCellWindow>(title);
+}
+
+}  // namespace lumatafel

@@ -1,0 +1,100 @@
+#pragma once
+// The cell window on Qt: one frameless top-level widget that paints its CellScene with QPainter and
+// repaints only the areas that the scene reports as changed. The same painter renders a scene into
+// an image without a window (pictures of the screens for the replay tool, benchmarks, tests).
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "platform/window.h"
+
+class QPainter;
+
+namespace lumatafel {
+
+/// A rectangle in twips -> pixels. Each edge is rounded on its own, so cells that meet in twips meet
+/// in pixels: no gap, no overlap.
+QRect TwipsToPixels(const TwipsRect& rect);
+
+/// The whole pixels a font of `points` takes at 96 dpi (at least 1).
+int FontPixelSize(double points);
+
+/// Paints cell scenes and keeps what painting and measuring need: one QFont and QFontMetrics per
+/// cell font, and the decoded images by path.
+class ScenePainter {
+ public:
+  /// Paints the part `area` (pixels) of `scene`: the window background, then the cells back to front,
+  /// the cells of a frame clipped to the frame.
+  void Paint(QPainter& painter, const CellScene& scene, const QRect& area);
+
+  /// The font that draws `font`: pixel size FontPixelSize(points); symbol fonts become their fallback family.
+  const QFont& Font(const CellFont& font);
+  const QFontMetrics& Metrics(const CellFont& font);
+  /// The characters drawn for a Windows-1252 text in `font` (symbol font codes mapped to their look-alikes).
+  static QString DrawnText(const CellFont& font, std::string_view text);
+  /// The decoded image of a file (BMP, GIF, JPEG, PNG, ICO; first frame); a null image when unreadable.
+  const QImage& Image(const std::string& path);
+
+ private:
+  struct FontEntry {
+    QFont font;
+    QFontMetrics metrics;
+  };
+  using FontKey = std::tuple<std::string, int, bool>;
+  FontEntry& Entry(const CellFont& font);
+  void PaintCells(QPainter& painter, const CellScene& scene, CellId parent, int32_t leftTwips, int32_t topTwips,
+                  const QRect& clip);
+
+  std::map<FontKey, FontEntry> m_fonts;
+  std::map<std::string, QImage> m_images;
+};
+
+/// The scene as a window of `size` pixels shows it.
+QImage RenderScene(const CellScene& scene, QSize size);
+
+class QtCellWindow : public QWidget, public CellWindow {
+ public:
+  explicit QtCellWindow(std::string_view title);
+
+  using CellWindow::Scene;
+  CellScene& Scene() override { return m_scene; }
+  void SetGeometry(const TwipsRect& rect) override;
+  TwipsRect Geometry() const override { return m_geometry; }
+  void Show() override { show(); }
+  void Hide() override { hide(); }
+  bool IsVisible() const override { return isVisible(); }
+  void Raise() override { raise(); }
+  void SetPointerVisible(bool visible) override;
+
+  double RealisedPoints(const CellFont& font) const override;
+  int32_t TextWidth(const CellFont& font, std::string_view text) const override;
+  std::optional<PixelSize> ImageSize(const std::string& path) const override;
+
+  /// The scene painted into an image of `size` pixels (the window's size when empty), shown or not.
+  QImage RenderToImage(QSize size = {}) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  CellScene m_scene;
+  TwipsRect m_geometry;
+  mutable ScenePainter m_painter;  // caches only
+};
+
+class QtCellWindowFactory : public CellWindowFactory {
+ public:
+  std::unique_ptr<CellWindow> CreateWindow(std::string_view title) override;
+};
+
+}  // namespace lumatafel

@@ -1,0 +1,190 @@
+#include "screens/column_catalogue.h"
+
+#include <initializer_list>
+
+namespace lumatafel {
+namespace {
+
+// Section names double as the layout menu's captions; the four kinds without a section name share
+// the nameless section "[]" of a layout file and are hidden in the menu.
+constexpr std::array<std::string_view, kScreenKindCount> kKindNames = {"Daten Training",
+                                                                       "Daten Rennen",
+                                                                       "",
+                                                                       "Ergebnis Training",
+                                                                       "Ergebnis Rennen",
+                                                                       "",
+                                                                       "Startaufstellung",
+                                                                       "Meisterschaft",
+                                                                       "",
+                                                                       ""};
+
+constexpr std::array<std::string_view, kScreenKindCount> kKindCaptions = {
+    "Daten Training",      "Daten Rennen",    "Daten Gleichm\xE4\xDFigkeit",
+    "Ergebnis Training",   "Ergebnis Rennen", "Ergebnis Gleichm\xE4\xDFigkeit",
+    "Startaufstellung",    "Meisterschaft",   "Sektordarstellung",
+    "Ticker und Meldungen"};
+
+constexpr std::array<std::string_view, kColumnCount> kColumnNames = {"Platzhalter",
+                                                                     "Pfeile",
+                                                                     "Platz",
+                                                                     "StNr",
+                                                                     "Name",
+                                                                     "ZF 1",
+                                                                     "ZF 2",
+                                                                     "ZF 3",
+                                                                     "ZF 4",
+                                                                     "ZF 5",
+                                                                     "Grafik",
+                                                                     "Runden",
+                                                                     "Gesamtzeit",
+                                                                     "LastLap",
+                                                                     "Laptime",
+                                                                     "FastLap",
+                                                                     "FastLapNr",
+                                                                     "Differenz",
+                                                                     "Abstand",
+                                                                     "Speed \xD8",
+                                                                     "PitStop",
+                                                                     "Punkte",
+                                                                     "Platz in Klasse",
+                                                                     "Klasse",
+                                                                     "Hits",
+                                                                     "Signal",
+                                                                     "LowBatt",
+                                                                     "Prognose"};
+
+using Source = BuiltInColourSource;
+
+constexpr std::array<ColourRole, kColourRoleCount> kColourRoles = {{
+    {"HG normal", "Hintergrundfarbe normal", 0x0F0F0F, Source::Value, 0x400000},
+    {"HG hell", "Hintergrundfarbe hell", 0x2F2F2F, Source::Value, 0x800000},
+    {"HG schnellste eigene Runde", "schnellste eigene Runde Hintergrund", 0x0F0F0F, Source::Value, 0x400000},
+    {"SF schnellste eigene Runde", "schnellste eigene Runde Schriftfarbe", 0x01FF00, Source::LastLapColumn, 0},
+    {"HG gez\xE4hlter Fahrer", "gez\xE4hlter Fahrer Hintergrund", 0x800000, Source::Value, 0x400000},
+    {"SF markierter Fahrer", "markierter Fahrer Schriftfarbe", 0xC0FFFF, Source::NameColumn, 0},
+    {"SF schnellste Runde aus Rangliste", "schnellste Runde aus Rangliste Schriftfarbe", 0xFFFF00,
+     Source::LastLapColumn, 0},
+    {"HG schnellste Runde aus Rangliste", "schnellste Runde aus Rangliste Hintergrund", 0x0F0F0F, Source::Value,
+     0x400000},
+    {"SF Platzgewinn", "Schriftfarbe Platzgewinn", 0xC0FFFF, Source::Value, 0xC0FFFF},
+    {"HG Platzgewinn", "Hintergrundfarbe Platzgewinn", 0x400000, Source::Value, 0x400000},
+    {"SF Platzverlust", "Schriftfarbe Platzverlust", 0xC0FFFF, Source::Value, 0xC0FFFF},
+    {"HG Platzverlust", "Hintergrundfarbe Platzverlust", 0x400000, Source::Value, 0x400000},
+    {"SF Fahrer fertig", "SF Fahrer fertig", 0xC0FFFF, Source::Value, 0xC0FFFF},
+    {"HG Fahrer fertig", "HG Fahrer fertig", 0x400000, Source::Value, 0x400000},
+    {"HG schnellste Runde gesamt", "schnellste Runde gesamt Hintergrund", 0x0F0F0F, Source::Value, 0x400000},
+    {"SF schnellste Runde gesamt", "schnellste Runde gesamt Schriftfarbe", 0xFF00FF, Source::LastLapColumn, 0},
+    {"HG schnellste Runde SP", "", 0xC0FFFF, Source::Value, 0x400000},
+    {"SF schnellste Runde SP", "", 0xC0FFFF, Source::LastLapColumn, 0},
+    {"Schriftfarbe", "Schriftfarbe", 0xC0FFFF, Source::Value, 0xC0FFFF},
+    {"SF Uhrzeit", "Uhrzeit Farbe", 0xC0FFFF, Source::Value, 0xC0FFFF},
+    // The default file's colour list stops after role 19, so these two read as 0 from it.
+    {"SF Movenda", "Farbe Movenda", 0, Source::Value, 0xC0FFFF},
+    {"SF Fusszeile", "Fusszeile Farbe", 0, Source::Value, 0xC0FFFF},
+}};
+
+constexpr std::array<NumericKey, kNumericKeyCount> kNumericKeys = {{
+    {"Rand oben", 0, 500, 0, false},
+    {"Rand unten", 0, 500, 0, false},
+    {"Rand links", 0, 500, 0, false},
+    {"Spaltenabstand", 0, 500, 0, false},
+    {"Pfeil Rot", 1, 255, 226, false},
+    {"Pfeil Gr\xFCn", 1, 255, 225, false},
+    {"Anzeigen ab Platz", 1, 120, 1, false},
+    {"Anzeigen Pl\xE4tze", 1, 30, 10, true},
+}};
+
+bool KindInRange(int kind) {
+  return kind >= 0 && kind < kScreenKindCount;
+}
+
+}  // namespace
+
+std::string_view ScreenKindName(int kind) {
+  return KindInRange(kind) ? kKindNames[size_t(kind)] : std::string_view{};
+}
+
+std::string_view ScreenKindCaption(int kind) {
+  return KindInRange(kind) ? kKindCaptions[size_t(kind)] : std::string_view{};
+}
+
+bool ScreenKindInMenu(int kind) {
+  return !ScreenKindName(kind).empty();
+}
+
+bool IsDataKind(int kind) {
+  return kind >= screen_kind::kDatenTraining && kind <= screen_kind::kDatenGleichmaessigkeit;
+}
+
+bool IsResultLikeKind(int kind) {
+  return (kind >= screen_kind::kErgebnisTraining && kind <= screen_kind::kErgebnisGleichmaessigkeit) ||
+         kind == screen_kind::kMeisterschaft;
+}
+
+std::string_view ColumnName(int column) {
+  return column >= 0 && column < kColumnCount ? kColumnNames[size_t(column)] : std::string_view{};
+}
+
+const ColourRole& ColourRoleAt(int role) {
+  return kColourRoles.at(size_t(role));
+}
+
+const std::array<ColourRole, kColourRoleCount>& ColourRoles() {
+  return kColourRoles;
+}
+
+const NumericKey& NumericKeyAt(int index) {
+  return kNumericKeys.at(size_t(index));
+}
+
+const std::array<NumericKey, kNumericKeyCount>& NumericKeys() {
+  return kNumericKeys;
+}
+
+ColumnCatalogue::ColumnCatalogue(bool diagnosticMode) : m_diagnosticMode(diagnosticMode) {
+  using namespace column;
+  using namespace screen_kind;
+  auto offer = [this](int kind, std::initializer_list<int> columns) {
+    for (int c : columns) m_offered[size_t(c)][size_t(kind)] = true;
+  };
+  auto copyKind = [this](int from, int to) {
+    for (auto& row : m_offered) row[size_t(to)] = row[size_t(from)];
+  };
+
+  // The order matters: kinds 1 and 2 copy kind 0 as it stands after its own columns, and the
+  // copies of kind 3 take the picture column with them.
+  for (int kind = kDatenTraining; kind <= kSektordarstellung; ++kind) offer(kind, {kGrafik});
+
+  offer(kDatenTraining, {kPlatzhalter, kPlatz, kStNr, kName, kZf1, kZf1 + 1, kZf1 + 2, kZf1 + 3, kZf1 + 4, kRunden,
+                         kGesamtzeit, kLastLap, kFastLap, kFastLapNr, kDifferenz, kAbstand, kPlatzInKlasse, kKlasse});
+  if (m_diagnosticMode) offer(kDatenTraining, {kHits, kSignal, kLowBatt});
+  offer(kDatenTraining, {kLaptime, kPfeile});
+  copyKind(kDatenTraining, kDatenRennen);
+  copyKind(kDatenTraining, kDatenGleichmaessigkeit);
+  offer(kDatenRennen, {kPrognose});
+
+  offer(kErgebnisTraining, {kPlatzhalter, kPlatz, kStNr, kName, kZf1, kZf1 + 1, kZf1 + 2, kZf1 + 3, kZf1 + 4, kGrafik,
+                            kRunden, kGesamtzeit, kFastLap, kFastLapNr, kDifferenz, kAbstand, kPlatzInKlasse, kKlasse});
+  copyKind(kErgebnisTraining, kErgebnisRennen);
+  copyKind(kErgebnisTraining, kErgebnisGleichmaessigkeit);
+
+  for (int kind : {kStartaufstellung, kMeisterschaft}) {
+    offer(kind, {kPlatz, kStNr, kName, kZf1, kZf1 + 1, kZf1 + 2, kZf1 + 3, kZf1 + 4});
+  }
+  offer(kMeisterschaft, {kPunkte});
+
+  offer(kSektordarstellung, {kStNr, kName});
+}
+
+bool ColumnCatalogue::Offered(int column, int kind) const {
+  if (column < 0 || column >= kColumnCount || !KindInRange(kind)) return false;
+  return m_offered[size_t(column)][size_t(kind)];
+}
+
+void ColumnCatalogue::SetGraphicOffered(bool offered) {
+  for (int kind = screen_kind::kDatenTraining; kind <= screen_kind::kSektordarstellung; ++kind) {
+    m_offered[column::kGrafik][size_t(kind)] = offered;
+  }
+}
+
+}  // namespace lumatafel

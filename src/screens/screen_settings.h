@@ -1,0 +1,123 @@
+#pragma once
+// The stored settings of each output screen and start screen: placement, paging, page choice and
+// the layout file. One section per screen in the settings store: "Bildschirm 1" .. "Bildschirm 8"
+// for output screens, "StartBildschirm 1" .. "StartBildschirm 4" for start screens.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/monitors.h"
+#include "platform/setting_descriptor.h"
+#include "platform/settings_store.h"
+
+namespace lumatafel {
+
+inline constexpr int kMaxOutputScreens = 8;
+inline constexpr int kMaxStartScreens = 4;
+
+/// The layout file an installation starts with, in the program folder.
+inline constexpr std::string_view kDefaultLayoutFileName = "default-cs.ini";
+/// The start screen's logo, in the program folder.
+inline constexpr std::string_view kStartLogoFileName = "startbild.gif";
+
+/// Settings of one output screen or start screen. Texts and paths are Windows-1252; pixels are
+/// virtual-desktop pixels. Fields without a stored key live only while the program runs.
+struct ScreenSettings {
+  int32_t Schriftfarbe = 0xFFFFFF;            ///< "Schriftfarbe": start screen font colour (RGB &H00BBGGRR)
+  int32_t Hintergrundfarbe = 0xFF9B67;        ///< "Hintergrundfarbe": start screen background
+  bool SeitenverhaeltnisBeibehalten = false;  ///< "Seitenverhältnis beibehalten"
+  int32_t Breite = 640;                       ///< "Breite"
+  int32_t Hoehe = 480;                        ///< "Höhe"
+  int32_t PositionOben = 0;                   ///< "Position oben"
+  int32_t PositionLinks = 0;                  ///< "Position links"
+  int16_t Relativ = 0;                        ///< "Relativ": 0 absolute, 1..7 a part of the first monitor
+  bool SchriftFett = false;                   ///< "SchriftFett"
+  std::string Schriftart = "Arial";           ///< "Schriftart"; also the text font of a layout that names none
+  std::string Fusszeile;                      ///< "Fusszeile": start screen footer
+  std::string StartLogo;                      ///< "StartLogo"; empty when not an existing file
+  bool UhrzeitZeigen = false;                 ///< "Uhrzeit zeigen"
+  bool UhrzeitTransparent = false;            ///< "Uhrzeit Transparent"
+  bool Weiterschalten = false;                ///< "weiterschalten": page through the running data
+  int16_t Weiterschaltzeit = 10;              ///< "Weiterschaltzeit": seconds per page
+  int16_t Weiterschaltzeit2 = 1;              ///< "Weiterschaltzeit2": half seconds per row shown
+  int16_t WeiterschaltenAbSeite = 0;          ///< not stored
+  int16_t WeiterschaltenBisSeite = 0;         ///< not stored
+  bool MausAnzeigen = false;                  ///< "MausAnzeigen"
+  std::string Einstellung;                    ///< "Einstellung": path of the layout file
+  bool StartaufstellungAnzeigen = false;      ///< "Startaufstellung anzeigen"
+  bool MeisterschaftAnzeigen = false;         ///< "Meisterschaft anzeigen"
+  bool NurErgebnisAnzeigen = false;           ///< "Nur Ergebnis anzeigen"
+  bool KeinErgebnisAnzeigen = false;          ///< "kein Ergebnis anzeigen"
+  bool Scrollen = false;                      ///< "Scrollen"
+  bool NationsCup = false;                    ///< not stored
+  bool Sektordarstellung = false;             ///< not stored: the screen shows the sector display (kind 8)
+  bool Meldungshistory = false;               ///< not stored: the screen shows the message history (kind 9)
+  int16_t Rechnernummer = 1;                  ///< "Rechnernummer": computer number 1..255
+};
+
+/// "Bildschirm " + (screen + 1); `screen` counts from 0.
+std::string ScreenSection(int screen);
+/// "StartBildschirm " + (n + 1); `n` counts from 0.
+std::string StartScreenSection(int n);
+
+/// What reading screen settings needs besides the store.
+struct ScreenSettingsContext {
+  SettingsStore& store;
+  const Monitors& monitors;             ///< "Relativ" places on the first monitor
+  std::filesystem::path programFolder;  ///< default of "StartLogo" and of the last used layout file
+};
+
+/// The window rectangle for "Relativ" 1..7 on `monitor`; false (rectangle untouched) for other values.
+bool PlaceRelative(int relativ, const MonitorRect& monitor, ScreenSettings& settings);
+
+/// Reads output screen `screen` (0..7) from its section. Values not stored keep what `settings` held.
+void ReadScreenSettings(ScreenSettings& settings, int screen, const ScreenSettingsContext& context);
+/// Writes the stored keys of output screen `screen`. False when the store could not keep a value.
+bool WriteScreenSettings(const ScreenSettings& settings, int screen, SettingsStore& store,
+                         std::string* error = nullptr);
+/// Reads start screen `n` (0..3): the start screen subset of the keys.
+void ReadStartScreenSettings(ScreenSettings& settings, int n, const ScreenSettingsContext& context);
+/// Writes the start screen keys of start screen `n`.
+bool WriteStartScreenSettings(const ScreenSettings& settings, int n, SettingsStore& store,
+                              std::string* error = nullptr);
+
+namespace settings {
+
+/// The layout file last read or written ("Allgemein"); default: kDefaultLayoutFileName in the program folder.
+inline constexpr TextSetting kLetzteEinstellung{kAllgemein, "letzte Einstellung", ""};
+
+/// The keys of a screen section. Their section is named at run time (ScreenSection, StartScreenSection),
+/// so they are read and written through InSection.
+inline constexpr std::string_view kScreenSectionAtRunTime = "";
+inline constexpr IntSetting kSchriftfarbe{kScreenSectionAtRunTime, "Schriftfarbe", 0xFFFFFF};
+inline constexpr IntSetting kHintergrundfarbe{kScreenSectionAtRunTime, "Hintergrundfarbe", 0xFF9B67};
+inline constexpr FlagSetting kSeitenverhaeltnisBeibehalten{kScreenSectionAtRunTime, "Seitenverh\xE4ltnis beibehalten",
+                                                           false};
+inline constexpr IntSetting kBreite{kScreenSectionAtRunTime, "Breite", 640};
+inline constexpr IntSetting kHoehe{kScreenSectionAtRunTime, "H\xF6he", 480};
+inline constexpr IntSetting kPositionOben{kScreenSectionAtRunTime, "Position oben", 0};
+inline constexpr IntSetting kPositionLinks{kScreenSectionAtRunTime, "Position links", 0};
+inline constexpr IntSetting kRelativ{kScreenSectionAtRunTime, "Relativ", 0, IntWidth::Bits16};
+inline constexpr FlagSetting kSchriftFett{kScreenSectionAtRunTime, "SchriftFett", false};
+inline constexpr TextSetting kSchriftart{kScreenSectionAtRunTime, "Schriftart", "Arial"};
+inline constexpr TextSetting kFusszeile{kScreenSectionAtRunTime, "Fusszeile", ""};
+inline constexpr TextSetting kStartLogo{kScreenSectionAtRunTime, "StartLogo", ""};  ///< default at run time
+inline constexpr FlagSetting kUhrzeitZeigen{kScreenSectionAtRunTime, "Uhrzeit zeigen", false};
+inline constexpr FlagSetting kUhrzeitTransparent{kScreenSectionAtRunTime, "Uhrzeit Transparent", false};
+inline constexpr FlagSetting kWeiterschalten{kScreenSectionAtRunTime, "weiterschalten", false};
+inline constexpr IntSetting kWeiterschaltzeit{kScreenSectionAtRunTime, "Weiterschaltzeit", 10, IntWidth::Bits16};
+inline constexpr IntSetting kWeiterschaltzeit2{kScreenSectionAtRunTime, "Weiterschaltzeit2", 1, IntWidth::Bits16};
+inline constexpr FlagSetting kMausAnzeigen{kScreenSectionAtRunTime, "MausAnzeigen", false};
+inline constexpr TextSetting kEinstellung{kScreenSectionAtRunTime, "Einstellung", ""};  ///< default at run time
+inline constexpr FlagSetting kStartaufstellungAnzeigen{kScreenSectionAtRunTime, "Startaufstellung anzeigen", false};
+inline constexpr FlagSetting kMeisterschaftAnzeigen{kScreenSectionAtRunTime, "Meisterschaft anzeigen", false};
+inline constexpr FlagSetting kNurErgebnisAnzeigen{kScreenSectionAtRunTime, "Nur Ergebnis anzeigen", false};
+inline constexpr FlagSetting kKeinErgebnisAnzeigen{kScreenSectionAtRunTime, "kein Ergebnis anzeigen", false};
+inline constexpr FlagSetting kScrollen{kScreenSectionAtRunTime, "Scrollen", false};
+inline constexpr IntSetting kRechnernummer{kScreenSectionAtRunTime, "Rechnernummer", 1, IntWidth::Bits16, 1, 255};
+
+}  // namespace settings
+
+}  // namespace lumatafel

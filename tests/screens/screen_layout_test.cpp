@@ -1,0 +1,596 @@
+#include "screens/screen_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "feed/key_log.h"
+#include "feed/race_state.h"
+#include "platform/files.h"
+#include "platform/hi_perf_timer.h"
+#include "platform/memory_settings_store.h"
+#include "platform/product.h"
+#include "support/temp_dir.h"
+#include "support/virtual_event_loop.h"
+
+namespace lumatafel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+const fs::path kSourceFolder = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path kGoldenFolder = kSourceFolder / "tests" / "data" / "layouts";
+
+// Fonts of a computer with "Arial" and "Verdana"; the dialog answers from a script and records
+// what it was opened on.
+struct FakeFonts : FontCatalog {
+  std::set<std::string> installed = {"Arial", "Verdana"};
+  std::vector<std::string> answers;
+  std::vector<std::string> askedWith;
+  bool IsInstalled(std::string_view name) const override { return installed.count(std::string(name)) > 0; }
+  std::string ChooseFont(std::string_view currentName) override {
+    askedWith.emplace_back(currentName);
+    if (answers.empty()) return {};
+    std::string next = answers.front();
+    answers.erase(answers.begin());
+    return next;
+  }
+};
+
+struct LayoutTest : ::testing::Test {
+  LayoutTest() { settings.Einstellung = PathToAnsi(dir / "layout.ini"); }
+
+  LayoutContext Context() {
+    return LayoutContext{store, catalogue, fonts, nullptr, [this](int screen, int kind) {
+                           marked.push_back({screen, kind});
+                         }};
+  }
+  // Reads `kind` from a file holding `sectionText` as that kind's section.
+  ScreenLayout ReadFrom(int kind, const std::string& sectionText) {
+    WriteBytes(dir / "layout.ini", "[" + std::string(ScreenKindName(kind)) + "]\r\n" + sectionText);
+    ScreenLayout layout;
+    LayoutContext context = Context();
+    EXPECT_TRUE(ReadLayout(layout, kind, 0, settings, context));
+    return layout;
+  }
+  std::string FileText() const { return ReadBytes(dir / "layout.ini"); }
+
+  TempDir dir;
+  MemorySettingsStore store;
+  ColumnCatalogue catalogue{false};
+  FakeFonts fonts;
+  ScreenSettings settings;
+  std::vector<std::pair<int, int>> marked;
+};
+
+// --- What a read makes of single values ----------------------------------------------------------
+
+struct ReadCase {
+  const char* what;
+  int kind;
+  std::string section;
+  std::function<void(const ScreenLayout&)> check;
+  bool diagnostic = false;
+};
+
+TEST_F(LayoutTest, ReadsEachValueWithItsRangeAndFallback) {
+  using namespace column;
+  using namespace colour_role;
+  const std::string twenty =
+      "Farben=F0F0F;2F2F2F;F0F0F;1FF00;800000;C0FFFF;FFFF00;F0F0F;C0FFFF;400000;C0FFFF;400000;C0FFFF;400000;"
+      "F0F0F;FF00FF;C0FFFF;C0FFFF;C0FFFF;C0FFFF;\r\n";
+  const ReadCase cases[] = {
+      {"result paging below 5 s becomes 5", 4, "Ergebnis weiterschalten=3\r\n",
+       [](const ScreenLayout& l) { EXPECT_EQ(l.ErgebnisWeiterschalten, 5); }},
+      {"result paging 0 is off", 4, "Ergebnis weiterschalten=0\r\n",
+       [](const ScreenLayout& l) { EXPECT_EQ(l.ErgebnisWeiterschalten, 0); }},
+      {"result paging above 60 is the default", 4, "Ergebnis weiterschalten=61\r\n",
+       [](const ScreenLayout& l) { EXPECT_EQ(l.ErgebnisWeiterschalten, 10); }},
+      {"hiding after 10 s becomes 30", 3, "Ergebnis ausblenden=10\r\n",
+       [](const ScreenLayout& l) { EXPECT_EQ(l.ErgebnisAusblenden, 30); }},
+      {"hiding 0 is off", 3, "Ergebnis ausblenden=0\r\n",
+       [](const ScreenLayout& l) { EXPECT_EQ(l.ErgebnisAusblenden, 0); }},
+      {"page size above the rows is the default clamped to the rows", 1, "Zeilenzahl=12\r\nAnzeigen Pl\xE4tze=15\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.AnzeigenPlaetze, 10);
+         EXPECT_EQ(l.LiveAnzeigenPlaetze, 10);
+       }},
+      {"page size without a row count", 1, "Anzeigen Pl\xE4tze=15\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Zeilenzahl, 10);
+         EXPECT_EQ(l.AnzeigenPlaetze, 10);
+       }},
+      {"page size default shrinks with fewer rows", 1, "Zeilenzahl=6\r\nAnzeigen Pl\xE4tze=0\r\n",
+       [](const ScreenLayout& l) { EXPECT_EQ(l.AnzeigenPlaetze, 6); }},
+      {"first place into stored and live value", 0, "Anzeigen ab Platz=11\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.AnzeigenAbPlatz, 11);
+         EXPECT_EQ(l.LiveAnzeigenAbPlatz, 11);
+       }},
+      {"first row count wins", 0, "Zeilenzahl=17\r\nZeilenzahl=12\r\n",
+       [](const ScreenLayout& l) { EXPECT_EQ(l.Zeilenzahl, 17); }},
+      {"present but empty reads as 0, out of range gives the default", 0, "Zeilenzahl=\r\nRand oben=\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Zeilenzahl, 10);
+         EXPECT_EQ(l.RandOben, 0);
+       }},
+      {"numbers are rounded, halves to even, text reads as 0", 0,
+       "Rand oben=12.5\r\nRand unten=13.5\r\nRand links=abc\r\nSpaltenabstand=  7 Twips\r\nPfeil Rot=0\r\n"
+       "Pfeil Gr\xFCn=256\r\nTendenzBerechnung=&H20\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.RandOben, 12);
+         EXPECT_EQ(l.RandUnten, 14);
+         EXPECT_EQ(l.RandLinks, 0);
+         EXPECT_EQ(l.Spaltenabstand, 7);
+         EXPECT_EQ(l.PfeilRot, 226);
+         EXPECT_EQ(l.PfeilGruen, 225);
+         EXPECT_EQ(l.TendenzBerechnung, 32);
+       }},
+      {"alignment outside 0..2 reads as right", 0, "Name=5,7,1200,12648447,Name\r\nPlatz=3,-1,250,0,Pos\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Ausrichtung[kName], kAlignRight);
+         EXPECT_EQ(l.Ausrichtung[kPlatz], kAlignRight);
+       }},
+      {"column line fields; heading is the rest of the line", 0, "Name=5,0,1200,12648447,Fahrer, Team  \r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Position[kName], 5);
+         EXPECT_EQ(l.Ausrichtung[kName], kAlignLeft);
+         EXPECT_EQ(l.Breite[kName], 1200);
+         EXPECT_EQ(l.Farbe[kName], 12648447);
+         EXPECT_EQ(l.Ueberschrift[kName], "Fahrer, Team");
+       }},
+      {"non-numeric column fields read as 0, short lines too", 0, "Name=x,abc,1200,y,Fahrer\r\nPlatz=3\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Position[kName], 0);
+         EXPECT_EQ(l.Farbe[kName], 0);
+         EXPECT_EQ(l.Position[kPlatz], 3);
+         EXPECT_EQ(l.Breite[kPlatz], 0);
+         EXPECT_EQ(l.Ueberschrift[kPlatz], "");
+       }},
+      {"old five-key column form", 0,
+       "Schriftfarbe=255\r\nName Breite=900\r\nName Position=2\r\nName \xDC"
+       "berschrift=Fahrer\r\nName Farbe=65280\r\nName Ausrichtung=2\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Breite[kName], 900);
+         EXPECT_EQ(l.Position[kName], 2);
+         EXPECT_EQ(l.Ueberschrift[kName], "Fahrer");
+         EXPECT_EQ(l.Farbe[kName], 65280);
+         EXPECT_EQ(l.Ausrichtung[kName], kAlignCentre);
+         // Columns without any key: width 400, the general font colour, hidden, the catalogue name.
+         EXPECT_EQ(l.Breite[kRunden], 400);
+         EXPECT_EQ(l.Farbe[kRunden], 255);
+         EXPECT_EQ(l.Position[kRunden], 0);
+         EXPECT_EQ(l.Ueberschrift[kRunden], "Runden");
+       }},
+      {"the column line wins over the old keys", 0, "Name Breite=900\r\nName=5,0,1200,1,N\r\n",
+       [](const ScreenLayout& l) { EXPECT_EQ(l.Breite[kName], 1200); }},
+      {"the arrow column has no heading", 0, "Pfeile=1,2,200,255,Tendenz\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Position[kPfeile], 1);
+         EXPECT_EQ(l.Ueberschrift[kPfeile], "");
+       }},
+      {"a starting grid never holds laps", 6, "Runden=5,1,250,0,Rn\r\nName=3,0,900,0,Name\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Position[kRunden], -1);
+         EXPECT_EQ(l.Breite[kRunden], 0);
+         EXPECT_EQ(l.Ueberschrift[kRunden], "");
+         EXPECT_EQ(l.Position[kName], 3);
+       }},
+      {"speed and pit stop lines are ignored (data)", 1, "Speed \xD8=5,1,400,0,km/h\r\nPitStop=6,1,400,0,Pit\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Position[kSpeed], -1);
+         EXPECT_EQ(l.Position[kPitStop], -1);
+       }},
+      {"speed and pit stop lines are ignored (result)", 4, "Speed \xD8=5,1,400,0,km/h\r\nPitStop=6,1,400,0,Pit\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Position[kSpeed], -1);
+         EXPECT_EQ(l.Position[kPitStop], -1);
+       }},
+      {"transponder columns only in diagnostic mode (off)", 0, "Hits=6,1,300,0,Hits\r\nLowBatt=7,1,300,0,LB\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Position[kHits], -1);
+         EXPECT_EQ(l.Position[kLowBatt], -1);
+       }},
+      {"transponder columns only in diagnostic mode (on)", 0, "Hits=6,1,300,0,Hits\r\nLowBatt=7,1,300,0,LB\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Position[kHits], 6);
+         EXPECT_EQ(l.Position[kLowBatt], 7);
+       },
+       true},
+      {"20 colours leave advertising and footer black (data)", 1, twenty,
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Farben[kHgNormal], 0x0F0F0F);
+         EXPECT_EQ(l.Farben[kSfSchnellsteEigeneRunde], 0x01FF00);
+         EXPECT_EQ(l.Farben[kSfMovenda], 0);
+         EXPECT_EQ(l.Farben[kSfFusszeile], 0);
+       }},
+      {"result pages take the footer colour for advertising", 4,
+       "Farben=0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;FF;FF00;\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Farben[kSfMovenda], 0xFF00);
+         EXPECT_EQ(l.Farben[kSfFusszeile], 0xFF00);
+       }},
+      {"colour list entries are unsigned hex", 1, "Farben=FF00;ffffffff;  c0ffff ;12G;100000000;\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Farben[0], 0xFF00);
+         EXPECT_EQ(l.Farben[1], -1);
+         EXPECT_EQ(l.Farben[2], 0xC0FFFF);
+         EXPECT_EQ(l.Farben[3], 0x12);
+         EXPECT_EQ(l.Farben[4], 0);
+         EXPECT_EQ(l.Farben[5], 0);
+       }},
+      {"Farben wins over the single keys", 0, "HG normal=255\r\nFarben=FF00;\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Farben[kHgNormal], 0xFF00);
+         EXPECT_EQ(l.Farben[kHgHell], 0);
+       }},
+      {"short key over old long key over built-in", 0,
+       "Hintergrundfarbe normal=1\r\nHG normal=2\r\nHintergrundfarbe hell=3\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.Farben[kHgNormal], 2);
+         EXPECT_EQ(l.Farben[kHgHell], 3);
+         EXPECT_EQ(l.Farben[kHgSchnellsteEigeneRunde], 0x400000);
+         EXPECT_EQ(l.Farben[kSfMovenda], 0xC0FFFF);
+         // A record read for the first time has no column colours yet.
+         EXPECT_EQ(l.Farben[kSfSchnellsteEigeneRunde], 0);
+       }},
+      {"ranges of the other numbers", 0,
+       "Platzdiff anzeigen=6\r\ngez\xE4hlter Fahrer Anzeigezeit=0\r\nSchrift verkleinern=59\r\n"
+       "Kreis verkleinern=60\r\nBeste Runde zeigen Offset=9\r\nFusszeile Ausrichtung=3\r\nUmschaltzeit=1\r\n"
+       "Ergebnis einblenden=601\r\nDarstellung Name=-4\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_EQ(l.PlatzdiffAnzeigen, 2);
+         EXPECT_EQ(l.GezaehlterFahrerAnzeigezeit, 5);
+         EXPECT_EQ(l.SchriftVerkleinern, 100);
+         EXPECT_EQ(l.KreisVerkleinern, 60);
+         EXPECT_EQ(l.BesteRundeZeigenOffset, 9);
+         EXPECT_EQ(l.FusszeileAusrichtung, 1);
+         EXPECT_EQ(l.Umschaltzeit, 3);
+         EXPECT_EQ(l.ErgebnisEinblenden, 0);
+         EXPECT_EQ(l.DarstellungName, -4);
+       }},
+      {"flags and texts", 2,
+       "GlSort=wahr\r\nUmschalten=T\r\nDoppelzeilen=1\r\nUhrzeit anzeigen=True\r\nLaufname anzeigen=falsch\r\n"
+       "Fusszeile 1=  Willkommen   \r\nMovenda Werbung T3=\"  Bratwurst  \"\r\n",
+       [](const ScreenLayout& l) {
+         EXPECT_TRUE(l.GlSort);
+         EXPECT_TRUE(l.Umschalten);
+         EXPECT_FALSE(l.Doppelzeilen);
+         EXPECT_TRUE(l.UhrzeitAnzeigen);
+         EXPECT_FALSE(l.LaufnameAnzeigen);
+         EXPECT_EQ(l.Fusszeile[0], "Willkommen");
+         EXPECT_EQ(l.WerbungText[2], "  Bratwurst");
+       }},
+      {"footer lines only on data pages", 3, "Fusszeile 1=Willkommen\r\n",
+       [](const ScreenLayout& l) { EXPECT_EQ(l.Fusszeile[0], ""); }},
+      {"values are cut to 499 characters", 0, "Text Kopfzeile=" + std::string(498, 'x') + " yz\r\n",
+       [](const ScreenLayout& l) { EXPECT_EQ(l.TextKopfzeile, std::string(498, 'x')); }},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    catalogue = ColumnCatalogue(c.diagnostic);
+    c.check(ReadFrom(c.kind, c.section));
+  }
+}
+
+TEST_F(LayoutTest, ValuesMissingFromTheFileKeepOrTakeTheirDefaults) {
+  ScreenLayout layout;
+  layout.TextKopfzeile =
+      "Gro\xDF"
+      "er Preis";
+  layout.Farbe[column::kLastLap] = 0x123456;
+  layout.Farbe[column::kName] = 0x654321;
+  layout.Ausrichtung[column::kName] = kAlignCentre;
+  settings.Schriftart = "Verdana";
+  WriteBytes(dir / "layout.ini", "[Daten Rennen]\r\nLastLap=1,1,400,255,Last\r\n");
+  LayoutContext context = Context();
+  ASSERT_TRUE(ReadLayout(layout, screen_kind::kDatenRennen, 0, settings, context));
+
+  EXPECT_EQ(layout.TextKopfzeile,
+            "Gro\xDF"
+            "er Preis");                        // the heading text stays what it was
+  EXPECT_EQ(layout.SchriftartText, "Verdana");  // the screen's font
+  // Built-in colours taken from the columns as they were before the read.
+  EXPECT_EQ(layout.Farben[colour_role::kSfSchnellsteEigeneRunde], 0x123456);
+  EXPECT_EQ(layout.Farben[colour_role::kSfSchnellsteRundeSp], 0x123456);
+  EXPECT_EQ(layout.Farben[colour_role::kSfMarkierterFahrer], 0x654321);
+  EXPECT_EQ(layout.Farbe[column::kLastLap], 255);
+  EXPECT_EQ(layout.Ausrichtung[column::kName], kAlignCentre);  // old form: the alignment before the read
+  EXPECT_EQ(layout.Ueberschrift[column::kName], "Name");
+}
+
+TEST_F(LayoutTest, TheNamelessKindsShareOneSection) {
+  WriteBytes(dir / "layout.ini", "[]\r\nZeilenzahl=20\r\nPlatz=1,0,300,255,P\r\nGlSort=T\r\n");
+  LayoutContext context = Context();
+  ScreenLayout regularity;
+  ASSERT_TRUE(ReadLayout(regularity, screen_kind::kDatenGleichmaessigkeit, 0, settings, context));
+  EXPECT_EQ(regularity.Zeilenzahl, 20);
+  EXPECT_TRUE(regularity.GlSort);
+  EXPECT_EQ(regularity.Position[column::kPlatz], 1);
+
+  ScreenLayout history;
+  ASSERT_TRUE(ReadLayout(history, screen_kind::kTickerUndMeldungen, 0, settings, context));
+  EXPECT_EQ(history.Zeilenzahl, 20);
+  EXPECT_EQ(history.Position[column::kPlatz], -1);  // kind 9 offers no column
+  // Kind 9 wrote the section last: its form, without columns and without GlSort.
+  const ProfileFile file = [&] {
+    ProfileFile f;
+    f.Load(dir / "layout.ini");
+    return f;
+  }();
+  EXPECT_EQ(file.Find("", "GlSort"), std::nullopt);
+  EXPECT_EQ(file.Find("", "Platz"), std::nullopt);
+  EXPECT_EQ(file.Read("", "Zeilenzahl", "-"), "20");
+  EXPECT_EQ(file.Sections(), std::vector<std::string>{""});
+}
+
+// --- Writing -------------------------------------------------------------------------------------------
+
+// A layout file from an older installation with old and unknown keys, missing keys, values out of
+// range, duplicates, a section in other case and a section of another program: after every kind
+// has been read once (and so written back), the file is exactly the golden one.
+TEST_F(LayoutTest, AnOldFileIsBroughtToTheCurrentFormByReadingIt) {
+  catalogue.SetGraphicOffered(false);
+  fs::copy_file(kGoldenFolder / "legacy.ini", dir / "layout.ini");
+  VirtualClock clock;
+  clock.SetNow({2024, 5, 1, 14, 30, 0, 0});
+  clsGSHiPerfTimer stopwatch{clock};
+  stopwatch.pStart();
+  RaceState state;
+  KeyLog keyLog{clock, stopwatch, state};
+  keyLog.SetDailyFolder(PathToAnsi(dir.path()) + "/");
+  keyLog.Enable();
+  LayoutContext context = Context();
+  context.keyLog = &keyLog;
+
+  for (int kind = 0; kind < kScreenKindCount; ++kind) {
+    ScreenLayout layout;
+    std::string error;
+    EXPECT_TRUE(ReadLayout(layout, kind, 1, settings, context, &error)) << kind << ": " << error;
+  }
+  EXPECT_EQ(FileText(), ReadBytes(kGoldenFolder / "legacy.after.ini"));
+
+  EXPECT_EQ(store.Read(settings::kAppName, "Allgemein", "letzte Einstellung", "-"), settings.Einstellung);
+  ASSERT_EQ(marked.size(), 10u);
+  EXPECT_EQ(marked[9], (std::pair<int, int>{1, 9}));
+  const std::string log = ReadBytes(dir / "Tasten240501.txt");
+  EXPECT_EQ(log.rfind("Defaultwerte \tDaten Training\t1\t01.05.24 14:30:00\t", 0), 0u) << log;
+  EXPECT_NE(log.find("\r\nDefaultwerte \t\t1\t"), std::string::npos) << log;
+
+  // The current form reads back to itself.
+  for (int kind = 0; kind < kScreenKindCount; ++kind) {
+    ScreenLayout layout;
+    ReadLayout(layout, kind, 1, settings, context);
+  }
+  EXPECT_EQ(FileText(), ReadBytes(kGoldenFolder / "legacy.after.ini"));
+}
+
+// Every value a kind stores comes back from the file as it was written.
+TEST_F(LayoutTest, WrittenLayoutsReadBackUnchanged) {
+  catalogue = ColumnCatalogue(true);
+  for (int kind = 0; kind < kScreenKindCount; ++kind) {
+    SCOPED_TRACE(kind);
+    ScreenLayout written;
+    written.RandOben = 11, written.RandUnten = 12, written.RandLinks = 13, written.Spaltenabstand = 14;
+    written.PfeilRot = 152, written.PfeilGruen = 151, written.AnzeigenAbPlatz = 3, written.AnzeigenPlaetze = 7;
+    written.Zeilenzahl = 14, written.Doppelzeilen = true;
+    for (int role = 0; role < kColourRoleCount; ++role) written.Farben[size_t(role)] = 0x10101 * role + 0xFF000000;
+    written.Farben[colour_role::kSfMovenda] = written.Farben[colour_role::kSfFusszeile];
+    written.SchriftartText = "Verdana", written.SchriftartTextBold = true;
+    written.SchriftartPfeile = "Wingdings 3", written.SchriftartPfeileBold = true;
+    written.SchriftVerkleinern = 90, written.KreisVerkleinern = 80, written.TendenzBerechnung = 500;
+    written.PlatzdiffAnzeigen = 4, written.GezaehlterFahrerAnzeigezeit = 9, written.BesteRundeZeigenOffset = 3;
+    written.PunktBeiPlatzierung = true, written.GlSort = true, written.Umschaltzeit = 40, written.Umschalten = true;
+    written.WerbungText = {
+        "T1 Gr\xFC\xDF"
+        "e",
+        "", "T3", "T4"};
+    written.DarstellungName = 5, written.UhrzeitAnzeigen = true, written.LaufnameAnzeigen = true;
+    written.UeberschriftAnzeigen = true, written.ErgebnisWeiterschalten = 20, written.ErgebnisWeiterschaltenZeile = 6;
+    written.ErgebnisAusblenden = 300, written.ErgebnisEinblenden = 15, written.TextKopfzeile = "Kopf";
+    written.Fusszeile = {"F1", "F2 sr&", "", "F4"};
+    written.FusszeileAusrichtung = 2;
+    for (int c = 0; c < kColumnCount; ++c) {
+      written.Position[size_t(c)] = int16_t(c + 1), written.Ausrichtung[size_t(c)] = int16_t(c % 3);
+      written.Breite[size_t(c)] = int16_t(100 + c), written.Farbe[size_t(c)] = 1000 + c;
+      written.Ueberschrift[size_t(c)] = c == column::kPfeile ? "" : "H, " + std::to_string(c);
+    }
+    LayoutContext context = Context();
+    ASSERT_TRUE(WriteLayout(written, kind, settings.Einstellung, context));
+
+    ScreenLayout read;
+    ASSERT_TRUE(ReadLayout(read, kind, 0, settings, context));
+    for (int c = 0; c < kColumnCount; ++c) {
+      const size_t i = size_t(c);
+      const bool offered = catalogue.Offered(c, kind);
+      EXPECT_EQ(written.GespeichertePosition[i], offered ? c + 1 : -1) << c;
+      EXPECT_EQ(read.Position[i], written.Position[i]) << c;
+      if (offered) {
+        EXPECT_EQ(read.Ausrichtung[i], written.Ausrichtung[i]) << c;
+        EXPECT_EQ(read.Breite[i], written.Breite[i]) << c;
+        EXPECT_EQ(read.Farbe[i], written.Farbe[i]) << c;
+        EXPECT_EQ(read.Ueberschrift[i], written.Ueberschrift[i]) << c;
+      }
+    }
+    for (int index = 0; index < kNumericKeyCount; ++index) {
+      EXPECT_EQ(NumericKeyValue(read, index), NumericKeyValue(written, index)) << index;
+    }
+    EXPECT_EQ(read.Farben, written.Farben);
+    EXPECT_EQ(read.Zeilenzahl, 14);
+    EXPECT_TRUE(read.Doppelzeilen);
+    EXPECT_EQ(read.SchriftartText, "Verdana");
+    EXPECT_TRUE(read.SchriftartTextBold);
+    EXPECT_EQ(read.SchriftVerkleinern, 90);
+    EXPECT_EQ(read.WerbungText, written.WerbungText);
+    EXPECT_EQ(read.Umschaltzeit, 40);
+    EXPECT_TRUE(read.Umschalten);
+    EXPECT_EQ(read.DarstellungName, 5);
+    EXPECT_TRUE(read.UhrzeitAnzeigen && read.LaufnameAnzeigen && read.UeberschriftAnzeigen);
+    EXPECT_EQ(read.TextKopfzeile, "Kopf");
+    // Keys only some kinds keep; the others read their defaults.
+    const bool data = kind <= 2, resultLike = kind == 3 || kind == 4 || kind == 5 || kind == 7, drawn = kind <= 8;
+    EXPECT_EQ(read.SchriftartPfeile, data ? "Wingdings 3" : "Wingdings");
+    EXPECT_EQ(read.SchriftartPfeileBold, data);
+    EXPECT_EQ(read.Fusszeile, (data ? written.Fusszeile : std::array<std::string, 4>{}));
+    EXPECT_EQ(read.FusszeileAusrichtung, data ? 2 : 1);
+    EXPECT_EQ(read.ErgebnisEinblenden, data ? 15 : 0);
+    EXPECT_EQ(read.GezaehlterFahrerAnzeigezeit, data ? 9 : 5);
+    EXPECT_EQ(read.BesteRundeZeigenOffset, data ? 3 : 0);
+    EXPECT_EQ(read.PlatzdiffAnzeigen, data ? 4 : 2);
+    EXPECT_EQ(read.ErgebnisWeiterschalten, resultLike ? 20 : 10);
+    EXPECT_EQ(read.ErgebnisWeiterschaltenZeile, resultLike ? 6 : 4);
+    EXPECT_EQ(read.ErgebnisAusblenden, resultLike ? 300 : 30);
+    EXPECT_EQ(read.GlSort, kind == 2);
+    EXPECT_EQ(read.KreisVerkleinern, drawn ? 80 : 100);
+    EXPECT_EQ(read.TendenzBerechnung, drawn ? 500 : 10);
+    EXPECT_EQ(read.PunktBeiPlatzierung, drawn);
+  }
+}
+
+TEST_F(LayoutTest, WritingReplacesOnlyItsSectionAndRemembersTheFile) {
+  WriteBytes(dir / "layout.ini", "; Kommentar\r\n[Daten Rennen]\r\nalt=1\r\n[Fremd]\r\nx=1\r\n");
+  ScreenLayout layout;
+  LayoutContext context = Context();
+  ASSERT_TRUE(WriteLayout(layout, screen_kind::kDatenRennen, settings.Einstellung, context));
+  std::string expected = "; Kommentar\r\n[Daten Rennen]\r\n";
+  for (const std::string& line : LayoutSectionLines(layout, screen_kind::kDatenRennen, catalogue)) {
+    expected += line + "\r\n";
+  }
+  expected += "[Fremd]\r\nx=1\r\n";
+  EXPECT_EQ(FileText(), expected);
+  EXPECT_EQ(store.Read(settings::kAppName, "Allgemein", "letzte Einstellung", "-"), settings.Einstellung);
+  EXPECT_EQ(LayoutSectionLines(layout, screen_kind::kDatenRennen, catalogue).front(), "Version=1.3");
+}
+
+TEST_F(LayoutTest, AFileThatCannotBeReadIsNotReplacedByDefaults) {
+  fs::create_directory(dir / "layout.ini");  // exists, but holds no layout that can be read
+  ScreenLayout layout;
+  LayoutContext context = Context();
+  std::string error;
+  EXPECT_FALSE(ReadLayout(layout, screen_kind::kDatenRennen, 0, settings, context, &error));
+  EXPECT_NE(error.find("layout.ini"), std::string::npos) << error;
+  EXPECT_EQ(layout.Zeilenzahl, 10);  // defaults to show meanwhile
+  EXPECT_TRUE(fs::is_directory(dir / "layout.ini"));
+  EXPECT_EQ(marked.size(), 1u);
+}
+
+// --- Fonts -----------------------------------------------------------------------------------------------
+
+TEST(LayoutFonts, FallbackDecisions) {
+  struct Case {
+    const char* what;
+    std::set<std::string> installed;
+    std::string name, fallback;
+    std::vector<std::string> answers;  // the font dialog's answers, "" = cancelled
+    std::string font;
+    bool chosen;
+    size_t dialogs;
+  };
+  const Case cases[] = {
+      {"installed", {"Arial", "Verdana"}, "Verdana", "Arial", {}, "Verdana", false, 0},
+      {"missing: the fallback", {"Arial"}, "Verdana", "Arial", {}, "Arial", false, 0},
+      {"symbol fonts are mapped", {}, "Wingdings 3", "Wingdings", {}, "Wingdings 3", false, 0},
+      {"missing arrows: Wingdings", {}, "Marlett", "Wingdings", {}, "Wingdings", false, 0},
+      {"neither: the dialog", {}, "Verdana", "Arial", {"DejaVu Sans"}, "DejaVu Sans", true, 1},
+      {"the same name again asks again",
+       {},
+       "Verdana",
+       "Arial",
+       {"verdana", "Verdana", "Liberation Sans"},
+       "Liberation Sans",
+       true,
+       3},
+      {"cancelled: the name stays", {}, "Verdana", "Arial", {""}, "Verdana", false, 1},
+      {"an empty name is not a font", {"Arial"}, "", "Arial", {}, "Arial", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeFonts fonts;
+    fonts.installed = c.installed;
+    fonts.answers = c.answers;
+    const FontCheck check = CheckLayoutFont(c.name, c.fallback, fonts);
+    EXPECT_EQ(check.font, c.font);
+    EXPECT_EQ(check.chosenInDialog, c.chosen);
+    EXPECT_EQ(fonts.askedWith.size(), c.dialogs);
+  }
+}
+
+TEST_F(LayoutTest, AMissingFontIsDrawnInTheFallbackButKeptInTheFile) {
+  WriteBytes(dir / "layout.ini", "[Daten Rennen]\r\nSchriftart Text=Tahoma\r\nSchriftart Pfeile=Marlett\r\n");
+  ScreenLayout layout;
+  LayoutContext context = Context();
+  ASSERT_TRUE(ReadLayout(layout, screen_kind::kDatenRennen, 0, settings, context));
+  EXPECT_EQ(layout.DrawnTextFont, "Arial");
+  EXPECT_EQ(layout.DrawnArrowFont, "Wingdings");
+  EXPECT_NE(FileText().find("\r\nSchriftart Text=Tahoma\r\n"), std::string::npos);
+  EXPECT_NE(FileText().find("\r\nSchriftart Pfeile=Marlett\r\n"), std::string::npos);
+
+  // A font picked in the dialog is the operator's new choice and is stored.
+  fonts.installed.clear();
+  fonts.answers = {"DejaVu Sans"};
+  ASSERT_TRUE(ReadLayout(layout, screen_kind::kDatenRennen, 0, settings, context));
+  EXPECT_EQ(layout.SchriftartText, "DejaVu Sans");
+  EXPECT_EQ(layout.DrawnTextFont, "DejaVu Sans");
+  EXPECT_NE(FileText().find("\r\nSchriftart Text=DejaVu Sans\r\n"), std::string::npos);
+}
+
+// --- The default file ------------------------------------------------------------------------------------
+
+TEST(DefaultLayoutFile, IsTheShippedFileByteForByte) {
+  TempDir dir;
+  ASSERT_TRUE(WriteDefaultLayoutFile(dir / "default.ini"));
+  const std::string written = ReadBytes(dir / "default.ini");
+  EXPECT_EQ(written, DefaultLayoutFileText());
+  EXPECT_EQ(written, ReadBytes(kGoldenFolder / "default-cs.golden.ini"));
+  EXPECT_EQ(written, ReadBytes(kSourceFolder / "data" / "default-cs.ini"));
+  EXPECT_NE(written.find("\r\nMovenda Werbung T4=" + std::string(kMakerServiceAddress) + "\r\n"), std::string::npos);
+
+  // Replaces whatever was there.
+  WriteBytes(dir / "default.ini", "[alt]\r\n");
+  ASSERT_TRUE(WriteDefaultLayoutFile(dir / "default.ini"));
+  EXPECT_EQ(ReadBytes(dir / "default.ini"), written);
+}
+
+TEST(DefaultLayoutFile, ReadsAsDesigned) {
+  TempDir dir;
+  ASSERT_TRUE(WriteDefaultLayoutFile(dir / "default.ini"));
+  ProfileFile file;
+  ASSERT_TRUE(file.Load(dir / "default.ini"));
+  EXPECT_EQ(file.Sections(), (std::vector<std::string>{"Daten Rennen", "Daten Training", "Startaufstellung",
+                                                       "Ergebnis Rennen", "Ergebnis Training", "Meisterschaft"}));
+  // The colour list of the file is the default-file column of the colour roles.
+  const auto colours = ParseColourList(ReadLayoutValue(file, "Daten Rennen", "Farben", ""));
+  for (int role = 0; role < kColourRoleCount; ++role) EXPECT_EQ(colours[size_t(role)], ColourRoleAt(role).defaultFile);
+
+  MemorySettingsStore store;
+  ColumnCatalogue catalogue(false);
+  FakeFonts fonts;
+  LayoutContext context{store, catalogue, fonts, nullptr, {}};
+  ScreenSettings settings;
+  settings.Einstellung = PathToAnsi(dir / "default.ini");
+  ScreenLayout championship;
+  ASSERT_TRUE(ReadLayout(championship, screen_kind::kMeisterschaft, 0, settings, context));
+  EXPECT_EQ(championship.Zeilenzahl, 17);
+  EXPECT_EQ(championship.AnzeigenPlaetze, 15);
+  EXPECT_EQ(championship.Position[column::kPunkte], 5);
+  EXPECT_EQ(championship.Umschaltzeit, 5);
+  EXPECT_EQ(championship.WerbungText[1], kMakerWebAddress);
+  ScreenLayout race;
+  ASSERT_TRUE(ReadLayout(race, screen_kind::kDatenRennen, 0, settings, context));
+  EXPECT_EQ(race.Fusszeile[1], "sr& Zeit: ld&    " + std::string(kMakerWebAddress));
+  EXPECT_EQ(race.SchriftartPfeile, "Wingdings 3");
+  EXPECT_EQ(race.PfeilRot, 152);
+  EXPECT_TRUE(race.UhrzeitAnzeigen);
+  EXPECT_EQ(race.Position[column::kLaptime], 10);
+  EXPECT_EQ(race.Farbe[column::kLaptime], 8454143);
+}
+
+}  // namespace
+}  // namespace lumatafel
