@@ -10,8 +10,11 @@
 #include <cstdio>
 
 #include "platform/product.h"
+#include "platform/qt/qt_cell_window.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_event_loop.h"
+#include "platform/qt/qt_fonts.h"
+#include "platform/qt/qt_monitors.h"
 #include "platform/qt/qt_net.h"
 #include "platform/qt/qt_serial_port.h"
 #include "platform/settings_store.h"
@@ -65,10 +68,15 @@ int main(int argc, char** argv) {
   lumatafel::QtDialogs dialogs;
   lumatafel::QtSerialPortFactory serialPorts;
   lumatafel::QtNetwork network;
+  lumatafel::QtCellWindowFactory screenWindows;
+  lumatafel::QtFonts fonts;
+  lumatafel::QtMonitors monitors;
   lumatafel::MainWindow window;
   dialogs.SetParent(&window);
+  fonts.SetParent(&window);
 
-  lumatafel::Program program({loop, dialogs, serialPorts, network, settings, InstalledDataFolder(), settingsFolder},
+  lumatafel::Program program({loop, dialogs, serialPorts, network, settings, screenWindows, fonts, monitors,
+                              InstalledDataFolder(), settingsFolder},
                              window, commandLine);
   window.Attach(&program);
 

@@ -4,6 +4,7 @@
 // operations have nothing to act on. The program and the headless tools both use it; the screens
 // will replace the window operations as they come.
 
+#include <functional>
 #include <string>
 
 #include "feed/output_screen.h"
@@ -24,11 +25,15 @@ class DisplayState : public DisplayShell {
   void CloseCountdownWindow() override {}
   /// Messages are shown by the output screens' tickers; without one there is no one to show them to.
   void ShowMessage(const std::string&, const std::string&, int) override {}
-  void StartDisplayTimer() override {}
+  void StartDisplayTimer() override {
+    if (startDisplayTimer) startDisplayTimer();
+  }
 
   bool dialogOpen = false;        ///< a modal settings dialog is open
   bool layoutEditorOpen = false;  ///< the layout editor is open
   int currentLayoutKind = 1;      ///< "Daten Rennen" at start
+  /// Starts the display timer of the output screens; none without screens.
+  std::function<void()> startDisplayTimer;
 };
 
 }  // namespace lumatafel

@@ -26,7 +26,8 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
       m_inputPort(m_platform.serialPorts, m_comPorts),
       m_forwardPort(m_platform.serialPorts, m_comPorts),
       m_receiveLog(m_platform.dialogs),
-      m_keyLog(m_platform.loop.GetClock(), m_hiPerfTimer, m_raceState) {
+      m_keyLog(m_platform.loop.GetClock(), m_hiPerfTimer, m_raceState),
+      m_catalogue(m_commandLine.diagnostic) {
   m_feed = std::make_unique<FeedContext>(m_raceState, m_feedSettings, m_screens, m_bigDisplays, m_display, m_windows,
                                          m_platform.dialogs, m_platform.settings, m_keyLog, m_platform.loop.GetClock(),
                                          m_hiPerfTimer, m_systemClock, m_translator);
@@ -48,6 +49,17 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
   m_receiveLog.OnOpenChanged([this](bool open) { m_windows.SetReceiveLogOpen(open); });
   m_replayTimer = m_platform.loop.CreateTimer([this] { ReplayStep(); });
   m_replayTimer->SetInterval(kReplayIntervalMs);
+
+  m_layoutContext = std::make_unique<LayoutContext>(
+      LayoutContext{m_platform.settings, m_catalogue, m_platform.fonts, &m_keyLog, nullptr});
+  m_screenSettingsContext = std::make_unique<ScreenSettingsContext>(
+      ScreenSettingsContext{m_platform.settings, m_platform.monitors, std::filesystem::path()});
+  m_screenConfig = std::make_unique<ScreenConfig>(*m_layoutContext, *m_screenSettingsContext);
+  m_raceDataContext = std::make_unique<RaceDataContext>(
+      RaceDataContext{m_raceState, m_feedSettings, m_displaySettings, m_translator, m_display, m_bigDisplays,
+                      m_platform.loop, m_hiPerfTimer, *m_screenConfig, nullptr});
+  m_displayTimer = std::make_unique<DisplayTimer>(m_platform.loop, m_outputScreenList);
+  m_display.startDisplayTimer = [this] { m_displayTimer->Start(); };
 }
 
 Program::~Program() = default;
@@ -116,15 +128,46 @@ bool Program::Form_Init() {
   input.dataFolder = AnsiToPath(m_settings.dataFolder);
   m_input->Configure(input);
 
+  CreateOutputScreens();
+
   // From here on single failures do not stop the start.
   ResetRaceState(m_raceState, 1, false, &m_keyLog);
   m_keyLog.SetDailyFolder(DailyFolder(m_settings.dataFolder, m_platform.loop.GetClock().Now()));
   m_keyLog.Enable();
   m_runClock->Start();
 
+  // Until start screens exist there is nothing to show instead of the race data.
+  if (m_settings.showRaceDataAtStart) ShowRaceData();
   if (m_settings.terminalOpen) ToggleTerminal();
   m_input->ToggleInput();
   return true;
+}
+
+void Program::CreateOutputScreens() {
+  m_screenSettingsContext->programFolder = m_programFolder;
+  std::string error;
+  if (!m_screenConfig->Load(0, m_display.CurrentLayoutKind(), &error)) {
+    m_platform.dialogs.Message(error, kProductName, MessageIcon::Warning);
+  }
+  // The window is laid out while "Renndaten im Vordergrund" is held back, so it does not jump to
+  // the front before the start has finished.
+  const bool onTop = m_displaySettings.raceDataOnTop;
+  m_displaySettings.raceDataOnTop = false;
+  auto screen =
+      std::make_unique<frmRenndaten>(*m_raceDataContext, m_platform.screenWindows.CreateWindow("Renndaten 1"), 0);
+  screen->FormInit(0, 0);
+  m_outputScreenList.push_back(screen.get());
+  m_screens.push_back(screen.get());
+  m_outputScreenWindows.push_back(std::move(screen));
+  m_displaySettings.raceDataOnTop = onTop;
+}
+
+void Program::ShowRaceData() {
+  for (frmRenndaten* screen : m_outputScreenList) {
+    screen->startScreenInFront = false;
+    screen->Show();
+    screen->Window().Raise();
+  }
 }
 
 void Program::RestorePlacement(std::string_view form, bool withSize) {
@@ -150,6 +193,11 @@ void Program::ApplyFeedSettings() {
   m_feedSettings.dataFolder = m_settings.dataFolder;
   m_feedSettings.pitStopText = m_settings.pitStopText;
   m_feedSettings.outOfRaceText = m_settings.outOfRaceText;
+  m_displaySettings.flagFolder = m_settings.flagFolder;
+  m_displaySettings.extraFieldAsGraphic = m_settings.extraFieldAsGraphic;
+  m_displaySettings.raceDataOnTop = m_settings.raceDataOnTop;
+  m_displaySettings.blinkIntervalMs = m_settings.blinkIntervalMs;
+  m_catalogue.SetGraphicOffered(m_settings.extraFieldAsGraphic >= 0);
 }
 
 bool Program::EstablishDataDirectory() {
@@ -252,6 +300,7 @@ void Program::Prog_Ende() {
   m_pipeline->inputTimer().Stop();
   m_runClock->Stop();
   m_input->Shutdown();
+  for (frmRenndaten* screen : m_outputScreenList) screen->Hide();
 
   const WindowPositionRecord main = m_windows.GetPlacement(kMainForm);
   SaveWindowPosition(m_platform.settings, kMainForm, main);

@@ -22,11 +22,18 @@
 #include "feed/run_clock.h"
 #include "feed/status_panels.h"
 #include "feed/terminal_echo.h"
+#include "platform/fonts.h"
 #include "platform/hi_perf_timer.h"
+#include "platform/monitors.h"
 #include "platform/serial.h"
 #include "platform/system_clock.h"
+#include "platform/window.h"
+#include "screens/column_catalogue.h"
+#include "screens/race_data_screen.h"
+#include "screens/screen_config.h"
 #include "shell/command_line.h"
 #include "shell/display_state.h"
+#include "shell/display_timer.h"
 #include "shell/general_settings.h"
 #include "shell/single_instance.h"
 #include "shell/window_position.h"
@@ -76,6 +83,10 @@ struct ProgramPlatform {
   SerialPortFactory& serialPorts;
   Network& network;
   SettingsStore& settings;
+  /// Windows of the output screens, the fonts they draw with and the monitors they are placed on.
+  CellWindowFactory& screenWindows;
+  FontCatalog& fonts;
+  const Monitors& monitors;
   /// The installed, read-only data folder whose files seed the program folder.
   std::filesystem::path installedData;
   /// The settings folder (the single-instance lock lives there).
@@ -100,6 +111,7 @@ class Program : public LineDecoder {
   void ReplayLogFile();   // "Logdatei einlesen": asks for a file
   bool StartReplay(const std::filesystem::path& path);
   void SetOnTop(bool onTop);  // "On Top"
+  void ShowRaceData();        // "&Renndaten": the output screens in front
   bool AskToQuit();           // "&Beenden" and the close box: true when the program ends
 
   void DecodeLine(const std::string& line) override;
@@ -108,6 +120,11 @@ class Program : public LineDecoder {
   DisplayState& display() { return m_display; }
 
   RaceState& raceState() { return m_raceState; }
+  /// The output screens by index (one for now).
+  const std::vector<frmRenndaten*>& outputScreens() const { return m_outputScreenList; }
+  ScreenConfig& screenConfig() { return *m_screenConfig; }
+  const ColumnCatalogue& columnCatalogue() const { return m_catalogue; }
+  DisplayTimer& displayTimer() { return *m_displayTimer; }
   FeedContext& feed() { return *m_feed; }
   NetworkLink& network() { return *m_network; }
   KeyLog& keyLog() { return m_keyLog; }
@@ -128,6 +145,8 @@ class Program : public LineDecoder {
   bool Form_Init();
   bool EstablishDataDirectory();
   void ApplyFeedSettings();
+  /// Reads output screen 1's settings and layout and creates its window.
+  void CreateOutputScreens();
   /// Puts a window where its stored record says, kept on the primary screen; with or without its size.
   void RestorePlacement(std::string_view form, bool withSize);
   void ReplayStep();
@@ -152,6 +171,15 @@ class Program : public LineDecoder {
   KeyLog m_keyLog;
   PosixSystemClock m_systemClock;
   Translator m_translator;
+  ColumnCatalogue m_catalogue;
+  DisplaySettings m_displaySettings;
+  std::unique_ptr<LayoutContext> m_layoutContext;
+  std::unique_ptr<ScreenSettingsContext> m_screenSettingsContext;
+  std::unique_ptr<ScreenConfig> m_screenConfig;
+  std::unique_ptr<RaceDataContext> m_raceDataContext;
+  std::vector<std::unique_ptr<frmRenndaten>> m_outputScreenWindows;
+  std::vector<frmRenndaten*> m_outputScreenList;
+  std::unique_ptr<DisplayTimer> m_displayTimer;
   std::unique_ptr<FeedContext> m_feed;
   std::unique_ptr<FeedDecoder> m_decoder;
   std::unique_ptr<RunClockTimer> m_runClock;

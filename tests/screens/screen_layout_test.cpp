@@ -14,6 +14,7 @@
 #include "platform/hi_perf_timer.h"
 #include "platform/memory_settings_store.h"
 #include "platform/product.h"
+#include "support/fake_fonts.h"
 #include "support/temp_dir.h"
 #include "support/virtual_event_loop.h"
 
@@ -28,21 +29,7 @@ using testing::WriteBytes;
 const fs::path kSourceFolder = fs::path(__FILE__).parent_path().parent_path().parent_path();
 const fs::path kGoldenFolder = kSourceFolder / "tests" / "data" / "layouts";
 
-// Fonts of a computer with "Arial" and "Verdana"; the dialog answers from a script and records
-// what it was opened on.
-struct FakeFonts : FontCatalog {
-  std::set<std::string> installed = {"Arial", "Verdana"};
-  std::vector<std::string> answers;
-  std::vector<std::string> askedWith;
-  bool IsInstalled(std::string_view name) const override { return installed.count(std::string(name)) > 0; }
-  std::string ChooseFont(std::string_view currentName) override {
-    askedWith.emplace_back(currentName);
-    if (answers.empty()) return {};
-    std::string next = answers.front();
-    answers.erase(answers.begin());
-    return next;
-  }
-};
+using testing::FakeFonts;
 
 struct LayoutTest : ::testing::Test {
   LayoutTest() { settings.Einstellung = PathToAnsi(dir / "layout.ini"); }

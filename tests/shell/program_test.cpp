@@ -5,7 +5,9 @@
 #include "platform/settings_store.h"
 #include "shell/folders.h"
 #include "shell/setting_descriptors.h"
+#include "support/fake_cell_window.h"
 #include "support/fake_dialogs.h"
+#include "support/fake_fonts.h"
 #include "support/fake_network.h"
 #include "support/fake_serial.h"
 #include "support/recording_panels.h"
@@ -54,13 +56,17 @@ struct ProgramFixture : ::testing::Test {
   FakeNetwork network;
   FolderSettingsStore store{dir / "config"};
   FakeWindows windows;
+  testing::FakeCellWindowFactory screenWindows;
+  testing::FakeFonts fonts;
+  FixedMonitors monitors{{{0, 0, 1920, 1080}}};
 
   std::unique_ptr<Program> Make(CommandLine cl = {}) {
     if (!cl.home) cl.home = (dir / "home").string();
     std::filesystem::create_directories(dir / "installed");
     WriteBytes(dir / "installed" / "default-cs.ini", "[Daten Rennen]\r\n");
-    return std::make_unique<Program>(
-        ProgramPlatform{loop, dialogs, serial, network, store, dir / "installed", dir / "config"}, windows, cl);
+    return std::make_unique<Program>(ProgramPlatform{loop, dialogs, serial, network, store, screenWindows, fonts,
+                                                     monitors, dir / "installed", dir / "config"},
+                                     windows, cl);
   }
 };
 
@@ -72,8 +78,14 @@ TEST_F(ProgramFixture, StartsOnEmbeddedDefaultsWithTheNetworkInputOpen) {
   EXPECT_TRUE(windows.inputOpen);
   EXPECT_TRUE(program->generalSettings().inputViaNetwork) << "no serial port configured";
   EXPECT_TRUE(program->hiPerfTimer().IsRunning());
-  // The program folder was seeded from the installation, the data directory and daily folder exist.
-  EXPECT_EQ(ReadBytes(dir / "home" / "default-cs.ini"), "[Daten Rennen]\r\n");
+  // The program folder was seeded from the installation, and output screen 1 read its race layout
+  // from the seeded file (which every read leaves in the current format); the data directory and
+  // daily folder exist.
+  EXPECT_EQ(ReadBytes(dir / "home" / "default-cs.ini").rfind("[Daten Rennen]\r\nVersion=1.3\r\n", 0), 0u);
+  ASSERT_EQ(program->outputScreens().size(), 1u);
+  // Laid out from its settings: 640 x 480 pixels at 0,0 on the embedded defaults.
+  EXPECT_EQ(screenWindows.created[0]->Geometry(), (TwipsRect{0, 0, 640 * 15, 480 * 15}));
+  EXPECT_FALSE(screenWindows.created[0]->IsVisible()) << "the start shows no race data unless asked to";
   const auto today = loop.GetClock().Now();
   EXPECT_TRUE(std::filesystem::is_directory(DailyFolder((dir / "home").string() + "/", today)));
   EXPECT_TRUE(std::filesystem::exists(dir / "home" / ReceiveLogName(today)));
@@ -104,7 +116,8 @@ TEST_F(ProgramFixture, SecondInstanceOnTheSameSettingsIsRefused) {
   FakeWindows otherWindows;
   CommandLine cl;
   cl.home = (dir / "home").string();
-  Program second(ProgramPlatform{loop, otherDialogs, serial, network, store, dir / "installed", dir / "config"},
+  Program second(ProgramPlatform{loop, otherDialogs, serial, network, store, screenWindows, fonts, monitors,
+                                 dir / "installed", dir / "config"},
                  otherWindows, cl);
   EXPECT_FALSE(second.Main());
   ASSERT_EQ(otherDialogs.calls.size(), 1u);

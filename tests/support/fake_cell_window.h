@@ -15,7 +15,10 @@ class FakeCellWindow : public CellWindow {
   CellScene& Scene() override { return m_scene; }
   void SetGeometry(const TwipsRect& rect) override { m_geometry = rect; }
   TwipsRect Geometry() const override { return m_geometry; }
-  void Show() override { m_visible = true; ++showCount; }
+  void Show() override {
+    m_visible = true;
+    ++showCount;
+  }
   void Hide() override { m_visible = false; }
   bool IsVisible() const override { return m_visible; }
   void Raise() override { ++raiseCount; }

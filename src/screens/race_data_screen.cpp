@@ -1,0 +1,240 @@
+#include "screens/race_data_screen.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "feed/big_displays.h"
+#include "platform/clock.h"
+#include "platform/hi_perf_timer.h"
+#include "platform/text_values.h"
+
+namespace lumatafel {
+
+std::string NoBreakSpaces(std::string_view text) {
+  std::string shown(text);
+  for (char& ch : shown)
+    if (ch == ' ' || ch == '_') ch = '\xA0';
+  return shown;
+}
+
+Rgb HighlightColour(Rgb rowBack, Rgb countedBack, int h) {
+  if (h <= 0) return rowBack;
+  return rowBack | (countedBack & (Rgb(h) * 65793u));
+}
+
+frmRenndaten::frmRenndaten(RaceDataContext& context, std::unique_ptr<CellWindow> window, int screen)
+    : m_ctx(context), m_window(std::move(window)), m_screen(screen), m_sliding(context.feedSettings.rowSliding) {
+  if (!m_window) throw std::invalid_argument("frmRenndaten needs a window");
+  auto make = [this](int intervalMs, void (frmRenndaten::*handler)()) {
+    std::unique_ptr<Timer> timer = m_ctx.loop.CreateTimer([this, handler] { (this->*handler)(); });
+    timer->SetInterval(intervalMs);
+    return timer;
+  };
+  m_timerWeiter = make(250, &frmRenndaten::OnTimerWeiter);
+  m_timerErg = make(10000, &frmRenndaten::OnTimerErg);
+  m_timerErgEinblenden = make(960, &frmRenndaten::OnTimerErgEinblenden);
+  m_timerErgAusblenden = make(960, &frmRenndaten::OnTimerErgAusblenden);
+  m_timerRang = make(10000, &frmRenndaten::OnTimerRang);
+  m_timerRangAusblenden = make(960, &frmRenndaten::OnTimerRangAusblenden);
+  m_timerBlink =
+      make(m_ctx.display.blinkIntervalMs > 0 ? m_ctx.display.blinkIntervalMs : 500, &frmRenndaten::OnTimerBlink);
+  m_timerKart = make(3000, &frmRenndaten::OnTimerKart);
+  m_timerZeit = make(220, &frmRenndaten::OnClockTick);
+  m_timerSlide = make(kSlideFrameMs, &frmRenndaten::OnSlideTick);
+
+  // The bottom row's own cells; the layout step places them.
+  CellScene& scene = SceneRef();
+  m_footerStrip = scene.Add(CellKind::Text);
+  m_clock = scene.Add(CellKind::Text);
+  m_messageStrip = scene.Add(CellKind::Frame);
+  for (CellId& panel : m_tickerPanel) {
+    panel = scene.Add(CellKind::Text, m_messageStrip);
+    scene.SetVisible(panel, false);
+  }
+  for (CellId id : {m_footerStrip, m_clock, m_messageStrip}) scene.SetVisible(id, false);
+  scene.SetBackColor(m_clock, std::nullopt);
+
+  BsNrInit(screen);
+}
+
+frmRenndaten::~frmRenndaten() = default;
+
+// --- Binding ----------------------------------------------------------------------------------------
+
+void frmRenndaten::BsNrInit(int BS) {
+  FinishSlide();
+  m_screen = BS;
+  m_settings = m_ctx.config.Settings(BS);
+  m_layout = m_ctx.config.Layout(BS);
+  RefreshNotifyFlags();
+}
+
+void frmRenndaten::FontInit(int BS) {
+  BsNrInit(BS);
+  FontAndColourStep();
+}
+
+void frmRenndaten::FormInit(int Ueberschrift, int BS) {
+  BsNrInit(BS);
+  LayoutStep(Ueberschrift + (m_layout.LaufnameAnzeigen ? 1 : 0));
+}
+
+void frmRenndaten::RefreshNotifyFlags() {
+  ScreenNotifyFlags& f = m_notifyFlags;
+  f.Weiterschalten = m_settings.Weiterschalten;
+  f.StartaufstellungAnzeigen = m_settings.StartaufstellungAnzeigen;
+  f.NationsCup = m_settings.NationsCup;
+  f.NurErgebnisAnzeigen = m_settings.NurErgebnisAnzeigen;
+  f.KeinErgebnisAnzeigen = m_settings.KeinErgebnisAnzeigen;
+  f.MeisterschaftAnzeigen = m_settings.MeisterschaftAnzeigen;
+  f.Meldungshistory = m_settings.Meldungshistory;
+  f.Scrollen = m_settings.Scrollen;
+  f.Zeilenzahl = m_layout.Zeilenzahl;
+  f.PlacesPrognose = m_layout.Position[column::kPrognose] > 0;
+}
+
+void frmRenndaten::WSset() {
+  m_layout.LiveAnzeigenAbPlatz = 1;
+}
+
+// --- Running data -----------------------------------------------------------------------------------
+
+void frmRenndaten::RennenZeigen(int S) {
+  m_timerRang->Stop();
+  if (m_settings.Sektordarstellung || m_settings.Meldungshistory || m_settings.NurErgebnisAnzeigen) return;
+  m_timerErgEinblenden->Stop();
+  m_ctx.bigDisplays.GaStopResultPages();
+  if (m_settings.Weiterschalten && m_kind < 3) m_timerWeiter->Restart();
+  if (S == m_kind && m_nextResultLine != 1) return;
+  if (!DialogOpen()) Cover();
+  m_kind = S;
+  m_ctx.config.ReadLayout(m_screen, S);
+  BsNrInit(m_screen);
+  LayoutStep(m_layout.LaufnameAnzeigen ? 1 : 0);
+  Renndaten_Init(1);
+  if (!DialogOpen() && m_ctx.display.raceDataOnTop) Uncover();
+}
+
+// --- Window -----------------------------------------------------------------------------------------
+
+void frmRenndaten::Hide() {
+  m_window->Hide();
+}
+
+void frmRenndaten::Show() {
+  m_window->Show();
+}
+
+bool frmRenndaten::DialogOpen() const {
+  return m_ctx.shell.DialogOpen();
+}
+
+void frmRenndaten::Cover() {
+  if (m_ctx.shell.DialogOpen() || m_ctx.shell.LayoutEditorOpen()) return;
+  if (m_ctx.shell.HasStartScreen(m_screen)) {
+    m_ctx.shell.ShowStartScreen(m_screen);
+    startScreenInFront = true;
+  }
+  m_window->Hide();
+}
+
+void frmRenndaten::Uncover() {
+  m_window->Show();
+  startScreenInFront = false;
+}
+
+void frmRenndaten::BringWindowForward() {
+  // A window already showing stays where it is: raising it on every row would fight the operator's
+  // other windows many times a second.
+  if (m_window->IsVisible()) return;
+  m_window->Show();
+  m_window->Raise();
+}
+
+// --- Timers -----------------------------------------------------------------------------------------
+
+Timer& frmRenndaten::TimerRef(RaceDataTimer timer) {
+  switch (timer) {
+    case RaceDataTimer::Weiter:
+      return *m_timerWeiter;
+    case RaceDataTimer::Erg:
+      return *m_timerErg;
+    case RaceDataTimer::ErgEinblenden:
+      return *m_timerErgEinblenden;
+    case RaceDataTimer::ErgAusblenden:
+      return *m_timerErgAusblenden;
+    case RaceDataTimer::Rang:
+      return *m_timerRang;
+    case RaceDataTimer::RangAusblenden:
+      return *m_timerRangAusblenden;
+    case RaceDataTimer::Blink:
+      return *m_timerBlink;
+    case RaceDataTimer::Kart:
+      return *m_timerKart;
+    case RaceDataTimer::Zeit:
+      return *m_timerZeit;
+    case RaceDataTimer::Slide:
+      return *m_timerSlide;
+  }
+  throw std::invalid_argument("no such timer");
+}
+
+const Timer& frmRenndaten::GetTimer(RaceDataTimer timer) const {
+  return const_cast<frmRenndaten*>(this)->TimerRef(timer);
+}
+
+void frmRenndaten::StartWithInterval(Timer& timer, int intervalMs) {
+  // An interval of 0 switches a timer off, as it always has for these screens; a running 0 ms timer
+  // would fire on every pass of the event loop.
+  if (intervalMs <= 0) {
+    timer.Stop();
+    return;
+  }
+  timer.SetInterval(intervalMs);
+  timer.Start();
+}
+
+bool frmRenndaten::TimerWeiterRunning() const {
+  return m_timerWeiter->IsActive();
+}
+
+void frmRenndaten::StopTimerWeiter() {
+  m_timerWeiter->Stop();
+}
+
+void frmRenndaten::StartTimerErgEinblenden(const std::string& tag) {
+  m_tagErgEinblenden = tag;
+  m_timerErgEinblenden->Start();
+}
+
+void frmRenndaten::StopResultTimers() {
+  m_timerErg->Stop();
+  m_timerErgAusblenden->Stop();
+  m_timerErgEinblenden->Stop();
+}
+
+// --- Clock ------------------------------------------------------------------------------------------
+
+int32_t frmRenndaten::NowFeedUnits() const {
+  return RoundToInt32(double(m_ctx.state.timeUnitsPerSecond) * m_ctx.stopwatch.pSplit());
+}
+
+int32_t frmRenndaten::NowMs() const {
+  return RoundToInt32(m_ctx.stopwatch.pSplit() * 1000.0);
+}
+
+std::string frmRenndaten::TimeOfDayText() const {
+  // The time of day of the timing program: the local clock moved by its offset.
+  const LocalDateTime t = FromSerialDate(ToSerialDate(m_ctx.loop.GetClock().Now()) + m_ctx.state.clockOffset);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
+  return text;
+}
+
+void frmRenndaten::OnClockTick() {
+  if (!m_layout.UhrzeitAnzeigen) return;
+  // The countdown of the digital clock window is shown here too; it comes with the footer lines.
+  SceneRef().SetText(m_clock, TimeOfDayText());
+}
+
+}  // namespace lumatafel

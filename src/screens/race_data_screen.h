@@ -1,0 +1,377 @@
+#pragma once
+// The race data window of one output screen (`frmRenndaten`): the table of competitors under an
+// optional heading row and run name line, with advertising lines, footer strip, clock and message
+// strip in the bottom row. Everything it shows is cells in the CellScene of its CellWindow; the
+// window decides every text, colour and rectangle, the platform only paints.
+//
+// Row slots (one cell per column kind, a "Laptime" and a "Grafik" picture cell, and with row
+// sliding a frame that carries the row) are created on demand and kept. A line of the feed changes
+// only the cells whose value changes: every writer here goes through the scene's setters, which
+// ignore unchanged values.
+//
+// The file split: race_data_screen.cpp (window, timers, clock, RennenZeigen), race_data_layout.cpp
+// (geometry, fonts, colours, heading, clearing), race_data_rows.cpp (competitor rows and live
+// cells, row sliding), race_data_pages.cpp (result, grid and championship pages, paging, footer).
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "feed/feed_context.h"
+#include "feed/output_screen.h"
+#include "feed/race_state.h"
+#include "platform/cell_scene.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+#include "screens/column_catalogue.h"
+#include "screens/screen_layout.h"
+#include "screens/screen_settings.h"
+
+namespace lumatafel {
+
+class BigDisplays;
+class clsGSHiPerfTimer;
+
+/// General settings the output screens read that the feed does not (copied from the program's
+/// general settings at start and after the settings dialog). Texts are Windows-1252.
+struct DisplaySettings {
+  std::string flagFolder;        ///< "Flagge": folder of the GIF pictures of the column "Grafik"
+  int extraFieldAsGraphic = -1;  ///< "zFeldFlagge": extra field 0..4 shown as a picture, -1 none
+  bool raceDataOnTop = false;    ///< "Renndaten im Vordergrund"
+  int blinkIntervalMs = 500;     ///< "Blinkintervall"
+};
+
+/// The stored configuration of the output screens as the program keeps it: each screen's settings
+/// and its current layout, and reading another kind's layout into it (ReadLayout of the screen's
+/// layout file). Tests hand in layouts without files.
+class ScreenConfigSource {
+ public:
+  virtual ~ScreenConfigSource() = default;
+  virtual const ScreenSettings& Settings(int screen) const = 0;
+  /// The screen's current layout.
+  virtual const ScreenLayout& Layout(int screen) const = 0;
+  /// Reads the layout of screen kind `kind` into the screen's current layout.
+  virtual void ReadLayout(int screen, int kind) = 0;
+};
+
+/// Everything a race data window works with besides its own cell window. The referenced objects
+/// outlive the window.
+struct RaceDataContext {
+  RaceState& state;                  ///< read; the highlight row of the screen and a finished pit note are written
+  const FeedSettings& feedSettings;  ///< time format, names, running numbers, "Schieben", pit texts
+  const DisplaySettings& display;
+  const Translator& translator;       ///< the lap caption of the gaps
+  DisplayShell& shell;                ///< dialog flags, start screens, the display timer
+  BigDisplays& bigDisplays;           ///< their result pages stop with the screens' ones
+  EventLoop& loop;                    ///< timers; its clock gives the time of day
+  const clsGSHiPerfTimer& stopwatch;  ///< the program stopwatch (line passings, pit stops)
+  ScreenConfigSource& config;
+  /// True while the main window's mouse-move timer runs (the operator is working): rows written
+  /// then do not bring the window to the front. May be empty.
+  std::function<bool()> mouseMoveTimerRunning;
+};
+
+/// A filler strip between or beside columns, in twips.
+struct GapStrip {
+  int32_t x = 0;
+  int32_t width = 0;
+  bool secondLine = false;
+  bool operator==(const GapStrip&) const = default;
+};
+
+/// The timers of a race data window.
+enum class RaceDataTimer {
+  Weiter,          ///< 250 ms page countdown of running data
+  Erg,             ///< next result page
+  ErgEinblenden,   ///< 960 ms countdown until a delayed result page
+  ErgAusblenden,   ///< 960 ms countdown until a result page is covered
+  Rang,            ///< next championship page
+  RangAusblenden,  ///< 960 ms countdown until the championship page is covered
+  Blink,           ///< blinking of best-lap cells
+  Kart,            ///< alternation of the advertising texts
+  Zeit,            ///< 220 ms clock
+  Slide,           ///< frames of a sliding row
+};
+
+/// Text as the screens show it: blanks and underscores become no-break spaces (0xA0).
+std::string NoBreakSpaces(std::string_view text);
+
+/// A competitor's name in the name format `DarstellungName` (1..7, anything else the surname).
+std::string FormatCompetitorName(const FeedSettings& settings, const CompetitorText& record, int darstellungName);
+
+/// The colour of a highlighted row: `rowBack` or'ed with colour role 4 masked by h in each of its
+/// three bytes; `rowBack` itself when h is 0 or less.
+Rgb HighlightColour(Rgb rowBack, Rgb countedBack, int h);
+
+class frmRenndaten : public OutputScreen {
+ public:
+  /// A window for output screen `screen`, bound to it (BsNrInit); no layout yet (rdSx() is -1).
+  /// Lay it out with FormInit(0, screen) or RennenZeigen(kind).
+  frmRenndaten(RaceDataContext& context, std::unique_ptr<CellWindow> window, int screen);
+  ~frmRenndaten() override;
+  frmRenndaten(const frmRenndaten&) = delete;
+  frmRenndaten& operator=(const frmRenndaten&) = delete;
+
+  // --- Binding and layout ------------------------------------------------------------------------
+  /// Binds the window to output screen BS: copies its ScreenSettings and current ScreenLayout.
+  void BsNrInit(int BS);
+  /// BsNrInit, then the font and colour step.
+  void FontInit(int BS);
+  /// BsNrInit, then the layout step with the heading in row Ueberschrift (+ 1 under a run name line).
+  void FormInit(int Ueberschrift, int BS);
+  /// Clears the table from row StartZeile (1: a new run, 2: a result page is drawn).
+  void Renndaten_Init(int StartZeile) override;
+  /// Writes the column headings into row Zeile.
+  void UeberschriftSetzen(int Zeile);
+  /// The live first place shown becomes 1.
+  void WSset() override;
+  /// The current screen kind, -1 before the first layout.
+  int rdSx() const override { return m_kind; }
+  /// Shows running data in screen kind S (0 training, 1 race, 2 regularity, 9 message history).
+  void RennenZeigen(int S) override;
+
+  // --- Competitor rows and live cells ------------------------------------------------------------
+  /// Redraws the rows of positions VonPlatz..BisPlatz (bounds in either order).
+  void FahrerAnzeigen(int VonPlatz, int BisPlatz) override;
+  /// Redraws one competitor's row; with row sliding a row that gained places slides up.
+  void ZeigeFahrer(int Fahrernummer) override;
+  /// Every row of the page, then the gaps from its first position.
+  void AlleAnzeigen() override;
+  /// Only the "Differenz" and "Abstand" cells from VonPlatz on.
+  void DifferenzAnzeigen(int VonPlatz) override;
+  /// The "PitStop" cell of one competitor.
+  void PitStopZeigen(int Fahrernummer) override;
+  /// Display timer: fades the highlights and redraws the running lap clocks.
+  void LapTimeZeigen();
+  /// Display timer: ends the highlights whose time is over.
+  void MarkierungShow();
+  /// Stops the running lap clocks (end of a run).
+  void LaptimeAus() override;
+
+  // --- Pages (result, grid, championship), paging and footer lines -------------------------------
+  void ErgebnisZeigen(bool Sofort) override;
+  void StartaufstellungDarstellen(const std::string& Reihe) override;
+  void MeisterschaftDarstellen() override;
+  void FussZeilenDarstellen(int Flag) override;
+  /// Restarts the page countdown for a page of X rows.
+  void SetTimerWeiter(int X);
+
+  // --- Public flags ------------------------------------------------------------------------------
+  /// The running lap clock is in use (the display timer calls LapTimeZeigen).
+  bool LTz() const { return m_LTz; }
+  /// Highlights are active (the display timer calls MarkierungShow).
+  bool Marker() const { return m_Marker; }
+  void SetMarker(bool on) override { m_Marker = on; }
+  const std::string& StartReiheS() const { return m_StartReiheS; }
+  void SetStartReiheS(const std::string& row) override { m_StartReiheS = row; }
+  const ScreenNotifyFlags& NotifyFlags() const override { return m_notifyFlags; }
+
+  // --- Window and timers as the feed drives them -------------------------------------------------
+  void Hide() override;
+  void Show() override;
+  bool TimerWeiterRunning() const override;
+  void StopTimerWeiter() override;
+  void StartTimerErgEinblenden(const std::string& tag) override;
+  void StopResultTimers() override;
+
+  // --- What the window holds (tests, the layout editor, the replay tool) -------------------------
+  CellWindow& Window() { return *m_window; }
+  const CellWindow& Window() const { return *m_window; }
+  const CellScene& Scene() const { return m_window->Scene(); }
+  int ScreenIndex() const { return m_screen; }
+  const ScreenSettings& Settings() const { return m_settings; }
+  /// The layout being shown, with the live positions of this screen.
+  const ScreenLayout& Layout() const { return m_layout; }
+  int32_t Zeilenhoehe() const { return m_zeilenhoehe; }
+  double Skalierung() const { return m_skalierung; }
+  /// Rows above the first competitor row, as a correction (see the layout step).
+  int RowOffset() const { return m_rowOffset; }
+  /// Rows that take a competitor: Zeilenzahl, or its half with double rows.
+  int RowSlotCount() const;
+  /// Highest row index whose row slots exist, -1 before the first layout.
+  int RowsCreated() const { return int(m_rows.size()) - 1; }
+  int32_t ColumnLeft(int column) const { return m_columnLeft.at(size_t(column)); }
+  bool ColumnOnSecondLine(int column) const { return m_columnSecondLine.at(size_t(column)); }
+  const std::vector<GapStrip>& GapStrips() const { return m_gapStrips; }
+  const CellFont& TextFont() const { return m_textFont; }
+  const CellFont& TitleFont() const { return m_titleFont; }
+  const CellFont& ArrowFont() const { return m_arrowFont; }
+  /// Cells of row `row` (kNoCell when the row or cell does not exist).
+  CellId ColumnCell(int row, int column) const;
+  CellId LineCell(int row) const;
+  CellId LaptimePicture(int row) const;
+  CellId GrafikPicture(int row) const;
+  CellId RowFrame(int row) const;
+  CellId FooterStrip() const { return m_footerStrip; }
+  CellId ClockCell() const { return m_clock; }
+  CellId MessageStrip() const { return m_messageStrip; }
+  CellId TickerPanel(int i) const { return m_tickerPanel.at(size_t(i)); }
+  /// The filler strip cells of the current layout.
+  const std::vector<CellId>& StripCells() const { return m_stripCells; }
+  /// The row of position p on the current page (see OnPage).
+  int RowOfPosition(int p) const;
+  /// Position p has a row on the current page.
+  bool OnPage(int p) const;
+  /// The "BZ" mark of a "LastLap" or "FastLap" cell (the cell shows the overall best lap).
+  bool BestLapMark(int row, int column) const;
+  const Timer& GetTimer(RaceDataTimer timer) const;
+  /// A row is sliding into its new place.
+  bool SlideRunning() const;
+  /// A result page is shown.
+  bool ResultPageShown() const { return m_resultPageShown; }
+  /// Remaining quarter seconds of the page countdown.
+  int32_t PageCountdown() const { return m_pageCountdown; }
+
+ private:
+  struct RowSlot {
+    CellId frame = kNoCell;  // row sliding only
+    std::array<CellId, kColumnCount> cell;
+    CellId laptime = kNoCell;
+    CellId grafik = kNoCell;
+    bool bzLastLap = false;
+    bool bzFastLap = false;
+    RowSlot() { cell.fill(kNoCell); }
+  };
+  // A frame moving from where it was when its slide began to the top of the row it now belongs to.
+  struct Slide {
+    CellId frame = kNoCell;
+    int32_t fromTop = 0;
+    int64_t startNs = 0;
+  };
+
+  static constexpr int kSlideFrameMs = 20;      // one step of a sliding row
+  static constexpr int kSlideDurationMs = 300;  // a row slides into its new place in this time
+
+  // race_data_screen.cpp
+  CellScene& SceneRef() { return m_window->Scene(); }
+  Timer& TimerRef(RaceDataTimer timer);
+  void RefreshNotifyFlags();
+  bool DialogOpen() const;
+  /// Unless a dialog or the layout editor is open: the start screen comes in front, the window hides.
+  void Cover();
+  /// The window shows and is no longer behind its start screen.
+  void Uncover();
+  void BringWindowForward();
+  void OnClockTick();
+  std::string TimeOfDayText() const;
+  int32_t NowFeedUnits() const;
+  int32_t NowMs() const;
+  static void StartWithInterval(Timer& timer, int intervalMs);
+
+  // race_data_layout.cpp
+  void LayoutStep(int Z);
+  void PlaceColumns();
+  void FontAndColourStep();
+  void PlaceClock();
+  void EnsureRows(int upTo);
+  void CreateRowCells(int row);
+  void ClearRow(int row);
+  void WriteRunName(const std::string& title);
+  void PlaceFillerStrips();
+  int32_t RowTop(int row) const;
+  int32_t WindowWidth() const;
+  Rgb Colour(int role) const;
+  Rgb RowBack(int row) const;
+  /// The background a cell of `row` gets for the row colour: transparent when its frame carries it.
+  std::optional<Rgb> RowCellBack(int row) const;
+  int FooterLineCount() const;
+  int AdvertisingLineCount() const;
+  bool Placed(int column) const { return m_layout.Position[size_t(column)] > 0; }
+  bool GraphicColumnShown() const;
+  bool ValidRow(int row) const { return row >= 0 && row < int(m_rows.size()) && row <= m_layout.Zeilenzahl; }
+
+  // race_data_rows.cpp
+  int CompetitorAt(int position) const;
+  int PositionOf(int c) const;
+  void FillRow(int c, int p);
+  void ScrollRowsUp();
+  void WriteNameCell(int row, int c);
+  struct NameColours {
+    Rgb back;
+    Rgb fore;
+  };
+  NameColours NameColoursOf(int row, int c) const;
+  void WriteArrow(int row, int32_t d);
+  void WriteGrafik(int row, int c);
+  void WriteGaps(int row, int c, int p);
+  void WriteTransponderCell(int row, int column, int value, int firstThreshold, int secondThreshold);
+  void SetText(int row, int column, std::string_view text);
+  void SetFore(int row, int column, Rgb colour);
+  void SetCellBack(int row, int column, std::optional<Rgb> colour);
+  void DrawLaptime(int row, const std::string& text);
+  int Highlight(int c) const;
+  void SetHighlight(int c, int value);
+  std::string LapsText(int laps) const;
+  int Cut() const { return m_ctx.feedSettings.lapTimeFormat; }
+  void SlideRow(int c, int oldPosition, int newPosition);
+  void OnSlideTick();
+  void FinishSlide();
+  void EndSlide();
+
+  // race_data_pages.cpp
+  void SetAdvertisingLines();
+  void GoToPageStart();
+  void OnTimerWeiter();
+  void OnTimerErg();
+  void OnTimerErgEinblenden();
+  void OnTimerErgAusblenden();
+  void OnTimerRang();
+  void OnTimerRangAusblenden();
+  void OnTimerBlink();
+  void OnTimerKart();
+
+  RaceDataContext& m_ctx;
+  std::unique_ptr<CellWindow> m_window;
+  int m_screen = 0;
+  const bool m_sliding;  // "Schieben" acts from the next start, so it is read once
+  int m_kind = -1;
+  ScreenSettings m_settings;
+  ScreenLayout m_layout;
+  ScreenNotifyFlags m_notifyFlags;
+
+  int32_t m_zeilenhoehe = 0;
+  double m_skalierung = 0;
+  int m_rowOffset = 0;
+  std::array<int32_t, kColumnCount> m_columnLeft{};
+  std::array<bool, kColumnCount> m_columnSecondLine{};
+  std::vector<GapStrip> m_gapStrips;
+  CellFont m_textFont;
+  CellFont m_titleFont;
+  CellFont m_arrowFont;
+  int32_t m_clockWidth = 0;  // "00:00:00" in the text font plus 120 twips
+
+  std::vector<RowSlot> m_rows;
+  std::vector<CellId> m_lines;  // full-width line cells by row; they stay in place when rows slide
+  std::vector<CellId> m_stripCells;
+  CellId m_footerStrip = kNoCell;
+  CellId m_clock = kNoCell;
+  CellId m_messageStrip = kNoCell;
+  std::array<CellId, 2> m_tickerPanel{kNoCell, kNoCell};
+  Rgb m_tickerNormalBack = 0;
+
+  bool m_LTz = false;
+  bool m_Marker = false;
+  std::string m_StartReiheS;
+  bool m_lapClockStarted = false;
+  bool m_resultPageShown = false;
+  int m_nextResultLine = 0;
+  int m_nextPageStart = 0;
+  int32_t m_pageCountdown = 0;
+  int32_t m_pageCountdownMax = 0;
+  std::string m_tagErgEinblenden, m_tagErgAusblenden, m_tagRangAusblenden, m_tagRang;
+  bool m_blinkPhase = false;
+  int m_advertisingCounter = 0;
+
+  std::vector<Slide> m_slides;
+  std::vector<int> m_slidCompetitors;
+
+  std::unique_ptr<Timer> m_timerWeiter, m_timerErg, m_timerErgEinblenden, m_timerErgAusblenden, m_timerRang,
+      m_timerRangAusblenden, m_timerBlink, m_timerKart, m_timerZeit, m_timerSlide;
+};
+
+}  // namespace lumatafel
