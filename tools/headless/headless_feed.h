@@ -62,6 +62,15 @@ class HeadlessFeed {
   HeadlessDialogs& dialogs() { return m_dialogs; }
   HeadlessPanels& panels() { return m_panels; }
   LineDecoder& decoder();
+  FeedSettings& settings() { return m_settings; }
+  DisplayState& shell() { return m_shell; }
+  BigDisplays& bigDisplays() { return m_bigDisplays; }
+  const Translator& translator() const { return m_translator; }
+  const clsGSHiPerfTimer& stopwatch() const { return m_stopwatch; }
+  SettingsStore& store() { return m_store; }
+  KeyLog& keyLog() { return m_keyLog; }
+  /// The feed drives `screen` from now on, as output screen number screens().size().
+  void AddScreen(OutputScreen& screen) { m_screens.push_back(&screen); }
 
  private:
   VirtualEventLoop m_loop;

@@ -2,15 +2,22 @@
 // as "Logdatei einlesen" does, and prints what came out. A debugging tool for users and the harness
 // of our golden tests.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "feed/log_replay.h"
 #include "feed/state_json.h"
 #include "headless/headless_feed.h"
 #include "platform/codepage.h"
+#ifdef LUMATAFEL_REPLAY_PNG
+#include "replay/replay_screen.h"
+#endif
 
 namespace {
 
@@ -25,6 +32,10 @@ constexpr const char* kUsage =
     "  --data DIR         data directory for result files and the key log (default: none written)\n"
     "  --now 'YYYY-MM-DD hh:mm:ss'\n"
     "                     the local time the replay starts at (default: now)\n"
+    "  --png FILE         draw output screen 1 into a PNG as it stands ten seconds after the replay\n"
+    "    --width N          screen width in pixels (default 1920)\n"
+    "    --height N         screen height in pixels (default 1080)\n"
+    "    --layout FILE      layout file (default: the shipped default-cs.ini); it is only read\n"
     "  --verbose          also print the status panel texts on stderr\n"
     "  --quiet            no messages on stderr\n"
     "  --help             show this text\n";
@@ -48,6 +59,33 @@ class Tee : public lumatafel::LineDecoder {
   bool m_print;
 };
 
+// The shipped default layout: beside an installed tool in ../share/lumatafel, in the source tree's
+// data/ for a tool run from its build folder.
+std::string DefaultLayoutFile() {
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    const std::filesystem::path exeDir = std::filesystem::path(std::string(self, size_t(n))).parent_path();
+    for (const auto& candidate : {exeDir / "../share/lumatafel/default-cs.ini", exeDir / "../data/default-cs.ini"}) {
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
+    }
+  }
+#ifdef LUMATAFEL_SOURCE_DATA_DIR
+  return std::string(LUMATAFEL_SOURCE_DATA_DIR) + "/default-cs.ini";
+#else
+  return "default-cs.ini";
+#endif
+}
+
+bool ParseSize(const std::string& text, int& value) {
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != '\0' || n < 16 || n > 16384) return false;
+  value = int(n);
+  return true;
+}
+
 bool ParseNow(const std::string& text, lumatafel::LocalDateTime& t) {
   return std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second) == 6;
 }
@@ -55,7 +93,7 @@ bool ParseNow(const std::string& text, lumatafel::LocalDateTime& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string logPath, dataDir, now;
+  std::string logPath, dataDir, now, pngPath, layoutFile, width = "1920", height = "1080";
   bool printLines = false, stateJson = false, quiet = false, verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -75,8 +113,15 @@ int main(int argc, char** argv) {
       quiet = true;
     } else if (arg == "--verbose") {
       verbose = true;
-    } else if (arg == "--data" || arg == "--now") {
-      if (!value(arg == "--data" ? dataDir : now)) {
+    } else if (arg == "--data" || arg == "--now" || arg == "--png" || arg == "--layout" || arg == "--width" ||
+               arg == "--height") {
+      std::string& target = arg == "--data"     ? dataDir
+                            : arg == "--now"    ? now
+                            : arg == "--png"    ? pngPath
+                            : arg == "--layout" ? layoutFile
+                            : arg == "--width"  ? width
+                                                : height;
+      if (!value(target)) {
         std::fprintf(stderr, "lumatafel-replay: %s needs a value\n\n%s", arg.c_str(), kUsage);
         return 2;
       }
@@ -113,6 +158,31 @@ int main(int argc, char** argv) {
   }
   feed.loop().clock().SetNow(start);
 
+  // The screen is there before the first line, so it is drawn as the feed goes, like the program's.
+#ifdef LUMATAFEL_REPLAY_PNG
+  std::unique_ptr<lumatafel::ReplayScreen> screen;
+  if (!pngPath.empty()) {
+    lumatafel::ReplayScreenOptions options;
+    options.pngPath = pngPath;
+    options.layoutFile = layoutFile.empty() ? DefaultLayoutFile() : layoutFile;
+    if (!ParseSize(width, options.width) || !ParseSize(height, options.height)) {
+      std::fprintf(stderr, "lumatafel-replay: --width and --height want pixels from 16 to 16384\n");
+      return 2;
+    }
+    std::string error;
+    screen = lumatafel::CreateReplayScreen(argc, argv, feed, options, &error);
+    if (!screen) {
+      std::fprintf(stderr, "lumatafel-replay: %s\n", error.c_str());
+      return 1;
+    }
+  }
+#else
+  if (!pngPath.empty()) {
+    std::fprintf(stderr, "lumatafel-replay: --png needs a build with the Qt user interface (BUILD_UI)\n");
+    return 2;
+  }
+#endif
+
   lumatafel::LogReplay replay;
   std::string error;
   if (!replay.Open(logPath, &error)) {
@@ -125,10 +195,19 @@ int main(int argc, char** argv) {
   replay.RunToEnd(feed.pipeline());
   feed.loop().runPending();
 
+#ifdef LUMATAFEL_REPLAY_PNG
+  if (screen) {
+    std::string error;
+    if (!screen->SavePng(&error)) {
+      std::fprintf(stderr, "lumatafel-replay: %s\n", error.c_str());
+      return 1;
+    }
+  }
+#endif
   if (stateJson) {
     const std::string json = lumatafel::RaceStateToJson(feed.state());
     std::fwrite(json.data(), 1, json.size(), stdout);
-  } else if (!printLines) {
+  } else if (!printLines && pngPath.empty()) {
     std::fprintf(stdout, "%lu lines decoded from %llu bytes\n", tee.count,
                  static_cast<unsigned long long>(replay.TotalBytes()));
   }

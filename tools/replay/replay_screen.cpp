@@ -1,0 +1,135 @@
+#include "replay/replay_screen.h"
+
+#include <QApplication>
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "headless/headless_feed.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/monitors.h"
+#include "platform/qt/qt_cell_window.h"
+#include "platform/qt/qt_fonts.h"
+#include "platform/setting_descriptor.h"
+#include "screens/column_catalogue.h"
+#include "screens/race_data_screen.h"
+#include "screens/screen_config.h"
+#include "screens/screen_layout.h"
+#include "screens/screen_settings.h"
+#include "shell/display_timer.h"
+
+namespace lumatafel {
+namespace {
+
+// Nobody sits at a replay: a layout naming fonts this computer lacks is drawn in the fallbacks
+// rather than asking with the font dialog.
+class FontsWithoutDialog : public FontCatalog {
+ public:
+  bool IsInstalled(std::string_view name) const override { return m_fonts.IsInstalled(name); }
+  std::string ChooseFont(std::string_view) override { return {}; }
+
+ private:
+  QtFonts m_fonts;
+};
+
+class QtReplayScreen : public ReplayScreen {
+ public:
+  static constexpr int kSettleMs = 10000;
+
+  QtReplayScreen(int& argc, char** argv, HeadlessFeed& feed, const ReplayScreenOptions& options)
+      : m_options(options),
+        m_app(argc, argv),
+        m_monitors({{0, 0, options.width, options.height}}),
+        m_layoutContext{feed.store(), m_catalogue, m_fonts, nullptr, nullptr},
+        m_settingsContext{feed.store(), m_monitors, std::filesystem::path()},
+        m_config(m_layoutContext, m_settingsContext),
+        m_context{feed.state(),       feed.settings(), m_display,        feed.translator(), feed.shell(),
+                  feed.bigDisplays(), feed.loop(),     feed.stopwatch(), m_config,          {}},
+        m_loop(&feed.loop()),
+        m_displayTimer(feed.loop(), m_screens) {}
+
+  ~QtReplayScreen() override {
+    m_screen.reset();
+    std::error_code ignored;
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+  }
+
+  bool Prepare(HeadlessFeed& feed, std::string* error) {
+    // ReadLayout writes the section it read back in the current format: it works on a copy.
+    char folderTemplate[] = "/tmp/lumatafel-replay-XXXXXX";
+    if (!::mkdtemp(folderTemplate)) {
+      *error = "no temporary folder for the layout";
+      return false;
+    }
+    m_folder = folderTemplate;
+    const std::filesystem::path copy = m_folder / "layout.ini";
+    std::error_code ec;
+    std::filesystem::copy_file(m_options.layoutFile, copy, ec);
+    if (ec) {
+      *error = m_options.layoutFile + ": " + ec.message();
+      return false;
+    }
+    SettingsStore& store = feed.store();
+    const std::string section = ScreenSection(0);
+    store.Write(settings::kAppName, section, "Breite", std::to_string(m_options.width));
+    store.Write(settings::kAppName, section, "H\xF6he", std::to_string(m_options.height));
+    store.Write(settings::kAppName, section, "Einstellung", PathToAnsi(copy));
+    std::string layoutError;
+    if (!m_config.Load(0, 1, &layoutError)) {
+      *error = AnsiToUtf8(layoutError);
+      return false;
+    }
+    m_screen = std::make_unique<frmRenndaten>(m_context, m_windows.CreateWindow("Renndaten 1"), 0);
+    m_screen->FormInit(0, 0);
+    feed.AddScreen(*m_screen);
+    m_screens.push_back(m_screen.get());
+    feed.shell().startDisplayTimer = [this] { m_displayTimer.Start(); };
+    // The whole log passes in an instant of the stopwatch; a stopwatch still at 0 would stamp the
+    // line passings 0, which the screen takes for "no passing" and keeps the highlights for ever.
+    m_loop->advance(1000);
+    return true;
+  }
+
+  bool SavePng(std::string* error) override {
+    // The screen as spectators see it a little after the last line: highlights have ended, the
+    // lap clocks and the clock show the time.
+    m_loop->advance(kSettleMs);
+    const QImage image = RenderScene(m_screen->Scene(), QSize(m_options.width, m_options.height));
+    if (image.save(QString::fromStdString(m_options.pngPath), "PNG")) return true;
+    *error = m_options.pngPath + ": cannot be written";
+    return false;
+  }
+
+ private:
+  ReplayScreenOptions m_options;
+  QApplication m_app;
+  FontsWithoutDialog m_fonts;
+  FixedMonitors m_monitors;
+  ColumnCatalogue m_catalogue;
+  DisplaySettings m_display;
+  LayoutContext m_layoutContext;
+  ScreenSettingsContext m_settingsContext;
+  ScreenConfig m_config;
+  RaceDataContext m_context;
+  QtCellWindowFactory m_windows;
+  std::filesystem::path m_folder;
+  std::unique_ptr<frmRenndaten> m_screen;
+  std::vector<frmRenndaten*> m_screens;
+  VirtualEventLoop* m_loop = nullptr;
+  DisplayTimer m_displayTimer;
+};
+
+}  // namespace
+
+std::unique_ptr<ReplayScreen> CreateReplayScreen(int& argc, char** argv, HeadlessFeed& feed,
+                                                 const ReplayScreenOptions& options, std::string* error) {
+  // No display needed: the window is never shown.
+  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  auto screen = std::make_unique<QtReplayScreen>(argc, argv, feed, options);
+  if (!screen->Prepare(feed, error)) return nullptr;
+  return screen;
+}
+
+}  // namespace lumatafel
