@@ -29,12 +29,13 @@ program=$!
 pids+=("$program")
 
 ticks() { awk '{print $14 + $15}' "/proc/$program/stat"; }
-sleep 10  # start-up and connection are not part of the race
+# Start-up, the grid and the two-minute start countdown are not part of the race.
+sleep 135
 start=$(ticks)
 sleep "$seconds"
 end=$(ticks)
 hz=$(getconf CLK_TCK)
-lines=$(find "$work/home" -name 'TempLog-*.log' -exec cat {} + | tr -cd '\r' | wc -c)
+lines=$(find "$work/home" -name 'TempLog-*.log' -exec cat {} + | tr -cd '\r' | wc -c)  # all lines since the start
 awk -v t=$((end - start)) -v hz="$hz" -v s="$seconds" -v lines="$lines" 'BEGIN {
   printf "CPU %.2f s over %d s of live race: %.2f CPU seconds per minute (%.1f%% of one core); %d lines received\n",
          t / hz, s, t / hz * 60 / s, t / hz / s * 100, lines }'

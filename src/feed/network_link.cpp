@@ -149,13 +149,13 @@ void NetworkLink::StartNetwork() {
   m_broadcastFeedSocket = m_network.CreateUdpSocket();
   m_broadcastFeedSocket->OnDatagram(
       [this](std::string_view bytes, const std::string& sender) { OnBroadcastFeed(bytes, sender); });
-  m_broadcastFeedSocket->Bind("", kBroadcastFeedPort, &ignored);
+  m_broadcastFeedSocket->Bind("", m_ports.broadcastFeed, &ignored);
   m_replySocket = m_network.CreateUdpSocket();
 
   m_searchSocket = m_network.CreateUdpSocket();
   m_searchSocket->OnDatagram([this](std::string_view bytes, const std::string&) { OnAnnouncement(bytes); });
   // Bound to any address: on Linux a socket bound to one address does not see the broadcasts.
-  m_searchSocket->Bind("", kSearchLocalPort, &ignored);
+  m_searchSocket->Bind("", m_ports.searchLocal, &ignored);
 
   m_feedConnection = m_network.CreateTcpSocket();
   m_feedConnection->OnConnected([this] { OnConnected(); });
@@ -232,7 +232,7 @@ void NetworkLink::SendText(std::string_view text) {
 
 void NetworkLink::SendNextPiece() {
   if (m_pieces.empty() || !m_replySocket) return;
-  SendDatagram(m_replySocket.get(), "255.255.255.255", kBroadcastFeedPort, m_pieces.front());
+  SendDatagram(m_replySocket.get(), "255.255.255.255", m_ports.broadcastFeed, m_pieces.front());
   m_pieces.pop_front();
   if (m_pieces.empty()) return;
   // The shown time (local time plus the clock offset, to the second) changes with the local second,
@@ -335,7 +335,7 @@ void NetworkLink::OnTcpData(std::string_view bytes) {
 }
 
 void NetworkLink::SendSearch() {
-  SendDatagram(m_searchSocket.get(), m_broadcastAddress, kSearchServerPort, "Hallo Server;" + LocalTime() + "\r\n");
+  SendDatagram(m_searchSocket.get(), m_broadcastAddress, m_ports.searchServer, "Hallo Server;" + LocalTime() + "\r\n");
 }
 
 void NetworkLink::SendDatagram(UdpSocket* socket, const std::string& address, uint16_t port, std::string_view bytes) {

@@ -25,6 +25,14 @@ class StatusPanels;
 class Translator;
 struct RaceState;
 
+/// The UDP ports of the link; the timing program uses the defaults. Tests that run side by side
+/// give each link ports of its own.
+struct LinkPorts {
+  uint16_t searchServer = 5565;  ///< the data server listens for "Hallo Server;"
+  uint16_t searchLocal = 5566;   ///< and announces itself to this port
+  uint16_t broadcastFeed = 1004;
+};
+
 class NetworkLink {
  public:
   static constexpr uint16_t kSearchServerPort = 5565;  ///< the data server listens for "Hallo Server;"
@@ -45,6 +53,10 @@ class NetworkLink {
   ~NetworkLink();
   NetworkLink(const NetworkLink&) = delete;
   NetworkLink& operator=(const NetworkLink&) = delete;
+
+  /// Other UDP ports than the timing program's; takes effect at the next StartNetwork.
+  void SetPorts(const LinkPorts& ports) { m_ports = ports; }
+  const LinkPorts& Ports() const { return m_ports; }
 
   /// Fixes the own address (the --ip option); a loopback address then means a demo on this computer.
   void SetOwnAddress(const std::string& address);
@@ -107,6 +119,7 @@ class NetworkLink {
   const Translator& m_translator;
   int m_computerNumber;
 
+  LinkPorts m_ports;
   std::string m_ownAddress;
   bool m_ownAddressFixed = false;
   std::string m_broadcastAddress;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTcpServer>
@@ -38,16 +39,15 @@ struct RecordingDecoder : LineDecoder {
 /// what they send. The test decides what it sends back.
 class TestDataServer {
  public:
-  TestDataServer() {
+  explicit TestDataServer(const LinkPorts& ports) : m_ports(ports) {
     listening = m_tcp.listen(QHostAddress::LocalHost, 0);
-    searchBound = m_search.bind(QHostAddress::AnyIPv4, NetworkLink::kSearchServerPort);
+    searchBound = m_search.bind(QHostAddress::AnyIPv4, ports.searchServer);
     QObject::connect(&m_search, &QUdpSocket::readyRead, [this] {
       while (m_search.hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_search.receiveDatagram();
         searches.push_back(datagram.data().toStdString());
         if (answerSearches) {
-          m_search.writeDatagram(QByteArray("IP:127.0.0.1;\r\n"), QHostAddress::LocalHost,
-                                 NetworkLink::kSearchLocalPort);
+          m_search.writeDatagram(QByteArray("IP:127.0.0.1;\r\n"), QHostAddress::LocalHost, m_ports.searchLocal);
         }
       }
     });
@@ -88,17 +88,25 @@ class TestDataServer {
   std::string fromDisplay;
 
  private:
+  LinkPorts m_ports;
   QTcpServer m_tcp;
   QUdpSocket m_search;
   std::unique_ptr<QTcpSocket> m_client;
   uint16_t m_port = 0;
 };
 
+/// UDP ports of this test process, so tests running side by side do not meet.
+LinkPorts PortsOfThisProcess() {
+  const auto base = uint16_t(20000 + (getpid() % 4000) * 3);
+  return LinkPorts{base, uint16_t(base + 1), uint16_t(base + 2)};
+}
+
 class LinkOnLoopback : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.listening);
-    ASSERT_TRUE(server.searchBound) << "port " << NetworkLink::kSearchServerPort << " is taken";
+    ASSERT_TRUE(server.searchBound) << "port " << ports.searchServer << " is taken";
+    link.SetPorts(ports);
     store.Write("Lumatafel", "Allgemein", "ServerPort", std::to_string(server.Port()));
     link.SetOwnAddress("127.0.0.1");
   }
@@ -118,7 +126,8 @@ class LinkOnLoopback : public ::testing::Test {
     return false;
   }
 
-  TestDataServer server;
+  LinkPorts ports = PortsOfThisProcess();
+  TestDataServer server{ports};
   QtEventLoop loop;
   QtNetwork network;
   testing::RecordingPanels panels;
