@@ -1,14 +1,15 @@
-// The race data window's pages beside the running data: result pages, starting grid, championship,
-// the paging of running data, the footer lines and the advertising lines, with their timers.
-//
-// What is here so far is what the running data needs: the advertising lines' places, the page start
-// and countdown of paging, the delayed result page's countdowns. The result, grid and championship
-// pages, the page advance, blinking, the footer codes and the alternation of the advertising texts
-// come with the pages themselves; their entry points below only keep their guards until then.
+// The race data window's paging of running data with its page countdown, the keys of an output
+// screen, the blinking of best-lap cells, the test pattern, and what the result, grid and
+// championship pages share: the title line, the "Grafik" pictures and the one-second countdowns.
+// The pages themselves are in race_data_results.cpp and race_data_grid.cpp.
 
 #include <algorithm>
-#include <cmath>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
+#include "platform/codepage.h"
 #include "platform/text_values.h"
 #include "screens/race_data_screen.h"
 
@@ -16,32 +17,90 @@ namespace lumatafel {
 
 namespace {
 
-// A one-second countdown keeps its remaining count as text. Each tick counts down; the timer acts
-// on the tick at which the count was 0 or less before counting, so a count of n acts after n + 1 ticks.
-bool CountdownDue(std::string& tag) {
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+// --- Shared by the pages ----------------------------------------------------------------------------
+
+bool frmRenndaten::CountdownDue(std::string& tag) {
+  // The remaining count is kept as text. Each tick counts down; the timer acts on the tick at which
+  // the count was 0 or less before counting, so a count of n acts after n + 1 ticks.
   const int count = RoundToInt32(LenientNumber(tag));
   tag = std::to_string(count - 1);
   return count <= 0;
 }
 
-}  // namespace
-
-// --- Advertising lines ------------------------------------------------------------------------------
-
-void frmRenndaten::SetAdvertisingLines() {
-  CellScene& scene = SceneRef();
-  // Advertising texts 1 and 2 take the two table rows just above the footer rows.
-  for (int k = 1; k <= 2; ++k) {
-    const int row = m_layout.Zeilenzahl - FooterLineCount() - 2 + k;
-    const CellId line = LineCell(row);
-    if (line == kNoCell) continue;
-    const std::string& text = m_layout.WerbungText[size_t(k - 1)];
-    scene.SetText(line, NoBreakSpaces(text));
-    scene.SetAlign(line, CellAlign::Center);
-    scene.SetForeColor(line, Colour(colour_role::kSfMovenda));
-    scene.SetVisible(line, !text.empty());
-    if (!text.empty()) scene.BringToFront(line);
+void frmRenndaten::RestartWithInterval(Timer& timer, int intervalMs) {
+  // A running 0 ms timer would fire on every pass of the event loop.
+  if (intervalMs <= 0) {
+    timer.Stop();
+    return;
   }
+  timer.SetInterval(intervalMs);
+  timer.Restart();
+}
+
+void frmRenndaten::WriteTitleLine(const std::string& title) {
+  WriteRunName(Trimmed(m_layout.TextKopfzeile + " " + title));
+}
+
+void frmRenndaten::HideFooterStrip() {
+  SceneRef().SetVisible(m_footerStrip, false);
+}
+
+std::string frmRenndaten::GrafikPath(const std::string& name) const {
+  // The name comes from the feed: it names a picture in the "Flagge" folder and nothing else, so
+  // path separators in it become "_" like the blanks, and the name can never leave that folder.
+  std::string file = Trimmed(name);
+  for (char& ch : file)
+    if (ch == ' ' || ch == '/' || ch == '\\' || uint8_t(ch) < 0x20) ch = '_';
+  if (file.empty()) return {};
+  std::string folder = m_ctx.display.flagFolder;
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return AnsiToUtf8(folder + file + ".gif");
+}
+
+void frmRenndaten::PlaceGrafikImage(int row, const std::string& path) {
+  const CellId picture = GrafikPicture(row);
+  if (picture == kNoCell) return;
+  CellScene& scene = SceneRef();
+  if (!Placed(column::kGrafik) || !GraphicColumnShown()) {
+    scene.SetVisible(picture, false);
+    return;
+  }
+  scene.SetVisible(picture, true);
+  const std::optional<PixelSize> size = path.empty() ? std::nullopt : m_window->ImageSize(path);
+  if (!size || size->width <= 0 || size->height <= 0) {
+    scene.ClearPicture(picture);  // a missing picture leaves the cell blank
+    return;
+  }
+  // 80 percent of the cell height, aspect ratio kept, narrowed to the cell when too wide, centred vertically.
+  const TwipsRect cell = scene.At(picture).rect;
+  double h = cell.height * 0.8;
+  double w = h * size->width / size->height;
+  if (w > cell.width) {
+    w = cell.width;
+    h = w * size->height / size->width;
+  }
+  const int32_t width = RoundToInt32(w);
+  const int32_t height = RoundToInt32(h);
+  int32_t left = 0;
+  if (m_layout.Ausrichtung[column::kGrafik] == kAlignRight)
+    left = cell.width - width;
+  else if (m_layout.Ausrichtung[column::kGrafik] == kAlignCentre)
+    left = (cell.width - width) / 2;
+  scene.SetImage(picture, path, TwipsRect{left, (cell.height - height) / 2, width, height});
+}
+
+void frmRenndaten::ShowGrafikOf(int row, const CompetitorText& text) {
+  const int field = m_ctx.display.extraFieldAsGraphic;
+  PlaceGrafikImage(row, GraphicColumnShown() ? GrafikPath(text.extraField[size_t(field)]) : std::string());
 }
 
 // --- Paging of running data -------------------------------------------------------------------------
@@ -59,76 +118,288 @@ void frmRenndaten::SetTimerWeiter(int X) {
   const double quarters = (m_settings.Weiterschaltzeit + X * m_settings.Weiterschaltzeit2 / 2.0) * 4.0;
   m_pageCountdown = std::min<int32_t>(65000, RoundToInt32(quarters));
   m_pageCountdownMax = m_pageCountdown;
-  // The main window's progress bar of this screen follows the countdown with the paging itself.
+  ReportPageProgress(0);
+}
+
+void frmRenndaten::ReportPageProgress(int value) {
+  if (m_ctx.pageProgress) m_ctx.pageProgress(m_screen, value, m_pageCountdownMax);
 }
 
 void frmRenndaten::OnTimerWeiter() {
-  // The page advance of running data comes with the paging itself.
+  if (m_pageCountdown > 0) --m_pageCountdown;
+  ReportPageProgress(m_pageCountdownMax - m_pageCountdown);
+  if (m_pageCountdown > 0 || m_settings.NurErgebnisAnzeigen) return;
+  m_timerWeiter->Stop();
+  AdvancePage();
 }
 
-// --- Result pages -----------------------------------------------------------------------------------
+void frmRenndaten::AdvancePage() {
+  if (m_settings.Sektordarstellung || m_settings.Meldungshistory) return;
+  const RaceState& s = m_ctx.state;
+  const int places = m_layout.LiveAnzeigenPlaetze;
+  if (m_nextPageStart > 0) m_nextPageStart += places;
+  int last = s.rankedCount;
+  const int toPage = m_settings.WeiterschaltenBisSeite;
+  if (toPage > 0 && toPage * places < last) last = toPage * places;
+  if (m_nextPageStart == 0 || m_nextPageStart > last) GoToPageStart();
+  m_layout.LiveAnzeigenAbPlatz = int16_t(m_nextPageStart);
 
-void frmRenndaten::ErgebnisZeigen(bool Sofort) {
-  if (m_settings.KeinErgebnisAnzeigen) return;
-  if (m_layout.ErgebnisEinblenden > 0 && !m_settings.NurErgebnisAnzeigen && !Sofort) {
-    StartTimerErgEinblenden(std::to_string(m_layout.ErgebnisEinblenden));
+  for (int r = 1; r <= places; ++r) ClearRow(r - m_rowOffset);
+  int filled = 0;
+  for (int p = m_nextPageStart; p < m_nextPageStart + places; ++p) {
+    const int c = CompetitorAt(p);
+    if (c == 0) continue;
+    FillRow(c, p);
+    ++filled;
+  }
+  if (filled > 0) {
+    SetTimerWeiter(filled);
+    m_timerWeiter->Restart();
+  } else {
+    ReportPageProgress(0);  // nothing to page through: paging stops here
+  }
+}
+
+// --- Keys -------------------------------------------------------------------------------------------
+
+void frmRenndaten::KeyPressed(ScreenKey key) {
+  if (key == ScreenKey::Escape) {
+    if (DialogOpen()) return;
+    Hide();
+    if (m_ctx.hiddenByEscape) m_ctx.hiddenByEscape(m_screen);
     return;
   }
-  // The result page itself is drawn with the result pages.
+  // The first place moves on running data only; the rows of result, grid and championship pages
+  // belong to their lists. Before its first run a screen shows the running data layout (kind -1).
+  if (m_kind > 2 || m_settings.Sektordarstellung || m_settings.Meldungshistory) return;
+  const int places = m_layout.LiveAnzeigenPlaetze;
+  const int first = m_layout.LiveAnzeigenAbPlatz;
+  const int lastFirst = std::max(1, m_ctx.state.rankedCount - places + 1);
+  switch (key) {
+    case ScreenKey::Space:
+      if (!m_settings.Weiterschalten) return;
+      // Paging starts again from its first page, now.
+      m_timerWeiter->Stop();
+      m_nextPageStart = 0;
+      AdvancePage();
+      return;
+    case ScreenKey::PageUp:
+      OnKeyMovesFirstPlace(std::max(1, first - places));
+      return;
+    case ScreenKey::PageDown:
+      OnKeyMovesFirstPlace(std::min(lastFirst, first + places));
+      return;
+    case ScreenKey::End:
+      OnKeyMovesFirstPlace(lastFirst);
+      return;
+    case ScreenKey::Home:
+      OnKeyMovesFirstPlace(1);
+      return;
+    case ScreenKey::Up:
+      OnKeyMovesFirstPlace(std::max(1, first - 1));
+      return;
+    case ScreenKey::Down:
+      OnKeyMovesFirstPlace(std::min(lastFirst, first + 1));
+      return;
+    case ScreenKey::Escape:
+    case ScreenKey::Other:
+      return;
+  }
 }
 
-void frmRenndaten::OnTimerErgEinblenden() {
-  if (!CountdownDue(m_tagErgEinblenden)) return;
-  m_timerWeiter->Stop();
-  m_timerErgEinblenden->Stop();
-  ErgebnisZeigen(true);
+void frmRenndaten::OnKeyMovesFirstPlace(int firstPlace) {
+  if (firstPlace == m_layout.LiveAnzeigenAbPlatz) return;
+  m_layout.LiveAnzeigenAbPlatz = int16_t(firstPlace);
+  AlleAnzeigen();
 }
 
-void frmRenndaten::OnTimerErgAusblenden() {
-  if (!CountdownDue(m_tagErgAusblenden)) return;
-  m_timerErgAusblenden->Stop();
-  Cover();
-}
-
-void frmRenndaten::OnTimerErg() {
-  // The next result page comes with the result pages.
-}
-
-// --- Starting grid and championship -----------------------------------------------------------------
-
-void frmRenndaten::StartaufstellungDarstellen(const std::string&) {
-  if (m_ctx.state.competitorCount == 0) return;
-  // The starting grid page comes with the pages.
-}
-
-void frmRenndaten::MeisterschaftDarstellen() {
-  if (m_ctx.state.championshipCount == 0) return;
-  // The championship page comes with the pages.
-}
-
-void frmRenndaten::OnTimerRang() {
-  // The next championship page comes with the championship page.
-}
-
-void frmRenndaten::OnTimerRangAusblenden() {
-  if (!CountdownDue(m_tagRangAusblenden)) return;
-  m_timerRangAusblenden->Stop();
-  Cover();
-}
-
-// --- Footer lines, blinking, advertising alternation ------------------------------------------------
-
-void frmRenndaten::FussZeilenDarstellen(int) {
-  // The footer codes are filled in with the footer lines.
-}
+// --- Blinking ---------------------------------------------------------------------------------------
 
 void frmRenndaten::OnTimerBlink() {
   m_blinkPhase = !m_blinkPhase;
-  // The best-lap cells marked "BZ" blink with the pages' blinking.
+  BlinkBestLapCells();
 }
 
-void frmRenndaten::OnTimerKart() {
-  // The advertising texts alternate with the advertising lines' alternation.
+void frmRenndaten::BlinkBestLapCells() {
+  if (m_settings.Sektordarstellung) return;
+  const CellScene& scene = SceneRef();
+  // The rows of the page's places; only cells marked "BZ" (the overall best lap) blink.
+  for (int i = 1; i <= m_layout.LiveAnzeigenPlaetze; ++i) {
+    const int row = i - m_rowOffset;
+    if (!ValidRow(row)) continue;
+    const RowSlot& slot = m_rows[size_t(row)];
+    if (slot.bzFastLap)
+      SetFore(row, column::kFastLap,
+              Colour(m_blinkPhase ? colour_role::kHgSchnellsteEigeneRunde : colour_role::kSfSchnellsteEigeneRunde));
+    if (slot.bzLastLap) {
+      // Its own background makes the text vanish; in row-sliding mode the frame carries that colour.
+      Rgb back = RowBack(row);
+      const CellId cell = slot.cell[column::kLastLap];
+      if (cell != kNoCell && scene.At(cell).backColor)
+        back = *scene.At(cell).backColor;
+      else if (slot.frame != kNoCell && scene.At(slot.frame).backColor)
+        back = *scene.At(slot.frame).backColor;
+      SetFore(row, column::kLastLap, m_blinkPhase ? back : Colour(colour_role::kSfSchnellsteEigeneRunde));
+    }
+  }
+}
+
+// --- Test pattern -----------------------------------------------------------------------------------
+
+void frmRenndaten::Test(int BS, int kind) {
+  if (kind != m_kind || kind == screen_kind::kTickerUndMeldungen) {
+    m_kind = kind;
+    m_ctx.config.ReadLayout(BS, kind);
+    FormInit(0, BS);
+    FontAndColourStep();
+    Renndaten_Init(1);
+  }
+  if (m_settings.Sektordarstellung) return;
+
+  // Pages other than running data carry a title line above their heading.
+  const int H = kind >= screen_kind::kErgebnisTraining && kind <= screen_kind::kSektordarstellung ? 1 : 0;
+  FormInit(H, BS);
+  if (H == 1)
+    WriteRunName(m_layout.TextKopfzeile + "(Kopfzeile " + std::string(ScreenKindName(kind)) + ")");
+  else if (m_layout.LaufnameAnzeigen)
+    WriteRunName("Laufname");
+  m_timerErgEinblenden->Stop();
+
+  const ScreenLayout& L = m_layout;
+  int lastRow = L.Zeilenzahl - AdvertisingLineCount();
+  if (L.Doppelzeilen) lastRow /= 2;
+  const int lastPosition = L.AnzeigenAbPlatz + L.AnzeigenPlaetze - 1;
+  const std::string picture = TestPicturePath();
+  int n = L.AnzeigenAbPlatz;
+  int rowNumber = 0;
+  for (int row = H - m_rowOffset + 1; row <= lastRow && n <= lastPosition; ++row, ++n)
+    WriteTestRow(row, n, ++rowNumber, picture);
+
+  SetAdvertisingLines();
+  FussZeilenDarstellen(1);
+  m_ctx.state.runStartSeen = false;
+}
+
+std::string frmRenndaten::TestPicturePath() const {
+  for (const char* name : {"germany", "ger"}) {
+    const std::string path = GrafikPath(name);
+    if (m_window->ImageSize(path)) return path;
+  }
+  // Any picture of the folder will do to show where the pictures go.
+  std::error_code error;
+  std::vector<std::string> gifs;
+  const std::filesystem::path folder(AnsiToUtf8(m_ctx.display.flagFolder));
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::string extension = it->path().extension().string();
+    for (char& ch : extension) ch = char(std::tolower(uint8_t(ch)));
+    if (extension == ".gif" && it->is_regular_file(error)) gifs.push_back(it->path().string());
+  }
+  return gifs.empty() ? std::string() : *std::min_element(gifs.begin(), gifs.end());
+}
+
+void frmRenndaten::WriteTestRow(int row, int n, int rowNumber, const std::string& picture) {
+  if (!ValidRow(row)) return;
+  auto put = [this, row](int column, const std::string& text) {
+    if (Placed(column)) SetText(row, column, text);
+  };
+  auto times = [n](int factor) { return std::to_string(factor * n); };
+  put(column::kPlatz, times(1));
+  put(column::kStNr, times(2));
+  put(column::kRunden, times(3));
+  put(column::kLastLap, times(4));
+  put(column::kFastLap, times(5));
+  put(column::kFastLapNr, times(6));
+  put(column::kDifferenz, times(7));
+  put(column::kAbstand, times(8));
+  put(column::kGesamtzeit, times(9));
+  if (Placed(column::kLaptime)) DrawLaptime(row, times(10));
+  put(column::kSpeed, times(11));
+  put(column::kPunkte, DecimalText(13.5 * n));
+  put(column::kPitStop, times(14));
+  put(column::kPlatzInKlasse, times(15));
+  put(column::kKlasse, times(16));
+  put(column::kHits, times(2));
+  put(column::kSignal, times(3));
+  put(column::kLowBatt, "LB");
+  put(column::kPrognose, times(3));
+  for (int i = 1; i <= 5; ++i)
+    put(column::kZf1 + i - 1, NoBreakSpaces("ZF " + std::to_string(i) + " " + std::to_string(n)));
+  WriteArrow(row, (n % 3) * 1000 - 1000);
+  PlaceGrafikImage(row, picture);
+  m_rows[size_t(row)].bzFastLap = false;
+  m_rows[size_t(row)].bzLastLap = false;
+
+  // The first rows of running data show the highlight colours.
+  std::string name = "Fahrer " + std::to_string(n);
+  Rgb back = RowBack(row);
+  Rgb fore = Rgb(m_layout.Farbe[column::kName]);
+  if (m_kind >= screen_kind::kDatenTraining && m_kind <= screen_kind::kDatenGleichmaessigkeit) {
+    switch (rowNumber) {
+      case 1:
+        name += " gez\xE4hlt";
+        back = Colour(colour_role::kHgGezaehlterFahrer);
+        break;
+      case 2:
+        name = "gez\xE4hlt+markiert Fahrer " + std::to_string(n);
+        back = Colour(colour_role::kHgGezaehlterFahrer);
+        fore = Colour(colour_role::kSfMarkierterFahrer);
+        break;
+      case 3:
+      case 4:
+        name += " markiert";
+        fore = Colour(colour_role::kSfMarkierterFahrer);
+        break;
+      case 5:
+        name += " gewonnen";
+        back = Colour(colour_role::kHgPlatzgewinn);
+        fore = Colour(colour_role::kSfPlatzgewinn);
+        break;
+      case 6:
+        name += " verloren";
+        back = Colour(colour_role::kHgPlatzverlust);
+        fore = Colour(colour_role::kSfPlatzverlust);
+        break;
+      case 7:
+        name += " fertig";
+        back = Colour(colour_role::kHgFahrerFertig);
+        fore = Colour(colour_role::kSfFahrerFertig);
+        break;
+      default:
+        break;
+    }
+  }
+  put(column::kName, NoBreakSpaces(name));
+  if (m_sliding) {
+    // The row's frame carries the name's background, as with a competitor's highlight.
+    if (const CellId frame = RowFrame(row); frame != kNoCell) SceneRef().SetBackColor(frame, back);
+    SetCellBack(row, column::kName, std::nullopt);
+  } else {
+    SetCellBack(row, column::kName, back);
+  }
+  SetFore(row, column::kName, fore);
+
+  if (!Placed(column::kFastLap)) return;
+  Rgb lapFore = Rgb(m_layout.Farbe[column::kFastLap]);
+  std::optional<Rgb> lapBack = RowCellBack(row);
+  const bool demo = rowNumber <= 6 &&
+                    (m_kind == screen_kind::kDatenTraining || (m_kind == screen_kind::kDatenRennen && rowNumber >= 3));
+  if (demo) {
+    int foreRole = colour_role::kSfSchnellsteRundeAusRangliste;
+    int backRole = colour_role::kHgSchnellsteRundeAusRangliste;
+    if (rowNumber >= 5) {
+      foreRole = colour_role::kSfSchnellsteRundeGesamt;
+      backRole = colour_role::kHgSchnellsteRundeGesamt;
+    } else if (rowNumber >= 3) {
+      foreRole = colour_role::kSfSchnellsteEigeneRunde;
+      backRole = colour_role::kHgSchnellsteEigeneRunde;
+    }
+    lapFore = Colour(foreRole);
+    const Rgb demoBack = Colour(backRole);
+    // A background in a row colour would hide the zebra of the row.
+    if (demoBack != Colour(colour_role::kHgNormal) && demoBack != Colour(colour_role::kHgHell)) lapBack = demoBack;
+  }
+  SetFore(row, column::kFastLap, lapFore);
+  SetCellBack(row, column::kFastLap, lapBack);
 }
 
 }  // namespace lumatafel

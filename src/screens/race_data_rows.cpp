@@ -182,57 +182,7 @@ void frmRenndaten::WriteNameCell(int row, int c) {
 }
 
 void frmRenndaten::WriteGrafik(int row, int c) {
-  const CellId picture = GrafikPicture(row);
-  if (picture == kNoCell) return;
-  CellScene& scene = SceneRef();
-  const int field = m_ctx.display.extraFieldAsGraphic;
-  if (!Placed(column::kGrafik) || !GraphicColumnShown()) {
-    scene.SetVisible(picture, false);
-    return;
-  }
-  scene.SetVisible(picture, true);
-  // The name comes from the feed: it names a picture in the "Flagge" folder and nothing else, so
-  // path separators in it become "_" like the blanks, and the name can never leave that folder.
-  std::string name(m_ctx.state.competitorText[size_t(c)].extraField[size_t(field)]);
-  const size_t first = name.find_first_not_of(' ');
-  const size_t last = name.find_last_not_of(' ');
-  name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
-  for (char& ch : name)
-    if (ch == ' ' || ch == '/' || ch == '\\' || uint8_t(ch) < 0x20) ch = '_';
-  if (name.empty()) {
-    scene.ClearPicture(picture);
-    return;
-  }
-  std::string folder = m_ctx.display.flagFolder;
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-  const std::string path = AnsiToUtf8(folder + name + ".gif");
-  const std::optional<PixelSize> size = m_window->ImageSize(path);
-  if (!size || size->width <= 0 || size->height <= 0) {
-    scene.ClearPicture(picture);  // a missing picture leaves the cell blank
-    return;
-  }
-  // 80 % of the cell height, aspect ratio kept, narrowed to the cell when too wide, centred vertically.
-  const TwipsRect cell = scene.At(picture).rect;
-  double h = cell.height * 0.8;
-  double w = h * size->width / size->height;
-  if (w > cell.width) {
-    w = cell.width;
-    h = w * size->height / size->width;
-  }
-  const int32_t width = RoundToInt32(w);
-  const int32_t height = RoundToInt32(h);
-  int32_t left = 0;
-  switch (m_layout.Ausrichtung[column::kGrafik]) {
-    case kAlignRight:
-      left = cell.width - width;
-      break;
-    case kAlignCentre:
-      left = (cell.width - width) / 2;
-      break;
-    default:
-      break;
-  }
-  scene.SetImage(picture, path, TwipsRect{left, (cell.height - height) / 2, width, height});
+  ShowGrafikOf(row, m_ctx.state.competitorText[size_t(c)]);
 }
 
 void frmRenndaten::WriteGaps(int row, int c, int p) {

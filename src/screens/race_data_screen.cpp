@@ -231,10 +231,4 @@ std::string frmRenndaten::TimeOfDayText() const {
   return text;
 }
 
-void frmRenndaten::OnClockTick() {
-  if (!m_layout.UhrzeitAnzeigen) return;
-  // The countdown of the digital clock window is shown here too; it comes with the footer lines.
-  SceneRef().SetText(m_clock, TimeOfDayText());
-}
-
 }  // namespace lumatafel

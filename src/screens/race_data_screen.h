@@ -11,7 +11,9 @@
 //
 // The file split: race_data_screen.cpp (window, timers, clock, RennenZeigen), race_data_layout.cpp
 // (geometry, fonts, colours, heading, clearing), race_data_rows.cpp (competitor rows and live
-// cells, row sliding), race_data_pages.cpp (result, grid and championship pages, paging, footer).
+// cells, row sliding), race_data_pages.cpp (paging of running data, keys, blinking, test pattern),
+// race_data_results.cpp (result pages), race_data_grid.cpp (starting grid, championship) and
+// race_data_footer.cpp (footer lines, clock text, advertising lines, message ticker).
 
 #include <array>
 #include <cstdint>
@@ -44,6 +46,10 @@ struct DisplaySettings {
   int extraFieldAsGraphic = -1;  ///< "zFeldFlagge": extra field 0..4 shown as a picture, -1 none
   bool raceDataOnTop = false;    ///< "Renndaten im Vordergrund"
   int blinkIntervalMs = 500;     ///< "Blinkintervall"
+  // --- Footer, clock, advertising lines and message ticker
+  int tickerTicksPerStep = 1;   ///< "MeldungZeit": display timer ticks per ticker step, 1..255
+  int tickerPixelsPerStep = 1;  ///< "MeldungPixel": pixels a ticker step moves, at least 1
+  int bigDisplayPlace = 0;      ///< "BigDisplay": above 0 the digital clock window shows the countdown
 };
 
 /// The stored configuration of the output screens as the program keeps it: each screen's settings
@@ -74,6 +80,12 @@ struct RaceDataContext {
   /// True while the main window's mouse-move timer runs (the operator is working): rows written
   /// then do not bring the window to the front. May be empty.
   std::function<bool()> mouseMoveTimerRunning;
+  /// The page countdown of paged running data, for the screen's progress bar in the main window:
+  /// (screen, value, maximum) in quarter seconds, value 0 when paging stops. May be empty.
+  std::function<void(int screen, int value, int max)> pageProgress = {};
+  /// Esc hid output screen `screen`: the main window clears the check mark of "Renndaten" and shows
+  /// itself in normal state. May be empty.
+  std::function<void(int screen)> hiddenByEscape = {};
 };
 
 /// A filler strip between or beside columns, in twips.
@@ -160,6 +172,18 @@ class frmRenndaten : public OutputScreen {
   void FussZeilenDarstellen(int Flag) override;
   /// Restarts the page countdown for a page of X rows.
   void SetTimerWeiter(int X);
+  /// The keys an output screen acts on; the window consumes every key, the others as Other.
+  enum class ScreenKey { Escape, Space, PageUp, PageDown, Home, End, Up, Down, Other };
+  /// A key pressed on the window. Closing the window from its system menu arrives as Escape.
+  void KeyPressed(ScreenKey key);
+  /// Fills output screen BS with a test pattern of screen kind `kind` (layout editor, "Renndaten Testen").
+  void Test(int BS, int kind);
+  /// Index (1-based) of the next result entry to draw; 0 while no result page was drawn.
+  int NextResultLine() const { return m_nextResultLine; }
+  /// First position of the next running-data page, 0 when paging has no page start yet.
+  int NextPageStart() const { return m_nextPageStart; }
+  /// The phase of the blinking best-lap cells.
+  bool BlinkPhase() const { return m_blinkPhase; }
 
   // --- Public flags ------------------------------------------------------------------------------
   /// The running lap clock is in use (the display timer calls LapTimeZeigen).
@@ -170,6 +194,22 @@ class frmRenndaten : public OutputScreen {
   const std::string& StartReiheS() const { return m_StartReiheS; }
   void SetStartReiheS(const std::string& row) override { m_StartReiheS = row; }
   const ScreenNotifyFlags& NotifyFlags() const override { return m_notifyFlags; }
+
+  // --- Footer, clock, advertising lines and message ticker ------------------------------------
+  /// Starts a message in the ticker over the bottom row, replacing a running one. With keyword
+  /// colours a track message ("STRECKE" with "GELB", "GRÜN" or "ROT") scrolls black on yellow,
+  /// green or red. The caller sets MeldungOK.
+  void StartMessage(const std::string& text, bool keywordColours);
+  /// One ticker step: both panels move left by "MeldungPixel" pixels; a panel that has left the strip
+  /// goes behind the other, so the two scroll one endless text.
+  void TickerStep();
+  /// Hides the message strip and its panels.
+  void HideMessageStrip();
+  /// A message is shown on this window (the display timer steps its ticker).
+  bool MeldungOK() const { return m_MeldungOK; }
+  void SetMeldungOK(bool on) { m_MeldungOK = on; }
+  /// Which of the two advertising texts of a line shows (0 or 1).
+  int AdvertisingCounter() const { return m_advertisingCounter; }
 
   // --- Window and timers as the feed drives them -------------------------------------------------
   void Hide() override;
@@ -317,6 +357,34 @@ class frmRenndaten : public OutputScreen {
   void SetAdvertisingLines();
   void GoToPageStart();
   void OnTimerWeiter();
+  void AdvancePage();
+  void ReportPageProgress(int value);
+  /// A one-second countdown held as text in `tag`: counts down, true on the tick it acts.
+  static bool CountdownDue(std::string& tag);
+  /// Starts counting `intervalMs` anew; an interval of 0 or less stops the timer.
+  static void RestartWithInterval(Timer& timer, int intervalMs);
+  void OnKeyMovesFirstPlace(int firstPlace);
+  void WriteTitleLine(const std::string& title);
+  void HideFooterStrip();
+  std::string GrafikPath(const std::string& name) const;
+  void PlaceGrafikImage(int row, const std::string& path);
+  void ShowGrafikOf(int row, const CompetitorText& text);
+  std::string TestPicturePath() const;
+  void WriteTestRow(int row, int n, int rowNumber, const std::string& picture);
+  void BlinkBestLapCells();
+  // race_data_results.cpp
+  bool ResultPageOnShow() const;
+  void ShowResultPage();
+  void DrawResultPage();
+  void WriteResultEntry(int n, int row);
+  void WriteResultGaps(int n, int row);
+  // race_data_grid.cpp
+  void DrawChampionshipPage(int afterEntry);
+  void WriteGridRow(int row, int slot, int c);
+  void ClearChampionshipRow(int row);
+  /// Points as decimal text: whole numbers without decimals, else with this computer's decimal mark.
+  static std::string DecimalText(double value);
+  // Timer handlers: results and championship in their files, the others in race_data_pages.cpp.
   void OnTimerErg();
   void OnTimerErgEinblenden();
   void OnTimerErgAusblenden();
@@ -372,6 +440,15 @@ class frmRenndaten : public OutputScreen {
 
   std::unique_ptr<Timer> m_timerWeiter, m_timerErg, m_timerErgEinblenden, m_timerErgAusblenden, m_timerRang,
       m_timerRangAusblenden, m_timerBlink, m_timerKart, m_timerZeit, m_timerSlide;
+
+  // race_data_footer.cpp
+  std::string ClockText();
+  /// Places drawn by the footer lines: the line cell of row Zeilenzahl - 1 and the footer strip.
+  static constexpr int kFooterPlaces = 2;
+  /// The text each place got last; empty until drawn, and forgotten when the layout places the
+  /// bottom rows anew.
+  std::array<std::optional<std::string>, kFooterPlaces> m_footerDrawn;
+  bool m_MeldungOK = false;
 };
 
 }  // namespace lumatafel

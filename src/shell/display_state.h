@@ -23,8 +23,10 @@ class DisplayState : public DisplayShell {
   void InitSpedSek() override {}
   void ShowCountdownWindow() override {}
   void CloseCountdownWindow() override {}
-  /// Messages are shown by the output screens' tickers; without one there is no one to show them to.
-  void ShowMessage(const std::string&, const std::string&, int) override {}
+  /// Messages go to the program's message delivery; without one there is no one to show them to.
+  void ShowMessage(const std::string& targets, const std::string& text, int seconds) override {
+    if (showMessage) showMessage(targets, text, seconds);
+  }
   void StartDisplayTimer() override {
     if (startDisplayTimer) startDisplayTimer();
   }
@@ -34,6 +36,8 @@ class DisplayState : public DisplayShell {
   int currentLayoutKind = 1;      ///< "Daten Rennen" at start
   /// Starts the display timer of the output screens; none without screens.
   std::function<void()> startDisplayTimer;
+  /// Delivers a message of the timing program to the screens (`MeldungAusgeben`); none without screens.
+  std::function<void(const std::string& targets, const std::string& text, int seconds)> showMessage;
 };
 
 }  // namespace lumatafel

@@ -1,6 +1,7 @@
 #include "shell/display_timer.h"
 
 #include "screens/race_data_screen.h"
+#include "shell/messages.h"
 
 namespace lumatafel {
 
@@ -14,6 +15,9 @@ void DisplayTimer::Start() {
 }
 
 void DisplayTimer::Tick() {
+  // The tickers move on every "MeldungZeit"-th tick.
+  const int tickerTicks = m_messages ? m_messages->TickerTicksPerStep() : 1;
+  if (++m_tickerCounter >= tickerTicks) m_tickerCounter = 0;
   if (++m_highlightCounter >= kHighlightTicks) m_highlightCounter = 0;
   bool needed = false;
   for (frmRenndaten* screen : m_screens) {
@@ -26,6 +30,7 @@ void DisplayTimer::Tick() {
       needed = needed || screen->Marker();
     }
   }
+  if (m_messages && m_messages->Tick(m_tickerCounter == 0)) needed = true;
   if (!needed) m_timer->Stop();
 }
 

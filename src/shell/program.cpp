@@ -60,6 +60,12 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
                       m_platform.loop, m_hiPerfTimer, *m_screenConfig, nullptr});
   m_displayTimer = std::make_unique<DisplayTimer>(m_platform.loop, m_outputScreenList);
   m_display.startDisplayTimer = [this] { m_displayTimer->Start(); };
+  m_messages = std::make_unique<MessageDelivery>(m_platform.loop, m_hiPerfTimer, m_displaySettings, m_outputScreenList,
+                                                 *m_displayTimer);
+  m_displayTimer->SetMessages(m_messages.get());
+  m_display.showMessage = [this](const std::string& targets, const std::string& text, int seconds) {
+    m_messages->MeldungAusgeben(targets, text, seconds);
+  };
 }
 
 Program::~Program() = default;
@@ -197,6 +203,9 @@ void Program::ApplyFeedSettings() {
   m_displaySettings.extraFieldAsGraphic = m_settings.extraFieldAsGraphic;
   m_displaySettings.raceDataOnTop = m_settings.raceDataOnTop;
   m_displaySettings.blinkIntervalMs = m_settings.blinkIntervalMs;
+  m_displaySettings.tickerTicksPerStep = m_settings.tickerTicksPerStep;
+  m_displaySettings.tickerPixelsPerStep = m_settings.tickerPixelsPerStep;
+  m_displaySettings.bigDisplayPlace = m_settings.bigDisplayPlace;
   m_catalogue.SetGraphicOffered(m_settings.extraFieldAsGraphic >= 0);
 }
 
@@ -299,6 +308,7 @@ void Program::Prog_Ende() {
   m_replay.reset();
   m_pipeline->inputTimer().Stop();
   m_runClock->Stop();
+  m_messages->Stop();
   m_input->Shutdown();
   for (frmRenndaten* screen : m_outputScreenList) screen->Hide();
 

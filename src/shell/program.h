@@ -35,6 +35,7 @@
 #include "shell/display_state.h"
 #include "shell/display_timer.h"
 #include "shell/general_settings.h"
+#include "shell/messages.h"
 #include "shell/single_instance.h"
 #include "shell/window_position.h"
 
@@ -125,6 +126,8 @@ class Program : public LineDecoder {
   ScreenConfig& screenConfig() { return *m_screenConfig; }
   const ColumnCatalogue& columnCatalogue() const { return m_catalogue; }
   DisplayTimer& displayTimer() { return *m_displayTimer; }
+  /// Messages to the screens (`MeldungAusgeben`).
+  MessageDelivery& messages() { return *m_messages; }
   FeedContext& feed() { return *m_feed; }
   NetworkLink& network() { return *m_network; }
   KeyLog& keyLog() { return m_keyLog; }
@@ -180,6 +183,7 @@ class Program : public LineDecoder {
   std::vector<std::unique_ptr<frmRenndaten>> m_outputScreenWindows;
   std::vector<frmRenndaten*> m_outputScreenList;
   std::unique_ptr<DisplayTimer> m_displayTimer;
+  std::unique_ptr<MessageDelivery> m_messages;
   std::unique_ptr<FeedContext> m_feed;
   std::unique_ptr<FeedDecoder> m_decoder;
   std::unique_ptr<RunClockTimer> m_runClock;
