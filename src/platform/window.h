@@ -3,6 +3,7 @@
 // (given here in twips), which shows a CellScene. Text measurement and font realisation belong to
 // the window because they depend on the display's font system.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ struct PixelSize {
   int width = 0;
   int height = 0;
 };
+
+/// The keys an output screen acts on; every other key arrives as Other.
+enum class WindowKey { Escape, Space, PageUp, PageDown, Home, End, Up, Down, Other };
 
 class CellWindow {
  public:
@@ -35,12 +39,21 @@ class CellWindow {
   /// The normal mouse pointer over the window, or none (an invisible pointer).
   virtual void SetPointerVisible(bool visible) = 0;
 
+  /// A key pressed while the window has the keyboard (the operator clicked it).
+  void OnKey(std::function<void(WindowKey)> handler) { m_onKey = std::move(handler); }
+  /// The operator closes the window from the window manager: the window stays, the handler decides.
+  void OnCloseRequest(std::function<void()> handler) { m_onCloseRequest = std::move(handler); }
+
   /// The size in points that the font system realises for `font` (fonts come in whole pixels).
   virtual double RealisedPoints(const CellFont& font) const = 0;
   /// Width of a Windows-1252 text in `font`, in twips.
   virtual int32_t TextWidth(const CellFont& font, std::string_view text) const = 0;
   /// Pixel size of an image file (BMP, GIF, JPEG, PNG, ICO), nullopt when it cannot be read.
   virtual std::optional<PixelSize> ImageSize(const std::string& path) const = 0;
+
+ protected:
+  std::function<void(WindowKey)> m_onKey;
+  std::function<void()> m_onCloseRequest;
 };
 
 /// Creates the windows of the output and start screens.

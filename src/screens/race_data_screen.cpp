@@ -41,6 +41,9 @@ frmRenndaten::frmRenndaten(RaceDataContext& context, std::unique_ptr<CellWindow>
   m_timerKart = make(3000, &frmRenndaten::OnTimerKart);
   m_timerZeit = make(220, &frmRenndaten::OnClockTick);
   m_timerSlide = make(kSlideFrameMs, &frmRenndaten::OnSlideTick);
+  // The operator pages by hand on the screen itself; closing it from the window manager is Escape.
+  m_window->OnKey([this](WindowKey key) { KeyPressed(key); });
+  m_window->OnCloseRequest([this] { KeyPressed(WindowKey::Escape); });
 
   // The bottom row's own cells; the layout step places them.
   CellScene& scene = SceneRef();

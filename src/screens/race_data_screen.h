@@ -173,7 +173,7 @@ class frmRenndaten : public OutputScreen {
   /// Restarts the page countdown for a page of X rows.
   void SetTimerWeiter(int X);
   /// The keys an output screen acts on; the window consumes every key, the others as Other.
-  enum class ScreenKey { Escape, Space, PageUp, PageDown, Home, End, Up, Down, Other };
+  using ScreenKey = WindowKey;
   /// A key pressed on the window. Closing the window from its system menu arrives as Escape.
   void KeyPressed(ScreenKey key);
   /// Fills output screen BS with a test pattern of screen kind `kind` (layout editor, "Renndaten Testen").

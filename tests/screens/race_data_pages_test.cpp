@@ -564,7 +564,7 @@ TEST_F(RaceDataPages, SpaceStartsPagingAgainAndEscapeHidesTheScreen) {
   tb.loop.advance(1000);
   ASSERT_EQ(FirstPlace(), 11);
   tb.loop.advance(600);
-  s.KeyPressed(Key::Space);
+  window->PressKey(Key::Space);  // the key as the window hands it on
   EXPECT_EQ(FirstPlace(), 1);
   EXPECT_EQ(Text(1, column::kName), "Fahrer1");
   tb.loop.advance(999);  // a whole page time from the key on
@@ -578,7 +578,7 @@ TEST_F(RaceDataPages, SpaceStartsPagingAgainAndEscapeHidesTheScreen) {
   EXPECT_TRUE(window->IsVisible());
   EXPECT_TRUE(hidden.empty());
   tb.shell.dialogOpen = false;
-  s.KeyPressed(Key::Escape);
+  window->RequestClose();  // closing it from the window manager is Escape
   EXPECT_FALSE(window->IsVisible());
   EXPECT_EQ(hidden, std::vector<int>{0});
 }

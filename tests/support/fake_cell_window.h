@@ -30,6 +30,14 @@ class FakeCellWindow : public CellWindow {
   int32_t TextWidth(const CellFont& font, std::string_view text) const override;
   std::optional<PixelSize> ImageSize(const std::string& path) const override;
 
+  /// The operator presses a key on the window, or closes it from the window manager.
+  void PressKey(WindowKey key) {
+    if (m_onKey) m_onKey(key);
+  }
+  void RequestClose() {
+    if (m_onCloseRequest) m_onCloseRequest();
+  }
+
   /// Images the fake "reads": path -> size.
   std::map<std::string, PixelSize> images;
   bool pointerVisible = true;

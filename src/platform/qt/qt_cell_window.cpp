@@ -1,7 +1,9 @@
 #include "platform/qt/qt_cell_window.h"
 
+#include <QCloseEvent>
 #include <QColor>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -171,9 +173,10 @@ QImage RenderScene(const CellScene& scene, QSize size) {
 
 QtCellWindow::QtCellWindow(std::string_view title) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   setWindowTitle(ToQString(title));
-  // An output screen shows; it never takes the keyboard from the operator's main window.
+  // An output screen shows without taking the keyboard from the operator's main window; a click
+  // on it gives it the keys (paging by hand).
   setAttribute(Qt::WA_ShowWithoutActivating);
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::ClickFocus);
   // paintEvent covers every pixel it is asked for, so Qt need not clear first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -181,6 +184,51 @@ QtCellWindow::QtCellWindow(std::string_view title) : QWidget(nullptr, Qt::Window
     const QRect area = TwipsToPixels(touched) & rect();
     if (!area.isEmpty()) update(area);
   });
+}
+
+void QtCellWindow::keyPressEvent(QKeyEvent* event) {
+  WindowKey key = WindowKey::Other;
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      key = WindowKey::Escape;
+      break;
+    case Qt::Key_Space:
+      key = WindowKey::Space;
+      break;
+    case Qt::Key_PageUp:
+      key = WindowKey::PageUp;
+      break;
+    case Qt::Key_PageDown:
+      key = WindowKey::PageDown;
+      break;
+    case Qt::Key_Home:
+      key = WindowKey::Home;
+      break;
+    case Qt::Key_End:
+      key = WindowKey::End;
+      break;
+    case Qt::Key_Up:
+      key = WindowKey::Up;
+      break;
+    case Qt::Key_Down:
+      key = WindowKey::Down;
+      break;
+    default:
+      break;
+  }
+  if (m_onKey) m_onKey(key);
+  event->accept();
+}
+
+void QtCellWindow::closeEvent(QCloseEvent* event) {
+  // Only the window manager closes an output screen (Alt+F4): the program hides its screens and
+  // ends without closing them. The screen decides, as it does for Escape.
+  if (m_onCloseRequest) {
+    event->ignore();
+    m_onCloseRequest();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 void QtCellWindow::SetGeometry(const TwipsRect& rect) {

@@ -85,6 +85,8 @@ class QtCellWindow : public QWidget, public CellWindow {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   CellScene m_scene;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QRawFont>
 #include <QRegion>
@@ -456,6 +459,32 @@ TEST(QtCellWindow, FactoryCreatesHiddenWindowsWithTheirTitle) {
   EXPECT_TRUE(window->IsVisible());
   window->Hide();
   EXPECT_FALSE(window->IsVisible());
+}
+
+}  // namespace
+}  // namespace lumatafel
+
+namespace lumatafel {
+namespace {
+
+TEST(QtCellWindow, HandsOnPagingKeysAndTheWindowManagersClose) {
+  QtCellWindow window("Renndaten 1");
+  std::vector<WindowKey> keys;
+  int closeRequests = 0;
+  window.OnKey([&](WindowKey key) { keys.push_back(key); });
+  window.OnCloseRequest([&] { ++closeRequests; });
+  for (int qtKey : {int(Qt::Key_PageDown), int(Qt::Key_Escape), int(Qt::Key_Space), int(Qt::Key_A)}) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+  }
+  EXPECT_EQ(keys, (std::vector<WindowKey>{WindowKey::PageDown, WindowKey::Escape, WindowKey::Space, WindowKey::Other}));
+
+  window.Show();
+  QCloseEvent byWindowManager;
+  QCoreApplication::sendEvent(&window, &byWindowManager);
+  EXPECT_FALSE(byWindowManager.isAccepted()) << "the screen decides, the window stays";
+  EXPECT_EQ(closeRequests, 1);
+  EXPECT_TRUE(window.IsVisible());
 }
 
 }  // namespace
