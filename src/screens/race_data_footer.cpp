@@ -195,8 +195,10 @@ void frmRenndaten::StartMessage(const std::string& text, bool keywordColours) {
     left += width;
   }
   scene.SetVisible(m_messageStrip, true);
-  // The ticker covers the bottom row, whatever was brought in front there since the layout.
+  // The ticker covers the bottom row, whatever was brought in front there since the layout -- all
+  // but the clock, which its strip overlaps at the clock's left edge.
   scene.BringToFront(m_messageStrip);
+  scene.BringToFront(m_clock);
 }
 
 void frmRenndaten::TickerStep() {

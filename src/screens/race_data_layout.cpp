@@ -231,6 +231,7 @@ void frmRenndaten::LayoutStep(int Z) {
                 TwipsRect{L.RandLinks, bottomTop, W - 2 * L.RandLinks - (L.UhrzeitAnzeigen ? m_clockWidth : 0), Zh});
   scene.SetVisible(m_messageStrip, false);
   scene.BringToFront(m_messageStrip);
+  scene.BringToFront(m_clock);  // the strip reaches under the clock's left edge; the clock stays in front
   for (CellId panel : m_tickerPanel) scene.SetVisible(panel, false);
 
   if (!DialogOpen() && m_ctx.display.raceDataOnTop) Uncover();

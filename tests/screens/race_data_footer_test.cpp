@@ -282,6 +282,10 @@ TEST_F(RaceDataFooter, TwoPanelsStartAtAThirdOfTheStripAndScrollEndlessly) {
   }
   EXPECT_EQ(Panel(0).rect.left, strip.width / 3);
   EXPECT_EQ(Panel(1).rect.left, strip.width / 3 + width);
+  // The strip reaches under the clock's left edge; the clock stays in front of it.
+  const auto& front = Scene().Children();
+  EXPECT_GT(std::find(front.begin(), front.end(), s.ClockCell()),
+            std::find(front.begin(), front.end(), s.MessageStrip()));
 
   s.TickerStep();
   EXPECT_EQ(Panel(0).rect.left, strip.width / 3 - 600);

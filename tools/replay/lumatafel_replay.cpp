@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -32,10 +33,13 @@ constexpr const char* kUsage =
     "  --data DIR         data directory for result files and the key log (default: none written)\n"
     "  --now 'YYYY-MM-DD hh:mm:ss'\n"
     "                     the local time the replay starts at (default: now)\n"
-    "  --png FILE         draw output screen 1 into a PNG as it stands ten seconds after the replay\n"
-    "    --width N          screen width in pixels (default 1920)\n"
-    "    --height N         screen height in pixels (default 1080)\n"
-    "    --layout FILE      layout file (default: the shipped default-cs.ini); it is only read\n"
+    "  --png FILE         draw output screen 1 into a PNG as it stands a while after the replay\n"
+    "    --settle SECONDS   how long the screen runs on after the last line (default 10)\n"
+    "    --width N          screen width in pixels (default: from --config, else 1920)\n"
+    "    --height N         screen height in pixels (default: from --config, else 1080)\n"
+    "    --config DIR       take the screen's settings from DIR/Lumatafel.ini (only read)\n"
+    "    --layout FILE      layout file (default: the one --config names, else the shipped\n"
+    "                       default-cs.ini); it is only read\n"
     "  --verbose          also print the status panel texts on stderr\n"
     "  --quiet            no messages on stderr\n"
     "  --help             show this text\n";
@@ -93,7 +97,7 @@ bool ParseNow(const std::string& text, lumatafel::LocalDateTime& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string logPath, dataDir, now, pngPath, layoutFile, width = "1920", height = "1080";
+  std::string logPath, dataDir, now, pngPath, layoutFile, configDir, width, height, settle = "10";
   bool printLines = false, stateJson = false, quiet = false, verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -114,13 +118,15 @@ int main(int argc, char** argv) {
     } else if (arg == "--verbose") {
       verbose = true;
     } else if (arg == "--data" || arg == "--now" || arg == "--png" || arg == "--layout" || arg == "--width" ||
-               arg == "--height") {
+               arg == "--height" || arg == "--settle" || arg == "--config") {
       std::string& target = arg == "--data"     ? dataDir
                             : arg == "--now"    ? now
                             : arg == "--png"    ? pngPath
                             : arg == "--layout" ? layoutFile
                             : arg == "--width"  ? width
-                                                : height;
+                            : arg == "--height" ? height
+                            : arg == "--config" ? configDir
+                                                : settle;
       if (!value(target)) {
         std::fprintf(stderr, "lumatafel-replay: %s needs a value\n\n%s", arg.c_str(), kUsage);
         return 2;
@@ -164,13 +170,22 @@ int main(int argc, char** argv) {
   if (!pngPath.empty()) {
     lumatafel::ReplayScreenOptions options;
     options.pngPath = pngPath;
-    options.layoutFile = layoutFile.empty() ? DefaultLayoutFile() : layoutFile;
-    if (!ParseSize(width, options.width) || !ParseSize(height, options.height)) {
+    options.layoutFile = layoutFile;
+    options.settingsFolder = configDir;
+    if ((!width.empty() && !ParseSize(width, options.width)) ||
+        (!height.empty() && !ParseSize(height, options.height))) {
       std::fprintf(stderr, "lumatafel-replay: --width and --height want pixels from 16 to 16384\n");
       return 2;
     }
+    char* end = nullptr;
+    const double settleSeconds = std::strtod(settle.c_str(), &end);
+    if (end == settle.c_str() || *end != '\0' || !(settleSeconds >= 0 && settleSeconds <= 3600)) {
+      std::fprintf(stderr, "lumatafel-replay: --settle wants seconds from 0 to 3600\n");
+      return 2;
+    }
+    options.settleMs = int(settleSeconds * 1000);
     std::string error;
-    screen = lumatafel::CreateReplayScreen(argc, argv, feed, options, &error);
+    screen = lumatafel::CreateReplayScreen(argc, argv, feed, options, DefaultLayoutFile(), &error);
     if (!screen) {
       std::fprintf(stderr, "lumatafel-replay: %s\n", error.c_str());
       return 1;

@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/monitors.h"
+#include "platform/profile_file.h"
 #include "platform/qt/qt_cell_window.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/setting_descriptor.h"
@@ -19,6 +20,8 @@
 #include "screens/screen_layout.h"
 #include "screens/screen_settings.h"
 #include "shell/display_timer.h"
+#include "shell/messages.h"
+#include "shell/setting_descriptors.h"
 
 namespace lumatafel {
 namespace {
@@ -36,8 +39,6 @@ class FontsWithoutDialog : public FontCatalog {
 
 class QtReplayScreen : public ReplayScreen {
  public:
-  static constexpr int kSettleMs = 10000;
-
   QtReplayScreen(int& argc, char** argv, HeadlessFeed& feed, const ReplayScreenOptions& options)
       : m_options(options),
         m_app(argc, argv),
@@ -48,7 +49,10 @@ class QtReplayScreen : public ReplayScreen {
         m_context{feed.state(),       feed.settings(), m_display,        feed.translator(), feed.shell(),
                   feed.bigDisplays(), feed.loop(),     feed.stopwatch(), m_config,          {}},
         m_loop(&feed.loop()),
-        m_displayTimer(feed.loop(), m_screens) {}
+        m_displayTimer(feed.loop(), m_screens),
+        m_messages(feed.loop(), feed.stopwatch(), m_display, m_screens, m_displayTimer) {
+    m_displayTimer.SetMessages(&m_messages);
+  }
 
   ~QtReplayScreen() override {
     m_screen.reset();
@@ -56,7 +60,18 @@ class QtReplayScreen : public ReplayScreen {
     if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
   }
 
-  bool Prepare(HeadlessFeed& feed, std::string* error) {
+  bool Prepare(HeadlessFeed& feed, const std::string& defaultLayout, std::string* error) {
+    SettingsStore& store = feed.store();
+    const std::string section = ScreenSection(0);
+    if (!m_options.settingsFolder.empty() && !CopySettings(store, error)) return false;
+    // The screen's own layout when the settings name one, as the program would read it.
+    std::string layout = m_options.layoutFile;
+    if (layout.empty()) layout = AnsiToUtf8(store.Read(settings::kAppName, section, "Einstellung", ""));
+    if (layout.empty()) layout = defaultLayout;
+    m_display.extraFieldAsGraphic = settings::ReadInt(store, settings::kZFeldFlagge);
+    m_display.flagFolder = settings::ReadText(store, settings::kFlagge);
+    m_catalogue.SetGraphicOffered(m_display.extraFieldAsGraphic >= 0);
+
     // ReadLayout writes the section it read back in the current format: it works on a copy.
     char folderTemplate[] = "/tmp/lumatafel-replay-XXXXXX";
     if (!::mkdtemp(folderTemplate)) {
@@ -66,26 +81,36 @@ class QtReplayScreen : public ReplayScreen {
     m_folder = folderTemplate;
     const std::filesystem::path copy = m_folder / "layout.ini";
     std::error_code ec;
-    std::filesystem::copy_file(m_options.layoutFile, copy, ec);
+    std::filesystem::copy_file(layout, copy, ec);
     if (ec) {
-      *error = m_options.layoutFile + ": " + ec.message();
+      *error = layout + ": " + ec.message();
       return false;
     }
-    SettingsStore& store = feed.store();
-    const std::string section = ScreenSection(0);
-    store.Write(settings::kAppName, section, "Breite", std::to_string(m_options.width));
-    store.Write(settings::kAppName, section, "H\xF6he", std::to_string(m_options.height));
+    if (m_options.width > 0 || m_options.settingsFolder.empty()) {
+      // Given sizes, or a full-HD screen, place the screen at 0,0.
+      store.Write(settings::kAppName, section, "Relativ", "0");
+      store.Write(settings::kAppName, section, "Position oben", "0");
+      store.Write(settings::kAppName, section, "Position links", "0");
+      store.Write(settings::kAppName, section, "Breite", std::to_string(m_options.width > 0 ? m_options.width : 1920));
+      store.Write(settings::kAppName, section, "H\xF6he",
+                  std::to_string(m_options.height > 0 ? m_options.height : 1080));
+    }
     store.Write(settings::kAppName, section, "Einstellung", PathToAnsi(copy));
     std::string layoutError;
     if (!m_config.Load(0, 1, &layoutError)) {
       *error = AnsiToUtf8(layoutError);
       return false;
     }
+    const ScreenSettings& placed = m_config.Settings(0);
+    m_size = QSize(placed.Breite, placed.Hoehe);
     m_screen = std::make_unique<frmRenndaten>(m_context, m_windows.CreateWindow("Renndaten 1"), 0);
     m_screen->FormInit(0, 0);
     feed.AddScreen(*m_screen);
     m_screens.push_back(m_screen.get());
     feed.shell().startDisplayTimer = [this] { m_displayTimer.Start(); };
+    feed.shell().showMessage = [this](const std::string& targets, const std::string& text, int seconds) {
+      m_messages.MeldungAusgeben(targets, text, seconds);
+    };
     // The whole log passes in an instant of the stopwatch; a stopwatch still at 0 would stamp the
     // line passings 0, which the screen takes for "no passing" and keeps the highlights for ever.
     m_loop->advance(1000);
@@ -93,17 +118,37 @@ class QtReplayScreen : public ReplayScreen {
   }
 
   bool SavePng(std::string* error) override {
-    // The screen as spectators see it a little after the last line: highlights have ended, the
-    // lap clocks and the clock show the time.
-    m_loop->advance(kSettleMs);
-    const QImage image = RenderScene(m_screen->Scene(), QSize(m_options.width, m_options.height));
+    // The screen as spectators see it a while after the last line: highlights have ended, the lap
+    // clocks and the clock show the time, delayed pages have come.
+    m_loop->advance(m_options.settleMs);
+    const QImage image = RenderScene(m_screen->Scene(), m_size);
     if (image.save(QString::fromStdString(m_options.pngPath), "PNG")) return true;
     *error = m_options.pngPath + ": cannot be written";
     return false;
   }
 
  private:
+  // The settings of the given folder, read as they are; the replay keeps them in memory only.
+  bool CopySettings(SettingsStore& store, std::string* error) {
+    ProfileFile file;
+    const std::filesystem::path path = std::filesystem::path(m_options.settingsFolder) / "Lumatafel.ini";
+    if (!std::filesystem::exists(path)) {
+      *error = path.string() + ": no such settings file";
+      return false;
+    }
+    std::string loadError;
+    if (!file.Load(path, &loadError)) {
+      *error = path.string() + ": " + loadError;
+      return false;
+    }
+    for (const std::string& section : file.Sections())
+      for (const std::string& key : file.Keys(section))
+        store.Write(settings::kAppName, section, key, file.Read(section, key, ""));
+    return true;
+  }
+
   ReplayScreenOptions m_options;
+  QSize m_size;
   QApplication m_app;
   FontsWithoutDialog m_fonts;
   FixedMonitors m_monitors;
@@ -119,16 +164,18 @@ class QtReplayScreen : public ReplayScreen {
   std::vector<frmRenndaten*> m_screens;
   VirtualEventLoop* m_loop = nullptr;
   DisplayTimer m_displayTimer;
+  MessageDelivery m_messages;
 };
 
 }  // namespace
 
 std::unique_ptr<ReplayScreen> CreateReplayScreen(int& argc, char** argv, HeadlessFeed& feed,
-                                                 const ReplayScreenOptions& options, std::string* error) {
+                                                 const ReplayScreenOptions& options, const std::string& defaultLayout,
+                                                 std::string* error) {
   // No display needed: the window is never shown.
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   auto screen = std::make_unique<QtReplayScreen>(argc, argv, feed, options);
-  if (!screen->Prepare(feed, error)) return nullptr;
+  if (!screen->Prepare(feed, defaultLayout, error)) return nullptr;
   return screen;
 }
 

@@ -12,9 +12,12 @@ class HeadlessFeed;
 
 struct ReplayScreenOptions {
   std::string pngPath;  ///< where the picture goes (UTF-8 path)
-  int width = 1920;     ///< screen size in pixels
-  int height = 1080;
-  std::string layoutFile;  ///< layout file (UTF-8 path); it is copied, the original is never written
+  int width = 0;        ///< screen size in pixels; 0: from the settings, else 1920 x 1080
+  int height = 0;
+  std::string settingsFolder;  ///< a settings folder whose Lumatafel.ini is read (never written); empty: none
+  std::string layoutFile;      ///< layout file (UTF-8 path); it is copied, the original is never written. Empty:
+                               ///< the settings' layout of output screen 1, else the shipped default
+  int settleMs = 10000;        ///< how long the screen runs on after the last line before it is drawn
 };
 
 class ReplayScreen {
@@ -25,8 +28,10 @@ class ReplayScreen {
 };
 
 /// Starts Qt offscreen (argc/argv as main got them) and puts output screen 1 on `feed`, laid out from
-/// `options`. Null with `error` when the layout file cannot be read.
+/// `options` (`defaultLayout` when neither they nor the settings name a layout). Null with `error`
+/// when the settings or the layout file cannot be read.
 std::unique_ptr<ReplayScreen> CreateReplayScreen(int& argc, char** argv, HeadlessFeed& feed,
-                                                 const ReplayScreenOptions& options, std::string* error);
+                                                 const ReplayScreenOptions& options, const std::string& defaultLayout,
+                                                 std::string* error);
 
 }  // namespace lumatafel

@@ -174,7 +174,10 @@ class RunBuilder {
       Emit(at + 0.1 * slot,
            "D " + Num(d.number) + " " + d.startNumber + " " + Num(d.tag) + " " + d.NameBlock() + " " + Num(slot));
     }
-    Emit(at + 0.1 * Count() + 0.5, ">STARTGRID 1");
+    // The grid page shows the grid in this order; the list repeats what the "D" lines set up.
+    std::string order;
+    for (int slot = 1; slot <= Count(); ++slot) order += (slot > 1 ? ";" : "") + Num(D(m_gridOrder[slot - 1]).number);
+    Emit(at + 0.1 * Count() + 0.5, ">STARTGRID " + order);
   }
 
   void ShuffleGrid() {
