@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  lumatafel::PrepareLargeTextRendering();
   QApplication app(argc, argv);
   QApplication::setApplicationName(
       QString::fromLatin1(lumatafel::kProductName.data(), int(lumatafel::kProductName.size())));

@@ -160,6 +160,10 @@ void ScenePainter::PaintCells(QPainter& painter, const CellScene& scene, CellId 
   }
 }
 
+void PrepareLargeTextRendering() {
+  if (qEnvironmentVariableIsEmpty("QT_MAX_CACHED_GLYPH_SIZE")) qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
+}
+
 QImage RenderScene(const CellScene& scene, QSize size) {
   ScenePainter scenePainter;
   QImage image(size, QImage::Format_RGB32);

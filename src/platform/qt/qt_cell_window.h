@@ -59,6 +59,12 @@ class ScenePainter {
   std::map<std::string, QImage> m_images;
 };
 
+/// Call before the Qt application is created. Qt draws text above 64 pixels from outlines every
+/// time instead of from its glyph cache, and the text of an output screen is that large (65 pixels on
+/// a 1080-line screen with 12 rows): caching glyphs up to 256 pixels takes a running ticker from
+/// a fifth of a core to a few percent.
+void PrepareLargeTextRendering();
+
 /// The scene as a window of `size` pixels shows it.
 QImage RenderScene(const CellScene& scene, QSize size);
 
