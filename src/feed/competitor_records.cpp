@@ -26,11 +26,6 @@ constexpr int kTraining = 3;
 constexpr int kRegularity = 9;
 constexpr char kNoBreakSpace = '\xA0';
 
-template <typename T>
-bool InTable(const std::vector<T>& table, int index) {
-  return index >= 0 && size_t(index) < table.size();
-}
-
 /// The rest of the line from a 1-based character position on.
 std::string RestFrom(const std::string& line, size_t position) {
   return line.size() >= position ? line.substr(position - 1) : std::string();

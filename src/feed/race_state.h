@@ -44,6 +44,18 @@ struct CompetitorLaps {
   }
 };
 
+/// Whether `index` addresses an entry of `table`: indices that come from the feed are checked first.
+template <typename T>
+bool InTable(const std::vector<T>& table, int index) {
+  return index >= 0 && size_t(index) < table.size();
+}
+
+/// The entry of `table` at `index`, or the type's empty value outside the table.
+template <typename T>
+T TableValue(const std::vector<T>& table, int index) {
+  return InTable(table, index) ? table[size_t(index)] : T{};
+}
+
 struct RaceState {
   static constexpr int kMaxSplitPoints = 3;
   static constexpr int kMaxClasses = 120;

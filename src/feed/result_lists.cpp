@@ -24,11 +24,6 @@ constexpr int32_t kNoTime = 259200000;
 /// Laps and best lap numbers from this value on are not stored.
 constexpr int32_t kLapLimit = 32000;
 
-template <typename T>
-bool InTable(const std::vector<T>& table, int index) {
-  return index >= 0 && size_t(index) < table.size();
-}
-
 std::string RestFrom(const std::string& line, size_t position) {
   return line.size() >= position ? line.substr(position - 1) : std::string();
 }

@@ -13,11 +13,6 @@ namespace lumatafel {
 
 namespace {
 
-template <typename T>
-T At(const std::vector<T>& table, int i) {
-  return i >= 0 && size_t(i) < table.size() ? table[size_t(i)] : T{};
-}
-
 bool HoldsFields(const std::string& text) {
   return text.find_first_not_of(' ') != std::string::npos;
 }
@@ -63,7 +58,7 @@ void frmRenndaten::StartaufstellungDarstellen(const std::string& Reihe) {
   for (int row = 2 - m_rowOffset; row <= lastRow; ++row) {
     ++slot;
     if (slot > m_layout.LiveAnzeigenPlaetze || slot > lastSlot) break;
-    int c = At(s.competitorAtGridSlot, slot);
+    int c = TableValue(s.competitorAtGridSlot, slot);
     if (HoldsFields(order)) {
       const int listed = NextWholeNumber(order);
       if (s.IsCompetitor(listed)) c = listed;

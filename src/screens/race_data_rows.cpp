@@ -20,13 +20,8 @@ constexpr Rgb kRed = 0x0000FF;
 constexpr Rgb kYellow = 0x00FFFF;
 constexpr Rgb kGreen = 0x00FF00;
 
-template <typename T>
-T At(const std::vector<T>& table, int i) {
-  return i >= 0 && size_t(i) < table.size() ? table[size_t(i)] : T{};
-}
-
 bool Flag(const std::vector<uint8_t>& table, int i) {
-  return At(table, i) != 0;
+  return TableValue(table, i) != 0;
 }
 
 }  // namespace
@@ -35,14 +30,14 @@ bool Flag(const std::vector<uint8_t>& table, int i) {
 
 int frmRenndaten::CompetitorAt(int position) const {
   const RaceState& s = m_ctx.state;
-  const int c = s.runKind == 9 && m_layout.GlSort ? At(s.competitorAtRegularityPosition, position)
-                                                  : At(s.competitorAtPosition, position);
+  const int c = s.runKind == 9 && m_layout.GlSort ? TableValue(s.competitorAtRegularityPosition, position)
+                                                  : TableValue(s.competitorAtPosition, position);
   return s.IsCompetitor(c) ? c : 0;
 }
 
 int frmRenndaten::PositionOf(int c) const {
   const RaceState& s = m_ctx.state;
-  return s.runKind == 9 && m_layout.GlSort ? At(s.regularityPosition, c) : At(s.position, c);
+  return s.runKind == 9 && m_layout.GlSort ? TableValue(s.regularityPosition, c) : TableValue(s.position, c);
 }
 
 int frmRenndaten::RowOfPosition(int p) const {
@@ -57,7 +52,7 @@ bool frmRenndaten::OnPage(int p) const {
 int frmRenndaten::Highlight(int c) const {
   const auto& highlight = m_ctx.state.highlight;
   if (m_screen < 0 || size_t(m_screen) >= highlight.size()) return 0;
-  return At(highlight[size_t(m_screen)], c);
+  return TableValue(highlight[size_t(m_screen)], c);
 }
 
 void frmRenndaten::SetHighlight(int c, int value) {
@@ -157,7 +152,7 @@ frmRenndaten::NameColours frmRenndaten::NameColoursOf(int row, int c) const {
   if (h == 0) return {back, nameColour};
   const int P = m_layout.PlatzdiffAnzeigen;
   if (P > 0) {
-    const int change = At(s.positionChange, c);
+    const int change = TableValue(s.positionChange, c);
     if (change <= -P) return {Colour(colour_role::kHgPlatzgewinn), Colour(colour_role::kSfPlatzgewinn)};
     if (change >= P) return {Colour(colour_role::kHgPlatzverlust), Colour(colour_role::kSfPlatzverlust)};
   }
@@ -248,7 +243,7 @@ void frmRenndaten::FillRow(int c, int p) {
   const CompetitorLaps& lapData = s.lapData[size_t(c)];
   const CompetitorText& text = s.competitorText[size_t(c)];
   const int laps = lapData.laps;
-  const int32_t lastLap = At(s.lastLapTime, c);
+  const int32_t lastLap = TableValue(s.lastLapTime, c);
   const bool active = Flag(s.activeInRun, c);
   const bool warmUp = Flag(s.markW, c);
   const std::string dot = L.PunktBeiPlatzierung ? "." : "";
@@ -331,8 +326,10 @@ void frmRenndaten::FillRow(int c, int p) {
   }
   if (Placed(column::kRunden)) SetText(row, column::kRunden, laps > 0 ? std::to_string(laps) : std::string());
 
-  WriteTransponderCell(row, column::kHits, At(s.transponderHits, c), s.transponderExtra[0], s.transponderExtra[1]);
-  WriteTransponderCell(row, column::kSignal, At(s.transponderSignal, c), s.transponderExtra[2], s.transponderExtra[3]);
+  WriteTransponderCell(row, column::kHits, TableValue(s.transponderHits, c), s.transponderExtra[0],
+                       s.transponderExtra[1]);
+  WriteTransponderCell(row, column::kSignal, TableValue(s.transponderSignal, c), s.transponderExtra[2],
+                       s.transponderExtra[3]);
   if (Placed(column::kLowBatt)) {
     const bool low = Flag(s.transponderLowBattery, c);
     SetText(row, column::kLowBatt, low ? "LB" : "");
@@ -340,13 +337,13 @@ void frmRenndaten::FillRow(int c, int p) {
     SetCellBack(row, column::kLowBatt, low ? std::optional<Rgb>(kRed) : cellBack);
   }
 
-  if (Placed(column::kPrognose)) SetText(row, column::kPrognose, At(s.projectionText, c));
+  if (Placed(column::kPrognose)) SetText(row, column::kPrognose, TableValue(s.projectionText, c));
   if (Placed(column::kPlatzInKlasse)) {
-    const int classPosition = At(s.classPosition, c);
+    const int classPosition = TableValue(s.classPosition, c);
     SetText(row, column::kPlatzInKlasse, classPosition > 0 ? std::to_string(classPosition) + dot : std::string());
   }
   if (Placed(column::kKlasse)) {
-    const int cls = At(s.classOf, c);
+    const int cls = TableValue(s.classOf, c);
     SetText(row, column::kKlasse,
             cls >= 1 && cls <= s.classCount && cls <= RaceState::kMaxClasses ? NoBreakSpaces(s.className[size_t(cls)])
                                                                              : std::string());
@@ -356,11 +353,11 @@ void frmRenndaten::FillRow(int c, int p) {
     WriteGaps(row, c, p);
     // The leader has no one ahead to gain on.
     const int ahead = p > 1 ? CompetitorAt(p - 1) : 0;
-    const int32_t d = laps > s.startLapOffset && ahead != 0 ? lastLap - At(s.lastLapTime, ahead) : 0;
+    const int32_t d = laps > s.startLapOffset && ahead != 0 ? lastLap - TableValue(s.lastLapTime, ahead) : 0;
     WriteArrow(row, d);
   } else if (s.runKind == 3) {
     WriteGaps(row, c, p);
-    WriteArrow(row, laps >= 2 ? lastLap - At(s.previousLapTime, c) : 0);
+    WriteArrow(row, laps >= 2 ? lastLap - TableValue(s.previousLapTime, c) : 0);
   } else {
     WriteArrow(row, 0);
   }
@@ -476,8 +473,8 @@ void frmRenndaten::PitStopZeigen(int Fahrernummer) {
     text = m_ctx.feedSettings.outOfRaceText;
   else if (Flag(s.inPit, c))
     text = m_ctx.feedSettings.pitStopText;
-  else if (s.splitCount > 0 && At(s.currentSector, c) > 0)
-    text = "S" + std::to_string(At(s.currentSector, c));
+  else if (s.splitCount > 0 && TableValue(s.currentSector, c) > 0)
+    text = "S" + std::to_string(TableValue(s.currentSector, c));
   SetText(row, column::kPitStop, text);
   SetFore(row, column::kPitStop, Rgb(m_layout.Farbe[column::kPitStop]));
 }
@@ -497,9 +494,9 @@ void frmRenndaten::ZeigeFahrer(int Fahrernummer) {
   }
   const int c = Fahrernummer;
   if (!s.IsCompetitor(c)) return;
-  const int p = At(s.position, c);
+  const int p = TableValue(s.position, c);
   if (p < 1 || p > s.competitorCount) return;
-  const int reference = At(s.referencePosition, c);
+  const int reference = TableValue(s.referencePosition, c);
   if (m_sliding && reference >= 1 && p < reference)
     SlideRow(c, reference, p);
   else
@@ -523,7 +520,7 @@ void frmRenndaten::LapTimeZeigen() {
     if (h > 1) SetHighlight(c, std::max(1, h - 3));
 
     const bool active = Flag(s.activeInRun, c);
-    const int p = regularityOrder ? At(s.regularityPosition, c) : (active ? At(s.position, c) : 0);
+    const int p = regularityOrder ? TableValue(s.regularityPosition, c) : (active ? TableValue(s.position, c) : 0);
     if (p < 1 || !OnPage(p)) continue;
     const int row = RowOfPosition(p);
     if (!ValidRow(row) || size_t(c) >= s.lapData.size()) continue;
@@ -535,19 +532,19 @@ void frmRenndaten::LapTimeZeigen() {
     } else if (Flag(s.finished, c) || Flag(s.markZ, c)) {
       if (!Placed(column::kRunden) && lapData.laps > 0) text = LapsText(lapData.laps);
     } else {
-      const int32_t passing = At(s.lastPassingStamp, c);
+      const int32_t passing = TableValue(s.lastPassingStamp, c);
       int64_t running = -1;
       if (active && passing > 0) {
         running = int64_t(now) - passing;
         text = FormatTime(s, running, Cut());
       }
-      const int32_t split = At(s.splitTime[0], c);
+      const int32_t split = TableValue(s.splitTime[0], c);
       if (split > 0 && running >= split && running < split + showSeconds * units) text = FormatTime(s, split, Cut());
-      const int32_t lastLap = At(s.lastLapTime, c);
+      const int32_t lastLap = TableValue(s.lastLapTime, c);
       if (!Placed(column::kLastLap) && Highlight(c) > 0 && lapData.laps > 0 && lastLap > 0)
         text = FormatTime(s, lastLap, Cut());
-      const int32_t pitEntry = At(s.pitEntryStamp, c);
-      const int32_t pitStop = At(s.pitStopDuration, c);
+      const int32_t pitEntry = TableValue(s.pitEntryStamp, c);
+      const int32_t pitStop = TableValue(s.pitStopDuration, c);
       if (Flag(s.outOfRace, c)) {
         text.clear();
       } else if (Flag(s.inPit, c)) {
@@ -580,7 +577,7 @@ void frmRenndaten::MarkierungShow() {
   bool highlightsLeft = false;
   for (int c = 1; c <= s.competitorCount && size_t(c) < s.position.size(); ++c) {
     if (Highlight(c) == 0) continue;
-    const int32_t passing = At(s.lastPassingStamp, c);
+    const int32_t passing = TableValue(s.lastPassingStamp, c);
     if (!Flag(s.activeInRun, c) || passing <= 0 || int64_t(now) - passing <= limit) {
       highlightsLeft = true;
       continue;
