@@ -57,7 +57,6 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  lumatafel::PrepareLargeTextRendering();
   QApplication app(argc, argv);
   QApplication::setApplicationName(
       QString::fromLatin1(lumatafel::kProductName.data(), int(lumatafel::kProductName.size())));

@@ -174,7 +174,6 @@ std::unique_ptr<ReplayScreen> CreateReplayScreen(int& argc, char** argv, Headles
                                                  std::string* error) {
   // No display needed: the window is never shown.
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  PrepareLargeTextRendering();
   auto screen = std::make_unique<QtReplayScreen>(argc, argv, feed, options);
   if (!screen->Prepare(feed, defaultLayout, error)) return nullptr;
   return screen;

@@ -23,22 +23,6 @@ QColor ToQColor(Rgb color) {
   return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
 
-Qt::Alignment ToQtAlign(CellAlign align) {
-  switch (align) {
-    case CellAlign::Right:
-      return Qt::AlignRight;
-    case CellAlign::Center:
-      return Qt::AlignHCenter;
-    case CellAlign::Left:
-      break;
-  }
-  return Qt::AlignLeft;
-}
-
-// One line, vertically centred; trailing blanks count as the measured width counts them. The painter is
-// already clipped to the visible part of the cell.
-constexpr int kTextFlags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces | Qt::TextDontClip;
-
 }  // namespace
 
 QRect TwipsToPixels(const TwipsRect& rect) {
@@ -102,6 +86,51 @@ const QImage& ScenePainter::Image(const std::string& path) {
   return m_images.emplace(path, std::move(image)).first->second;
 }
 
+void ScenePainter::DrawText(QPainter& painter, const CellFont& cellFont, Rgb colour, std::string_view text, int left,
+                            const QRect& line) {
+  constexpr size_t kSpriteBudgetBytes = 32u << 20;
+  const FontEntry& entry = Entry(cellFont);
+  const int top = line.top() + (line.height() - entry.metrics.height()) / 2;
+  std::string key = cellFont.name;
+  key += '\0';
+  key += std::to_string(FontPixelSize(cellFont.points)) + (cellFont.bold ? "b" : "") + '\0' + std::to_string(colour);
+  key += '\0';
+  key += text;
+  auto it = m_sprites.find(key);
+  if (it == m_sprites.end()) {
+    const QString drawn = DrawnText(cellFont, text);
+    if (!m_drawnOnce.emplace(key, true).second) {
+      // Drawn before: from now on it is a picture.
+      if (m_spriteBytes > kSpriteBudgetBytes) {
+        m_sprites.clear();
+        m_drawnOnce.clear();
+        m_spriteBytes = 0;
+      }
+      TextSprite sprite;
+      sprite.margin = entry.metrics.height() / 3;
+      const int width = entry.metrics.horizontalAdvance(drawn) + 2 * sprite.margin;
+      sprite.image =
+          QImage(std::max(1, width), std::max(1, entry.metrics.height()), QImage::Format_ARGB32_Premultiplied);
+      sprite.image.fill(Qt::transparent);
+      QPainter spritePainter(&sprite.image);
+      spritePainter.setRenderHint(QPainter::TextAntialiasing);
+      spritePainter.setFont(entry.font);
+      spritePainter.setPen(ToQColor(colour));
+      spritePainter.drawText(QPoint(sprite.margin, entry.metrics.ascent()), drawn);
+      spritePainter.end();
+      m_spriteBytes += size_t(sprite.image.sizeInBytes()) + key.size();
+      it = m_sprites.emplace(std::move(key), std::move(sprite)).first;
+    } else {
+      if (m_drawnOnce.size() > 4096) m_drawnOnce.clear();  // texts seen once (running times) are not hoarded
+      painter.setFont(entry.font);
+      painter.setPen(ToQColor(colour));
+      painter.drawText(QPoint(left, top + entry.metrics.ascent()), drawn);
+      return;
+    }
+  }
+  painter.drawImage(QPoint(left - it->second.margin, top), it->second.image);
+}
+
 void ScenePainter::Paint(QPainter& painter, const CellScene& scene, const QRect& area) {
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -127,14 +156,17 @@ void ScenePainter::PaintCells(QPainter& painter, const CellScene& scene, CellId 
       case CellKind::Frame:
         PaintCells(painter, scene, id, rect.left, rect.top, shown);
         break;
-      case CellKind::Text:
+      case CellKind::Text: {
         if (cell.text.empty()) break;
         painter.setClipRect(shown);
-        painter.setFont(Font(cell.font));
-        painter.setPen(ToQColor(cell.foreColor));
-        painter.drawText(pixels, ToQtAlign(cell.align) | kTextFlags, DrawnText(cell.font, cell.text));
+        const int width = Metrics(cell.font).horizontalAdvance(DrawnText(cell.font, cell.text));
+        int left = pixels.left();
+        if (cell.align == CellAlign::Right) left = pixels.left() + pixels.width() - width;
+        if (cell.align == CellAlign::Center) left = pixels.left() + (pixels.width() - width) / 2;
+        DrawText(painter, cell.font, cell.foreColor, cell.text, left, pixels);
         painter.setClipping(false);  // the next cell's background fills its own (already cut) area
         break;
+      }
       case CellKind::Picture: {
         const QImage& image = Image(cell.imagePath);
         const bool hasText = !cell.pictureText.empty();
@@ -148,20 +180,13 @@ void ScenePainter::PaintCells(QPainter& painter, const CellScene& scene, CellId 
         }
         if (hasText) {
           const int left = ToPixels(int64_t(rect.left) + cell.pictureTextLeft);
-          const QRect textRect(left, pixels.top(), std::max(0, pixels.right() + 1 - left), pixels.height());
-          painter.setFont(Font(cell.font));
-          painter.setPen(ToQColor(cell.foreColor));
-          painter.drawText(textRect, Qt::AlignLeft | kTextFlags, DrawnText(cell.font, cell.pictureText));
+          DrawText(painter, cell.font, cell.foreColor, cell.pictureText, left, pixels);
         }
         painter.setClipping(false);
         break;
       }
     }
   }
-}
-
-void PrepareLargeTextRendering() {
-  if (qEnvironmentVariableIsEmpty("QT_MAX_CACHED_GLYPH_SIZE")) qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
 }
 
 QImage RenderScene(const CellScene& scene, QSize size) {

@@ -44,6 +44,9 @@ class ScenePainter {
   static QString DrawnText(const CellFont& font, std::string_view text);
   /// The decoded image of a file (BMP, GIF, JPEG, PNG, ICO; first frame); a null image when unreadable.
   const QImage& Image(const std::string& path);
+  /// Draws a one-line text with its left edge at `left`, vertically centred in `line`.
+  void DrawText(QPainter& painter, const CellFont& font, Rgb colour, std::string_view text, int left,
+                const QRect& line);
 
  private:
   struct FontEntry {
@@ -57,13 +60,17 @@ class ScenePainter {
 
   std::map<FontKey, FontEntry> m_fonts;
   std::map<std::string, QImage> m_images;
+  // Qt draws glyphs above 64 pixels from their outlines every time, and the texts of an output screen
+  // are that large (65 pixels on a 1080-line screen with 12 rows). A text drawn a second time (a
+  // name, a heading, the ticker on every step) is kept as a picture and copied from then on.
+  struct TextSprite {
+    QImage image;
+    int margin = 0;  // room for glyphs reaching beyond the advance, left of the text's origin
+  };
+  std::map<std::string, TextSprite> m_sprites;
+  std::map<std::string, bool> m_drawnOnce;
+  size_t m_spriteBytes = 0;
 };
-
-/// Call before the Qt application is created. Qt draws text above 64 pixels from outlines every
-/// time instead of from its glyph cache, and the text of an output screen is that large (65 pixels on
-/// a 1080-line screen with 12 rows): caching glyphs up to 256 pixels takes a running ticker from
-/// a fifth of a core to a few percent.
-void PrepareLargeTextRendering();
 
 /// The scene as a window of `size` pixels shows it.
 QImage RenderScene(const CellScene& scene, QSize size);

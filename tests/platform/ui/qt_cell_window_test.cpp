@@ -9,8 +9,10 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRawFont>
 #include <QRegion>
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -485,6 +487,53 @@ TEST(QtCellWindow, HandsOnPagingKeysAndTheWindowManagersClose) {
   EXPECT_FALSE(byWindowManager.isAccepted()) << "the screen decides, the window stays";
   EXPECT_EQ(closeRequests, 1);
   EXPECT_TRUE(window.IsVisible());
+}
+
+}  // namespace
+}  // namespace lumatafel
+
+namespace lumatafel {
+namespace {
+
+// Texts drawn again come from a kept picture of them: the second painting must look like the first.
+TEST(QtCellWindow, ATextDrawnAgainLooksAsItDidTheFirstTime) {
+  CellScene scene;
+  scene.SetBackground(0x0F0F0F);
+  const struct {
+    CellAlign align;
+    const char* text;
+  } cells[] = {{CellAlign::Left, "Wei\xDF, J\xF6rg"}, {CellAlign::Right, "1:02.345"}, {CellAlign::Center, "Pos"}};
+  int top = 0;
+  for (const auto& c : cells) {
+    const CellId id = scene.Add(CellKind::Text);
+    scene.SetRect(id, {0, top, 6000, 1238});
+    scene.SetBackColor(id, 0x2F2F2F);
+    scene.SetForeColor(id, 0xC0FFFF);
+    scene.SetFont(id, {"Arial", 48.4, false});
+    scene.SetAlign(id, c.align);
+    scene.SetText(id, c.text);
+    top += 1238;
+  }
+  ScenePainter painter;
+  QImage first(400, 250, QImage::Format_RGB32), again(400, 250, QImage::Format_RGB32);
+  {
+    QPainter p(&first);
+    painter.Paint(p, scene, first.rect());
+  }
+  {
+    QPainter p(&again);
+    painter.Paint(p, scene, again.rect());
+  }
+  int worst = 0, inked = 0;
+  for (int y = 0; y < first.height(); ++y)
+    for (int x = 0; x < first.width(); ++x) {
+      const QRgb a = first.pixel(x, y), b = again.pixel(x, y);
+      worst = std::max(
+          {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      if (qRed(a) > 0x80) ++inked;
+    }
+  EXPECT_GT(inked, 500) << "the texts were drawn";
+  EXPECT_LE(worst, 3) << "the kept picture differs from the text drawn directly";
 }
 
 }  // namespace
