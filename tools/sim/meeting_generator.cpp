@@ -483,7 +483,8 @@ class RunBuilder {
       EmitRun(lastMs + 3000, line);
     }
     EmitRun(lastMs + 3000, "E X " + endClock);
-    if (m_options.championship) Championship(lastMs + 10000);
+    // The standings follow two minutes after the result, so the result page has its time on screen.
+    if (m_options.championship) Championship(lastMs + 120000);
   }
 
   std::string BestTimesRecord(int c) const {
