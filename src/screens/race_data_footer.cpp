@@ -45,7 +45,7 @@ void frmRenndaten::SetAdvertisingLines() {
     scene.SetAlign(line, CellAlign::Center);
     scene.SetForeColor(line, Colour(colour_role::kSfMovenda));
     scene.SetVisible(line, !text.empty());
-    if (!text.empty()) scene.BringToFront(line);
+    if (!text.empty()) BringToFrontUnderClock(line);
   }
 }
 
@@ -70,7 +70,7 @@ void frmRenndaten::OnTimerKart() {
     const Cell& cell = scene.At(line);
     if (!cell.visible || cell.text.empty()) continue;
     scene.SetText(line, NoBreakSpaces(m_advertisingCounter != 0 ? second : first));
-    scene.BringToFront(line);
+    BringToFrontUnderClock(line);
     if (const CellId picture = LaptimePicture(row); picture != kNoCell) scene.SetVisible(picture, false);
   }
 }
@@ -119,7 +119,7 @@ void frmRenndaten::FussZeilenDarstellen(int Flag) {
       scene.SetAlign(line, align >= 0 && align <= 2 ? CellAlign(align) : CellAlign::Left);
       scene.SetForeColor(line, Colour(colour_role::kSfFusszeile));
       scene.SetVisible(line, true);
-      scene.BringToFront(line);
+      BringToFrontUnderClock(line);
       if (const CellId picture = LaptimePicture(row); picture != kNoCell) scene.SetVisible(picture, false);
       m_footerDrawn[kLinePlace] = lines.front();
     }
@@ -195,10 +195,8 @@ void frmRenndaten::StartMessage(const std::string& text, bool keywordColours) {
     left += width;
   }
   scene.SetVisible(m_messageStrip, true);
-  // The ticker covers the bottom row, whatever was brought in front there since the layout -- all
-  // but the clock, which its strip overlaps at the clock's left edge.
-  scene.BringToFront(m_messageStrip);
-  scene.BringToFront(m_clock);
+  // The ticker covers the bottom row, whatever was brought in front there since the layout.
+  BringToFrontUnderClock(m_messageStrip);
 }
 
 void frmRenndaten::TickerStep() {

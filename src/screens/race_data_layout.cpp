@@ -106,6 +106,12 @@ void frmRenndaten::CreateRowCells(int row) {
 
 // --- Layout step ------------------------------------------------------------------------------------
 
+void frmRenndaten::BringToFrontUnderClock(CellId cell) {
+  CellScene& scene = SceneRef();
+  scene.BringToFront(cell);
+  if (m_clock != kNoCell && scene.At(m_clock).parent == scene.At(cell).parent) scene.BringToFront(m_clock);
+}
+
 void frmRenndaten::LayoutStep(int Z) {
   FinishSlide();
   CellScene& scene = SceneRef();
@@ -200,7 +206,7 @@ void frmRenndaten::LayoutStep(int Z) {
       scene.SetRect(line, TwipsRect{L.RandLinks, r * Zh + L.RandOben, W - L.RandLinks, Zh});
       scene.SetAlign(line, CellAlign::Center);
       scene.SetVisible(line, false);
-      scene.BringToFront(line);
+      BringToFrontUnderClock(line);
     }
 
     // Footer strip of the bottom row, left of the clock.
@@ -208,7 +214,7 @@ void frmRenndaten::LayoutStep(int Z) {
     scene.SetRect(m_footerStrip, TwipsRect{L.RandLinks, bottomTop, W - 2 * L.RandLinks - clockCellWidth, Zh});
     scene.SetText(m_footerStrip, "");
     scene.SetVisible(m_footerStrip, false);
-    scene.BringToFront(m_footerStrip);
+    BringToFrontUnderClock(m_footerStrip);
     SetAdvertisingLines();
 
     PlaceFillerStrips();
@@ -230,8 +236,7 @@ void frmRenndaten::LayoutStep(int Z) {
   scene.SetRect(m_messageStrip,
                 TwipsRect{L.RandLinks, bottomTop, W - 2 * L.RandLinks - (L.UhrzeitAnzeigen ? m_clockWidth : 0), Zh});
   scene.SetVisible(m_messageStrip, false);
-  scene.BringToFront(m_messageStrip);
-  scene.BringToFront(m_clock);  // the strip reaches under the clock's left edge; the clock stays in front
+  BringToFrontUnderClock(m_messageStrip);
   for (CellId panel : m_tickerPanel) scene.SetVisible(panel, false);
 
   if (!DialogOpen() && m_ctx.display.raceDataOnTop) Uncover();
@@ -444,7 +449,7 @@ void frmRenndaten::WriteRunName(const std::string& title) {
   scene.SetFont(line, m_titleFont);
   scene.SetText(line, text);
   scene.SetVisible(line, true);
-  scene.BringToFront(line);
+  BringToFrontUnderClock(line);
 }
 
 // --- Clearing ---------------------------------------------------------------------------------------
@@ -487,7 +492,7 @@ void frmRenndaten::Renndaten_Init(int StartZeile) {
     if (line == kNoCell) continue;
     scene.SetAlign(line, CellAlign::Center);
     scene.SetVisible(line, true);
-    scene.BringToFront(line);
+    BringToFrontUnderClock(line);
   }
 
   if (StartZeile != 2 && L.LaufnameAnzeigen) WriteRunName(m_ctx.state.runTitle);

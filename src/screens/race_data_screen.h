@@ -304,6 +304,9 @@ class frmRenndaten : public OutputScreen {
   static void StartWithInterval(Timer& timer, int intervalMs);
 
   // race_data_layout.cpp
+  /// Brings a cell of the table or the bottom row in front, keeping the clock in front of it: the
+  /// bottom row's line and strips reach under the clock's left edge.
+  void BringToFrontUnderClock(CellId cell);
   void LayoutStep(int Z);
   void PlaceColumns();
   void FontAndColourStep();

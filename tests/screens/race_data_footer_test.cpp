@@ -190,6 +190,10 @@ TEST_F(RaceDataFooter, AdvertisingTextsAlternateEveryUmschaltzeit) {
   ASSERT_EQ(Line(12).text,
             "Sponsor\xA0"
             "B");
+  // The bottom row's line reaches under the clock's left edge; the clock stays in front of it.
+  const auto& front = Scene().Children();
+  EXPECT_GT(std::find(front.begin(), front.end(), Screen().ClockCell()),
+            std::find(front.begin(), front.end(), Screen().LineCell(12)));
 
   tb.loop.advance(4999);
   EXPECT_EQ(Line(11).text,
