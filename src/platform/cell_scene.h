@@ -18,6 +18,14 @@ namespace lumatafel {
 /// A colour as the layouts store it: 0x00BBGGRR.
 using Rgb = uint32_t;
 
+/// The pure colours the screens use for warnings and flags.
+namespace colours {
+inline constexpr Rgb kBlack = 0x000000;
+inline constexpr Rgb kRed = 0x0000FF;
+inline constexpr Rgb kGreen = 0x00FF00;
+inline constexpr Rgb kYellow = 0x00FFFF;
+}  // namespace colours
+
 /// Twips per screen pixel (a 96 dpi display, as the layouts were designed on).
 inline constexpr int32_t kTwipsPerPixel = 15;
 

@@ -14,10 +14,7 @@ namespace lumatafel {
 
 namespace {
 
-constexpr Rgb kBlack = 0x000000;
-constexpr Rgb kTrackYellow = 0x00FFFF;
-constexpr Rgb kTrackGreen = 0x00FF00;
-constexpr Rgb kTrackRed = 0x0000FF;
+using colours::kBlack;
 
 constexpr int kLinePlace = 0;   // the line cell of row Zeilenzahl - 1
 constexpr int kStripPlace = 1;  // the footer strip of the bottom row
@@ -160,11 +157,11 @@ void frmRenndaten::StartMessage(const std::string& text, bool keywordColours) {
     std::optional<Rgb> flag;
     if (Contains(upper, "STRECKE")) {
       if (Contains(upper, "GELB"))
-        flag = kTrackYellow;
+        flag = colours::kYellow;
       else if (Contains(upper, "GR\xDCN"))
-        flag = kTrackGreen;
+        flag = colours::kGreen;
       else if (Contains(upper, "ROT"))
-        flag = kTrackRed;
+        flag = colours::kRed;
     }
     if (flag) {
       back = *flag;

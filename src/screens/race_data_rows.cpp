@@ -15,10 +15,10 @@ namespace lumatafel {
 
 namespace {
 
-constexpr Rgb kBlack = 0x000000;
-constexpr Rgb kRed = 0x0000FF;
-constexpr Rgb kYellow = 0x00FFFF;
-constexpr Rgb kGreen = 0x00FF00;
+using colours::kBlack;
+using colours::kGreen;
+using colours::kRed;
+using colours::kYellow;
 
 bool Flag(const std::vector<uint8_t>& table, int i) {
   return TableValue(table, i) != 0;

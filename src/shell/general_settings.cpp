@@ -1,12 +1,13 @@
 #include "shell/general_settings.h"
 
+#include "screens/screen_settings.h"
 #include "shell/folders.h"
 #include "shell/setting_descriptors.h"
 
 namespace lumatafel {
 
 std::string DefaultLayoutFile(const std::filesystem::path& programFolder) {
-  return PathToAnsi(programFolder / "default-cs.ini");
+  return PathToAnsi(programFolder / kDefaultLayoutFileName);
 }
 
 std::string SpeedUnitLabelInMemory(std::string_view stored) {
