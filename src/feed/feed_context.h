@@ -15,6 +15,7 @@ namespace lumatafel {
 class BigDisplays;
 class Clock;
 class Dialogs;
+class ResultFileRetry;
 class RunClockTimer;
 class DisplayShell;
 class KeyLog;
@@ -85,6 +86,8 @@ struct FeedContext {
   std::string runClockTag;
   /// The run-clock timer (TimerLD) itself; set by RunClockTimer while it exists (run_clock.h).
   RunClockTimer* runClockTimer = nullptr;
+  /// Tries unwritten result files again on a timer; set by ResultFileRetry while it exists (result_file.h).
+  ResultFileRetry* resultFileRetry = nullptr;
   /// Number of output screens in use (screens.size() may hold more windows than are configured).
   int ScreenCount() const { return int(screens.size()); }
 };

@@ -178,12 +178,13 @@ struct RaceState {
 
   std::array<std::string, 5> extraFieldName;
 
-  // --- Result files that could not be written (result_file.h); each later result write tries them
-  // again first, so a result is never lost while the program runs.
+  // --- Result files that could not be written (result_file.h); a timer and each later result write
+  // try them again, so a result is never lost while the program runs.
   struct UnwrittenResultFile {
     std::string folder;  ///< result folder, Windows-1252, "/" at its end
     std::string name;    ///< "erg_" + title + ".txt"
     std::string text;    ///< the whole file, Windows-1252 with CR LF
+    std::string error;   ///< why the last attempt failed (Windows-1252)
   };
   std::vector<UnwrittenResultFile> unwrittenResultFiles;
 

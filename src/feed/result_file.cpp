@@ -1,10 +1,12 @@
 #include "feed/result_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "feed/status_panels.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/timer.h"
 
 namespace lumatafel {
 
@@ -53,10 +56,23 @@ std::string ErrorText(int error) {
   return Utf8ToAnsi(std::strerror(error));
 }
 
-/// True when nothing at all (file, folder, link) carries the name.
-bool NameIsFree(const std::string& path) {
-  std::error_code ec;
-  return fs::symlink_status(AnsiToPath(path), ec).type() == fs::file_type::not_found;
+/// Longest name of one folder entry the file system takes, in bytes of its UTF-8 name.
+constexpr size_t kMaxNameBytes = NAME_MAX;
+/// Earlier lists of one title on one day go aside as "_x1" up to this; every name keeps room for it.
+constexpr int kMaxAside = 9999;
+const std::string kLongestAside = "_x" + std::to_string(kMaxAside);
+
+enum class NameUse { Free, Taken, Failed };
+
+/// Whether anything at all (file, folder, link) carries the name. Any answer but "there is nothing"
+/// or "there is something" is a failure, with the system's reason in `error`: taking it for a taken
+/// name would search on for ever (a name the file system finds too long, a folder it may not read).
+NameUse UseOfName(const std::string& path, std::string* error) {
+  struct stat info;
+  if (::lstat(AnsiToPath(path).c_str(), &info) == 0) return NameUse::Taken;
+  if (errno == ENOENT) return NameUse::Free;
+  if (error) *error = ErrorText(errno);
+  return NameUse::Failed;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view text, std::string* error) {
@@ -101,10 +117,33 @@ const CompetitorLaps& LapsOf(const RaceState& state, int j) {
   return size_t(j) < state.resultLaps.size() ? state.resultLaps[size_t(j)] : kEmpty;
 }
 
-void ReportUnwritten(StatusPanels& panels, KeyLog& keyLog, const std::string& path, const std::string& reason) {
-  const std::string text = "Ergebnisdatei " + path + " nicht geschrieben: " + reason;
-  SetStatus(panels, StatusPanel::Status, text);
-  keyLog.LogKey("Ergebnisdatei", "nicht geschrieben: " + path + ": " + reason);
+/// Shows a result file that could not be written in the Status panel; the key log gets it when `keyLog`
+/// is given (a retry that fails again adds no line, so the log does not fill up while the disk is full).
+void ReportUnwritten(StatusPanels& panels, KeyLog* keyLog, const std::string& path, const std::string& reason) {
+  SetStatus(panels, StatusPanel::Status, "Ergebnisdatei " + path + " nicht geschrieben: " + reason);
+  if (keyLog) keyLog->LogKey("Ergebnisdatei", "nicht geschrieben: " + path + ": " + reason);
+}
+
+/// Writes `files` in order; those that fail are reported and kept in `state` for the next try.
+bool WriteOrKeep(RaceState& state, std::vector<RaceState::UnwrittenResultFile> files, StatusPanels& panels,
+                 KeyLog& keyLog, bool retry) {
+  bool allWritten = true;
+  for (auto& file : files) {
+    std::string error;
+    if (WriteResultFileAt(file.folder, file.name, file.text, &error)) {
+      if (retry) {
+        // The operator saw it fail: the panel and the log say it has been written after all.
+        SetStatus(panels, StatusPanel::Status, "Ergebnisdatei " + file.folder + file.name + " geschrieben");
+        keyLog.LogKey("Ergebnisdatei", "geschrieben: " + file.folder + file.name);
+      }
+      continue;
+    }
+    allWritten = false;
+    ReportUnwritten(panels, retry ? nullptr : &keyLog, file.folder + file.name, error);
+    file.error = std::move(error);
+    state.unwrittenResultFiles.push_back(std::move(file));
+  }
+  return allWritten;
 }
 
 }  // namespace
@@ -119,7 +158,17 @@ std::string ResultFolder(std::string_view dataFolder, const LocalDateTime& local
 }
 
 std::string ResultFileName(std::string_view resultTitle) {
-  return "erg_" + SafeFileName(resultTitle, false) + ".txt";
+  std::string part = SafeFileName(resultTitle, false);
+  // The longest name this title may get is an earlier list's, "erg_" + part + "_x9999" + ".txt"; the
+  // part is cut so that it fits, counted in bytes of the name on disk (UTF-8).
+  const size_t room = kMaxNameBytes - (std::string("erg_") + kLongestAside + ".txt").size();
+  if (AnsiToUtf8(part).size() > room) {
+    size_t bytes = 0, keep = 0;
+    while (keep < part.size() && (bytes += AnsiToUtf8(part.substr(keep, 1)).size()) <= room) ++keep;
+    part.resize(keep);
+    while (!part.empty() && part.back() == '_') part.pop_back();
+  }
+  return "erg_" + part + ".txt";
 }
 
 std::string ResultFileText(RaceState& state, char decimalSeparator) {
@@ -160,10 +209,18 @@ bool WriteResultFileAt(const std::string& folder, const std::string& name, std::
   if (FileExists(path)) {
     // An earlier list of the same title goes aside so that the plain name holds the newest.
     const std::string stem = name.size() >= 4 && name.ends_with(".txt") ? name.substr(0, name.size() - 4) : name;
+    // Only an answer "no such name" frees a name; any other answer ends the search, as does the last
+    // number: an earlier result is never overwritten, and the search never runs on for ever.
     std::string aside;
     for (int n = 1;; ++n) {
+      if (n > kMaxAside) {
+        if (error) *error = "kein freier Name f\xFCr die fr\xFChere Datei, _x1 bis " + kLongestAside + " sind belegt";
+        return false;
+      }
       aside = folder + stem + "_x" + std::to_string(n) + ".txt";
-      if (NameIsFree(aside)) break;
+      const NameUse use = UseOfName(aside, error);
+      if (use == NameUse::Free) break;
+      if (use == NameUse::Failed) return false;
     }
     std::error_code ec;
     fs::rename(AnsiToPath(path), AnsiToPath(aside), ec);
@@ -180,24 +237,53 @@ bool WriteResultFile(RaceState& state, std::string_view dataFolder, const LocalD
                      char decimalSeparator, StatusPanels& panels, KeyLog& keyLog) {
   std::vector<RaceState::UnwrittenResultFile> files;
   files.swap(state.unwrittenResultFiles);
-  files.push_back({ResultFolder(dataFolder, localNow, state.clockOffset), ResultFileName(state.resultTitle),
-                   ResultFileText(state, decimalSeparator)});
-  bool allWritten = true;
-  for (auto& file : files) {
-    std::string error;
-    if (WriteResultFileAt(file.folder, file.name, file.text, &error)) continue;
-    allWritten = false;
-    ReportUnwritten(panels, keyLog, file.folder + file.name, error);
-    state.unwrittenResultFiles.push_back(std::move(file));
-  }
-  return allWritten;
+  files.push_back({ResultFolder(dataFolder, localNow, state.clockOffset),
+                   ResultFileName(state.resultTitle),
+                   ResultFileText(state, decimalSeparator),
+                   {}});
+  return WriteOrKeep(state, std::move(files), panels, keyLog, false);
+}
+
+bool WriteUnwrittenResultFiles(RaceState& state, StatusPanels& panels, KeyLog& keyLog) {
+  std::vector<RaceState::UnwrittenResultFile> files;
+  files.swap(state.unwrittenResultFiles);
+  return WriteOrKeep(state, std::move(files), panels, keyLog, true);
 }
 
 bool WriteResultFile(FeedContext& feed) {
   // Only the headless tools run without a data directory; they keep no files unless asked to.
   if (feed.settings.dataFolder.empty()) return false;
-  return WriteResultFile(feed.state, feed.settings.dataFolder, feed.clock.Now(), LocaleDecimalSeparator(), feed.panels,
-                         feed.keyLog);
+  const bool written = WriteResultFile(feed.state, feed.settings.dataFolder, feed.clock.Now(), LocaleDecimalSeparator(),
+                                       feed.panels, feed.keyLog);
+  if (!written && feed.resultFileRetry) feed.resultFileRetry->Start();
+  return written;
+}
+
+ResultFileRetry::ResultFileRetry(EventLoop& loop, FeedContext& feed)
+    : m_feed(feed), m_timer(loop.CreateTimer([this] { Retry(); })) {
+  m_timer->SetInterval(kIntervalMs);
+  m_feed.resultFileRetry = this;
+}
+
+ResultFileRetry::~ResultFileRetry() {
+  if (m_feed.resultFileRetry == this) m_feed.resultFileRetry = nullptr;
+}
+
+void ResultFileRetry::Start() {
+  if (!m_timer->IsActive()) m_timer->Start();
+}
+
+bool ResultFileRetry::IsActive() const {
+  return m_timer->IsActive();
+}
+
+void ResultFileRetry::Retry() {
+  if (WriteUnwrittenResultFiles(m_feed.state, m_feed.panels, m_feed.keyLog)) m_timer->Stop();
+}
+
+void ResultFileRetry::Finish() {
+  m_timer->Stop();
+  if (!m_feed.state.unwrittenResultFiles.empty()) WriteUnwrittenResultFiles(m_feed.state, m_feed.panels, m_feed.keyLog);
 }
 
 }  // namespace lumatafel

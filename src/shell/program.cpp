@@ -33,6 +33,7 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
                                          m_hiPerfTimer, m_systemClock, m_translator);
   m_decoder = std::make_unique<FeedDecoder>(*m_feed);
   m_runClock = std::make_unique<RunClockTimer>(m_platform.loop, *m_feed);
+  m_resultFileRetry = std::make_unique<ResultFileRetry>(m_platform.loop, *m_feed);
   m_pipeline = std::make_unique<InputPipeline>(m_platform.loop, m_raceState, *this);
   m_pipeline->SetReceiveLog(&m_receiveLog);
   m_pipeline->SetTerminal([this](std::string_view text) {
@@ -308,6 +309,7 @@ void Program::Prog_Ende() {
   m_replay.reset();
   m_pipeline->inputTimer().Stop();
   m_runClock->Stop();
+  m_resultFileRetry->Finish();
   m_messages->Stop();
   m_input->Shutdown();
   for (frmRenndaten* screen : m_outputScreenList) screen->Hide();

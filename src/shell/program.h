@@ -19,6 +19,7 @@
 #include "feed/output_screen.h"
 #include "feed/race_state.h"
 #include "feed/receive_log.h"
+#include "feed/result_file.h"
 #include "feed/run_clock.h"
 #include "feed/status_panels.h"
 #include "feed/terminal_echo.h"
@@ -187,6 +188,7 @@ class Program : public LineDecoder {
   std::unique_ptr<FeedContext> m_feed;
   std::unique_ptr<FeedDecoder> m_decoder;
   std::unique_ptr<RunClockTimer> m_runClock;
+  std::unique_ptr<ResultFileRetry> m_resultFileRetry;
   std::unique_ptr<InputPipeline> m_pipeline;
   std::unique_ptr<InputConnection> m_input;
   std::unique_ptr<NetworkLink> m_network;

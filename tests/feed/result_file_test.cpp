@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,12 +16,14 @@
 #include "support/fake_outputs.h"
 #include "support/recording_panels.h"
 #include "support/temp_dir.h"
+#include "support/time_limit.h"
 #include "support/virtual_event_loop.h"
 
 namespace lumatafel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ExitCodeWithin;
 using testing::ReadBytes;
 using testing::RecordingPanels;
 using testing::TempDir;
@@ -200,6 +205,141 @@ TEST_F(ResultFileTest, TitleBecomesASafeFileName) {
   state.resultTitle = "Lauf 1: Finale/A \xDF";
   ASSERT_TRUE(Write());
   EXPECT_TRUE(fs::exists(dir / "2024.05.01" / "erg_Lauf_1_Finale_A_ss.txt"));
+}
+
+// A list's green count (second value of its third line) tells the lists of one title apart in the
+// files they left.
+std::string GreenOf(const std::string& text) {
+  const size_t countLine = text.find("\r\n", text.find("\r\n") + 2) + 2;
+  const size_t green = text.find(";\"", countLine) + 2;
+  return text.substr(green, text.find('"', green) - green);
+}
+
+TEST_F(ResultFileTest, EveryListOfATitleIsWrittenUnderANameTheFileSystemTakes) {
+  // Each case writes its lists in a child that must end in time: a search for a free name that takes
+  // "name too long" for "name taken" never ends.
+  struct Case {
+    const char* what;
+    std::string title;
+    int lists;
+    size_t partLength;  // of the title in the file name
+  };
+  const Case cases[] = {
+      {"490 characters, sent twice", std::string(490, 'A'), 2, 241},
+      {"300 x \"\xFC\", sent twice", std::string(300, '\xFC'), 2, 241},
+      {"200 characters fit as they are", std::string(200, 'B'), 1, 200},
+      {"short title, three lists", "Finale", 3, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir data;
+    const std::string dataFolder = data.path().string() + "/";
+    const std::optional<int> exit = ExitCodeWithin(std::chrono::seconds(20), [&] {
+      for (int16_t list = 1; list <= c.lists; ++list) {
+        SetTraining(state);
+        state.resultTitle = c.title;
+        state.resultGreen = list;
+        if (!WriteResultFile(state, dataFolder, now, ',', panels, keyLog)) return 1;
+      }
+      return 0;
+    });
+    ASSERT_EQ(exit, std::optional<int>(0)) << "the lists were not all written in time";
+
+    const std::string name = ResultFileName(c.title);
+    EXPECT_EQ(name.size(), 4 + c.partLength + 4) << name;
+    const fs::path folder = data / "2024.05.01";
+    EXPECT_EQ(GreenOf(ReadBytes(folder / name)), std::to_string(c.lists)) << "the plain name holds the newest";
+    const std::string stem = name.substr(0, name.size() - 4);
+    for (int earlier = 1; earlier < c.lists; ++earlier)
+      EXPECT_EQ(GreenOf(ReadBytes(folder / (stem + "_x" + std::to_string(earlier) + ".txt"))), std::to_string(earlier));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), c.lists);
+    // Even the last earlier list a day can have fits.
+    EXPECT_LE((stem + "_x9999.txt").size(), size_t(NAME_MAX));
+  }
+}
+
+TEST(WriteResultFileAt, ASearchThatCannotGoOnIsReportedAndKeepsTheEarlierFile) {
+  struct Case {
+    const char* what;
+    std::string name;
+    int taken;  // earlier lists already moved aside, "_x1" onwards
+    std::string error;
+  };
+  // A name written by an older version of this program, or given by a caller, can be too long for
+  // an earlier list's name; and only so many earlier lists are looked for.
+  const Case cases[] = {
+      {"aside name too long", "erg_" + std::string(247, 'C') + ".txt", 0, std::strerror(ENAMETOOLONG)},
+      {"every aside name taken", "erg_D.txt", 9999, "_x1 bis _x9999 sind belegt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string folder = dir.path().string() + "/";
+    WriteBytes(dir / c.name, "earlier");
+    const std::string stem = c.name.substr(0, c.name.size() - 4);
+    for (int n = 1; n <= c.taken; ++n) WriteBytes(dir / (stem + "_x" + std::to_string(n) + ".txt"), "");
+
+    const fs::path errorFile = dir / "error.txt";
+    const std::optional<int> exit = ExitCodeWithin(std::chrono::seconds(20), [&] {
+      std::string error;
+      const bool written = WriteResultFileAt(folder, c.name, "newer", &error);
+      WriteBytes(errorFile, error);
+      return written ? 0 : 1;
+    });
+    ASSERT_EQ(exit, std::optional<int>(1)) << "the search did not end in time, or wrote anyway";
+    EXPECT_NE(ReadBytes(errorFile).find(c.error), std::string::npos) << ReadBytes(errorFile);
+    EXPECT_EQ(ReadBytes(dir / c.name), "earlier") << "an earlier file is never overwritten";
+  }
+}
+
+TEST(ResultFileRetry, KeptFilesAreWrittenOnATimerOnceTheWayIsClear) {
+  testing::FeedTestbed bed;
+  ResultFileRetry retry(bed.loop, bed.feed);
+  bed.keyLog.Enable();
+  bed.loop.clock().SetNow({2024, 5, 1, 14, 30, 0, 0});
+  const fs::path resultFolder = bed.dir / "2024.05.01";
+  WriteBytes(resultFolder, "a file where the result folder belongs");
+  SetTraining(bed.state);
+  EXPECT_FALSE(WriteResultFile(bed.feed));
+  EXPECT_TRUE(retry.IsActive());
+  ASSERT_EQ(bed.state.unwrittenResultFiles.size(), 1u);
+  EXPECT_FALSE(bed.state.unwrittenResultFiles[0].error.empty());
+
+  // While the way is blocked every try fails again: the Status panel keeps saying so, the key log
+  // does not fill up with it.
+  bed.panels.SetPanelText(StatusPanel::Status, "Status:");
+  bed.loop.advance(ResultFileRetry::kIntervalMs);
+  EXPECT_NE(bed.panels.text(StatusPanel::Status).find("erg_Freies_Training_Gruppe_2.txt nicht geschrieben"),
+            std::string::npos)
+      << bed.panels.text(StatusPanel::Status);
+  const fs::path keyLogFile = bed.dir / "Tasten240501.txt";
+  const std::string firstReport = ReadBytes(keyLogFile);
+  bed.loop.advance(3 * ResultFileRetry::kIntervalMs);
+  EXPECT_EQ(ReadBytes(keyLogFile), firstReport);
+  EXPECT_TRUE(retry.IsActive());
+
+  // The operator clears the way: the next tick writes the file, says so and stops.
+  fs::remove(resultFolder);
+  bed.loop.advance(ResultFileRetry::kIntervalMs);
+  EXPECT_EQ(ReadBytes(resultFolder / "erg_Freies_Training_Gruppe_2.txt"), ReadBytes(kGoldenFolder / "training.txt"));
+  EXPECT_TRUE(bed.state.unwrittenResultFiles.empty());
+  EXPECT_FALSE(retry.IsActive());
+  EXPECT_EQ(bed.panels.text(StatusPanel::Status),
+            "  Ergebnisdatei " + bed.settings.dataFolder + "2024.05.01/erg_Freies_Training_Gruppe_2.txt geschrieben");
+  EXPECT_NE(ReadBytes(keyLogFile).find("Ergebnisdatei\tgeschrieben: "), std::string::npos);
+}
+
+TEST(ResultFileRetry, TheOrderlyEndTriesOnceMore) {
+  testing::FeedTestbed bed;
+  ResultFileRetry retry(bed.loop, bed.feed);
+  bed.loop.clock().SetNow({2024, 5, 1, 14, 30, 0, 0});
+  WriteBytes(bed.dir / "2024.05.01", "blocked");
+  SetRegularity(bed.state);
+  EXPECT_FALSE(WriteResultFile(bed.feed));
+  fs::remove(bed.dir / "2024.05.01");
+  retry.Finish();
+  EXPECT_FALSE(retry.IsActive());
+  EXPECT_TRUE(fs::exists(bed.dir / "2024.05.01" / "erg_Gleichmaessigkeit_Lauf_2.txt"));
 }
 
 TEST(ResultFolder, FollowsTheTimingProgramsDate) {
