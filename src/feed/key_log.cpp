@@ -1,11 +1,14 @@
 #include "feed/key_log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "feed/formatters.h"
 #include "feed/race_state.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/hi_perf_timer.h"
 
@@ -52,8 +55,15 @@ void KeyLog::LogKey(std::string_view event, std::string_view detail) {
   line += TimingNow(m_state, m_clock);
   line += "\t" + StopwatchText(m_stopwatch.pSplit()) + "\r\n";
   // Opened for each line: the log stays readable while the program runs and follows the date.
+  errno = 0;
   std::ofstream file(AnsiToPath(FilePath()), std::ios::binary | std::ios::app);
-  if (file) file.write(line.data(), std::streamsize(line.size()));
+  if (file) {
+    file.write(line.data(), std::streamsize(line.size()));
+    file.close();
+  }
+  if (file) return;
+  ++m_droppedLines;
+  m_lastError = errno ? Utf8ToAnsi(std::strerror(errno)) : "Schreibfehler";
 }
 
 }  // namespace lumatafel

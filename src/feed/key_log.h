@@ -34,8 +34,14 @@ class KeyLog {
   std::string FilePath() const;
 
   /// Appends: event TAB detail TAB TimingNow TAB stopwatch seconds (up to four decimals), CR LF.
-  /// Does nothing while disabled or without a daily folder; a line that cannot be written is dropped.
+  /// Does nothing while disabled or without a daily folder; a line that cannot be written is dropped
+  /// and counted.
   void LogKey(std::string_view event, std::string_view detail);
+
+  /// Lines dropped because they could not be written, and the system's reason for the last of them
+  /// (Windows-1252): the tools without an operator report them.
+  unsigned long DroppedLines() const { return m_droppedLines; }
+  const std::string& LastError() const { return m_lastError; }
 
  private:
   const Clock& m_clock;
@@ -43,6 +49,8 @@ class KeyLog {
   const RaceState& m_state;
   std::string m_dailyFolder;
   bool m_enabled = false;
+  unsigned long m_droppedLines = 0;
+  std::string m_lastError;
 };
 
 }  // namespace lumatafel

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/run_command.h"
@@ -14,8 +15,39 @@ namespace {
 
 using ToolRun = testing::CommandResult;
 
+namespace fs = std::filesystem;
+
+/// Runs the tool with what it prints on standard error after its standard output. A run that takes
+/// longer than a minute is killed (exit code 137): a hang that comes back fails instead of stalling.
 ToolRun RunTool(const std::string& args) {
-  return testing::RunCommand(std::string(LUMATAFEL_REPLAY_TOOL) + " " + args + " 2>&1");
+  return testing::RunCommand("timeout -s KILL 60 " + std::string(LUMATAFEL_REPLAY_TOOL) + " " + args + " 2>&1");
+}
+
+std::string Quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+const std::string kRaceLog = std::string(LUMATAFEL_SOURCE_DIR) + "/tests/data/feeds/race.log";
+
+/// A receive log with the same result list sent `times` times, titled `title` (Windows-1252).
+std::string ResultListsLog(const std::string& title, int times) {
+  std::string log;
+  for (int i = 0; i < times; ++i)
+    log += "%E 0 4 1 0 0 " + title + ";14:02:30\r\n" +
+           "%E 1 9 3009 Vogt\\J\xF6rg\\GER\\RSG Saar\\Sodi\\Rotax DD2\\Mojo D5\\1\\ 0 1 51764 51764 1 0 0 51764\r\n"
+           "%E X 14:07:05\r\n";
+  return log;
+}
+
+/// Width and height of a PNG file, from its header.
+std::pair<int, int> PngSize(const fs::path& path) {
+  const std::string bytes = testing::ReadBytes(path);
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto at = [&](size_t i) {
+    return int(uint8_t(bytes[i])) << 24 | int(uint8_t(bytes[i + 1])) << 16 | int(uint8_t(bytes[i + 2])) << 8 |
+           int(uint8_t(bytes[i + 3]));
+  };
+  return {at(16), at(20)};
 }
 
 TEST(ReplayTool, PrintsEveryDecodedLineAsWindows1252) {
@@ -35,6 +67,93 @@ TEST(ReplayTool, TellsWhatIsWrong) {
   const ToolRun help = RunTool("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--lines"), std::string::npos);
+}
+
+TEST(ReplayTool, ResultListsWithLongTitlesAreAllWrittenAndTheToolEnds) {
+  struct Case {
+    const char* what;
+    std::string title;
+    int times;
+  };
+  const Case cases[] = {
+      {"490 characters, sent twice", std::string(490, 'A'), 2},
+      {"300 x \"\xFC\", sent twice", std::string(300, '\xFC'), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    testing::WriteBytes(dir / "long.log", ResultListsLog(c.title, c.times));
+    const ToolRun run =
+        RunTool(Quoted(dir / "long.log") + " --quiet --now '2026-05-16 14:00:00' --data " + Quoted(dir / "data"));
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const fs::path folder = dir / "data" / "2026.05.16";
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      ++files;
+      EXPECT_TRUE(entry.path().filename().string().starts_with("erg_")) << entry.path();
+    }
+    EXPECT_EQ(files, c.times);
+  }
+}
+
+TEST(ReplayTool, FilesThatCannotBeWrittenAreAnErrorOnStandardError) {
+  // The data directory lies below a regular file: nothing can be made there (also for root).
+  testing::TempDir dir;
+  testing::WriteBytes(dir / "file", "a file, not a folder");
+  const ToolRun run =
+      RunTool(kRaceLog + " --quiet --now '2026-05-16 14:00:00' --data " + Quoted(dir / "file" / "data"));
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  EXPECT_NE(run.out.find("lumatafel-replay: result file " + (dir / "file" / "data").string() +
+                         "/2026.05.16/erg_Grosser_Preis_Finale_Rotax_Senior_DD2.txt not written: "),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("lumatafel-replay: key log "), std::string::npos) << run.out;
+
+  // The same replay into a folder that takes the files ends well.
+  const ToolRun good = RunTool(kRaceLog + " --quiet --now '2026-05-16 14:00:00' --data " + Quoted(dir / "data"));
+  EXPECT_EQ(good.exitCode, 0) << good.out;
+  EXPECT_EQ(good.out, "273 lines decoded from 11501 bytes\n");
+}
+
+TEST(ReplayTool, TheKeyLogsDailyFolderIsTheReplaysDay) {
+  testing::TempDir dir;
+  const ToolRun run = RunTool(kRaceLog + " --quiet --now '2024-01-02 14:00:00' --data " + Quoted(dir / "data"));
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_TRUE(fs::exists(dir / "data" / "2024-01-02" / "Tasten240102.txt"));
+  EXPECT_TRUE(fs::exists(dir / "data" / "2024.01.02" / "erg_Grosser_Preis_Finale_Rotax_Senior_DD2.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data"), fs::directory_iterator{}), 2);
+}
+
+TEST(ReplayTool, PictureTakesItsSizeFromTheSettingsAndTheOptions) {
+  struct Case {
+    const char* what;
+    const char* screenSettings;  // the keys of "[Bildschirm 1]"
+    const char* options;
+    int exitCode;
+    std::pair<int, int> size;
+  };
+  const Case cases[] = {
+      {"whole monitor", "Relativ=1", "", 0, {1920, 1080}},
+      {"right half of the monitor", "Relativ=3", "", 0, {960, 1080}},
+      {"whole monitor of a given size", "Relativ=1", "--width 1280 --height 720", 0, {1280, 720}},
+      {"absolute placement", "Breite=800\r\nH\xF6he=600", "", 0, {800, 600}},
+      {"absolute placement, the settings' default size", "Relativ=0", "", 0, {640, 480}},
+      {"a width of 0", "Breite=0", "", 1, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    fs::create_directories(dir / "config");
+    testing::WriteBytes(dir / "config" / "Lumatafel.ini",
+                        std::string("[Bildschirm 1]\r\n") + c.screenSettings + "\r\nMeisterschaft anzeigen=T\r\n");
+    const ToolRun run = RunTool(kRaceLog + " --quiet --settle 1 --png " + Quoted(dir / "race.png") + " --config " +
+                                Quoted(dir / "config") + " " + c.options);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+    EXPECT_EQ(PngSize(dir / "race.png"), c.size);
+    if (c.exitCode != 0) {
+      EXPECT_NE(run.out.find("give --width and --height"), std::string::npos) << run.out;
+    }
+  }
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ bool RefusingClockSetter::SetTime(int, int, int, ClockSetError* error) {
   return false;
 }
 
-HeadlessFeed::HeadlessFeed(const std::string& dataFolder) {
+HeadlessFeed::HeadlessFeed(const std::string& dataFolder, std::optional<LocalDateTime> start) {
+  if (start) m_loop.clock().SetNow(*start);
   m_settings.dataFolder = dataFolder;
   m_context =
       std::make_unique<FeedContext>(m_state, m_settings, m_screens, m_bigDisplays, m_shell, m_panels, m_dialogs,
@@ -62,9 +63,8 @@ HeadlessFeed::HeadlessFeed(const std::string& dataFolder) {
     char day[16];
     std::snprintf(day, sizeof day, "%04d-%02d-%02d/", today.year, today.month, today.day);
     m_keyLog.SetDailyFolder(dataFolder + day);
-    std::string error;
-    if (!MakeFolder(AnsiToPath(dataFolder + day), &error))
-      m_dialogs.Message(error, "Datenverzeichnis", MessageIcon::Error);
+    // A folder that cannot be made is one of the WriteFailures the tool reports at its end.
+    MakeFolder(AnsiToPath(dataFolder + day), &m_dailyFolderError);
     m_keyLog.Enable();
   }
   m_decoder = std::make_unique<FeedDecoder>(*m_context);
@@ -72,6 +72,18 @@ HeadlessFeed::HeadlessFeed(const std::string& dataFolder) {
 }
 
 HeadlessFeed::~HeadlessFeed() = default;
+
+std::vector<std::string> HeadlessFeed::WriteFailures() const {
+  std::vector<std::string> failures;
+  if (!m_dailyFolderError.empty()) failures.push_back("daily folder: " + AnsiToUtf8(m_dailyFolderError));
+  if (m_keyLog.DroppedLines() > 0)
+    failures.push_back("key log " + AnsiToUtf8(m_keyLog.FilePath()) + ": " + std::to_string(m_keyLog.DroppedLines()) +
+                       " line(s) not written: " + AnsiToUtf8(m_keyLog.LastError()));
+  for (const RaceState::UnwrittenResultFile& file : m_state.unwrittenResultFiles)
+    failures.push_back("result file " + AnsiToUtf8(file.folder + file.name) +
+                       " not written: " + AnsiToUtf8(file.error));
+  return failures;
+}
 
 LineDecoder& HeadlessFeed::decoder() {
   return *m_decoder;

@@ -3,6 +3,7 @@
 // result file on the virtual event loop. The replay tool, the fuzzer and the benchmarks run on it.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,14 @@ class RefusingClockSetter : public SystemClockSetter {
 class HeadlessFeed {
  public:
   /// `dataFolder` (Windows-1252, "/" at its end) receives result files and the key log; empty: none.
-  explicit HeadlessFeed(const std::string& dataFolder = "");
+  /// The virtual clock starts at `start` (default: the loop's own start), and the key log's daily
+  /// folder is that day's.
+  explicit HeadlessFeed(const std::string& dataFolder = "", std::optional<LocalDateTime> start = std::nullopt);
   ~HeadlessFeed();
+
+  /// What could not be written to the data folder so far, one UTF-8 text each: the daily folder, the
+  /// key log's dropped lines, the result files still unwritten. Empty when everything got written.
+  std::vector<std::string> WriteFailures() const;
 
   InputPipeline& pipeline() { return *m_pipeline; }
   RaceState& state() { return m_state; }
@@ -89,6 +96,7 @@ class HeadlessFeed {
   std::unique_ptr<FeedContext> m_context;
   std::unique_ptr<FeedDecoder> m_decoder;
   std::unique_ptr<InputPipeline> m_pipeline;
+  std::string m_dailyFolderError;  ///< Windows-1252
 };
 
 }  // namespace lumatafel

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "feed/log_replay.h"
 #include "feed/state_json.h"
@@ -30,13 +31,17 @@ constexpr const char* kUsage =
     "  --lines            print every line handed to the decoder, one per output line\n"
     "                     (Windows-1252 bytes followed by LF)\n"
     "  --state-json       print the race state at the end as JSON (UTF-8)\n"
-    "  --data DIR         data directory for result files and the key log (default: none written)\n"
+    "  --data DIR         data directory for result files and the key log (default: none written);\n"
+    "                     a file that cannot be written there is named on stderr and the exit\n"
+    "                     status is 1\n"
     "  --now 'YYYY-MM-DD hh:mm:ss'\n"
     "                     the local time the replay starts at (default: now)\n"
     "  --png FILE         draw output screen 1 into a PNG as it stands a while after the replay\n"
     "    --settle SECONDS   how long the screen runs on after the last line (default 10)\n"
     "    --width N          screen width in pixels (default: from --config, else 1920)\n"
     "    --height N         screen height in pixels (default: from --config, else 1080)\n"
+    "                       Without --width, settings that place the screen on a part of the\n"
+    "                       monitor (\"Relativ\") find a monitor of 1920 x 1080\n"
     "    --config DIR       take the screen's settings from DIR/Lumatafel.ini (only read)\n"
     "    --layout FILE      layout file (default: the one --config names, else the shipped\n"
     "                       default-cs.ini); it is only read\n"
@@ -146,10 +151,6 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (!dataDir.empty() && dataDir.back() != '/') dataDir += '/';
-  lumatafel::HeadlessFeed feed(lumatafel::Utf8ToAnsi(dataDir));
-  feed.dialogs().verbose = !quiet;
-  feed.panels().verbose = verbose && !quiet;
   lumatafel::LocalDateTime start;
   if (!now.empty()) {
     if (!ParseNow(now, start)) {
@@ -162,7 +163,11 @@ int main(int argc, char** argv) {
     localtime_r(&t, &local);
     start = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
   }
-  feed.loop().clock().SetNow(start);
+  if (!dataDir.empty() && dataDir.back() != '/') dataDir += '/';
+  // The clock is set before the feed makes its daily folder: the key log belongs to the replay's day.
+  lumatafel::HeadlessFeed feed(lumatafel::Utf8ToAnsi(dataDir), start);
+  feed.dialogs().verbose = !quiet;
+  feed.panels().verbose = verbose && !quiet;
 
   // The screen is there before the first line, so it is drawn as the feed goes, like the program's.
 #ifdef LUMATAFEL_REPLAY_PNG
@@ -210,13 +215,11 @@ int main(int argc, char** argv) {
   replay.RunToEnd(feed.pipeline());
   feed.loop().runPending();
 
+  std::vector<std::string> failures;
 #ifdef LUMATAFEL_REPLAY_PNG
   if (screen) {
     std::string error;
-    if (!screen->SavePng(&error)) {
-      std::fprintf(stderr, "lumatafel-replay: %s\n", error.c_str());
-      return 1;
-    }
+    if (!screen->SavePng(&error)) failures.push_back(error);
   }
 #endif
   if (stateJson) {
@@ -226,5 +229,10 @@ int main(int argc, char** argv) {
     std::fprintf(stdout, "%lu lines decoded from %llu bytes\n", tee.count,
                  static_cast<unsigned long long>(replay.TotalBytes()));
   }
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  // A result or a key log line that did not reach the data folder is an error of the replay, even
+  // with --quiet: scripts must not take a missing file for a run without results.
+  for (std::string& failure : feed.WriteFailures()) failures.push_back(std::move(failure));
+  for (const std::string& failure : failures) std::fprintf(stderr, "lumatafel-replay: %s\n", failure.c_str());
+  const bool flushed = std::fflush(stdout) == 0;
+  return flushed && failures.empty() ? 0 : 1;
 }

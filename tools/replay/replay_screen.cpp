@@ -37,12 +37,18 @@ class FontsWithoutDialog : public FontCatalog {
   QtFonts m_fonts;
 };
 
+// The screen a replay draws when neither the options nor the settings give a size, and the monitor
+// that settings placing the screen on a part of it ("Relativ") find.
+constexpr int kDefaultWidth = 1920;
+constexpr int kDefaultHeight = 1080;
+
 class QtReplayScreen : public ReplayScreen {
  public:
   QtReplayScreen(int& argc, char** argv, HeadlessFeed& feed, const ReplayScreenOptions& options)
       : m_options(options),
         m_app(argc, argv),
-        m_monitors({{0, 0, options.width, options.height}}),
+        m_monitors({{0, 0, options.width > 0 ? options.width : kDefaultWidth,
+                     options.height > 0 ? options.height : kDefaultHeight}}),
         m_layoutContext{feed.store(), m_catalogue, m_fonts, nullptr, nullptr},
         m_settingsContext{feed.store(), m_monitors, std::filesystem::path()},
         m_config(m_layoutContext, m_settingsContext),
@@ -91,9 +97,10 @@ class QtReplayScreen : public ReplayScreen {
       store.Write(settings::kAppName, section, "Relativ", "0");
       store.Write(settings::kAppName, section, "Position oben", "0");
       store.Write(settings::kAppName, section, "Position links", "0");
-      store.Write(settings::kAppName, section, "Breite", std::to_string(m_options.width > 0 ? m_options.width : 1920));
+      store.Write(settings::kAppName, section, "Breite",
+                  std::to_string(m_options.width > 0 ? m_options.width : kDefaultWidth));
       store.Write(settings::kAppName, section, "H\xF6he",
-                  std::to_string(m_options.height > 0 ? m_options.height : 1080));
+                  std::to_string(m_options.height > 0 ? m_options.height : kDefaultHeight));
     }
     store.Write(settings::kAppName, section, "Einstellung", PathToAnsi(copy));
     std::string layoutError;
@@ -102,6 +109,11 @@ class QtReplayScreen : public ReplayScreen {
       return false;
     }
     const ScreenSettings& placed = m_config.Settings(0);
+    if (placed.Breite < 16 || placed.Hoehe < 16 || placed.Breite > 16384 || placed.Hoehe > 16384) {
+      *error = "the settings give output screen 1 a size of " + std::to_string(placed.Breite) + " x " +
+               std::to_string(placed.Hoehe) + " pixels; give --width and --height (16 to 16384)";
+      return false;
+    }
     m_size = QSize(placed.Breite, placed.Hoehe);
     m_screen = std::make_unique<frmRenndaten>(m_context, m_windows.CreateWindow("Renndaten 1"), 0);
     m_screen->FormInit(0, 0);

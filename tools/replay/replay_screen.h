@@ -10,6 +10,8 @@ namespace lumatafel {
 
 class HeadlessFeed;
 
+/// Settings that place the screen on a part of the monitor ("Relativ") find a monitor of 1920 x 1080
+/// (a given `height` or `width` replaces its own).
 struct ReplayScreenOptions {
   std::string pngPath;  ///< where the picture goes (UTF-8 path)
   int width = 0;        ///< screen size in pixels; 0: from the settings, else 1920 x 1080
