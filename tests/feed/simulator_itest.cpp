@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -159,6 +160,74 @@ TEST(Simulator, SeedDecidesTheMeetingAndTheWholeMeetingEndsWithTheRace) {
   EXPECT_EQ(RunCommand(SimulatorPath() + " --help").exitCode, 0);
 }
 
+TEST(Simulator, CommandsStandWhereTheDecoderReadsThem) {
+  testing::TempDir dir;
+  const std::string log = (dir / "race.log").string();
+  ASSERT_EQ(RunCommand(SimulatorPath() + " --date 05/16/2026 --seed 1 --file " + log).exitCode, 0);
+  const std::vector<std::string> lines = DecodedLines(testing::ReadBytes(log));
+  auto first = [&](const std::string& start) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].rfind(start, 0) == 0) return i;
+    return lines.size();
+  };
+
+  // ">VERSION": the version right after the keyword, as it is compared.
+  EXPECT_EQ(lines.at(0), ">VERSION5.7");
+
+  // ">STARTGRID": one separator, then the grid order the "D" records set up, split at ";".
+  const size_t grid = first(">STARTGRID");
+  ASSERT_LT(grid, lines.size());
+  std::vector<int> order;
+  std::istringstream fields(lines[grid].substr(11));
+  for (std::string field; std::getline(fields, field, ';');) order.push_back(std::stoi(field));
+  const ToolRun state = RunCommand(std::string(LUMATAFEL_REPLAY_TOOL) + " " + log + " --state-json --quiet");
+  const QJsonArray gridSlots =
+      QJsonDocument::fromJson(QByteArray::fromStdString(state.out)).object()["competitorAtGridSlot"].toArray();
+  ASSERT_EQ(int(order.size()), 15);
+  ASSERT_EQ(gridSlots.size(), 15);
+  for (int slot = 0; slot < 15; ++slot) EXPECT_EQ(order[size_t(slot)], gridSlots[slot].toInt()) << "slot " << slot + 1;
+
+  // ">SG": the fields right after the keyword, split at ";". The feed up to the mark leaves it set,
+  // the whole feed (the kart has served it) cleared.
+  const size_t mark = first(">SG");
+  ASSERT_LT(mark, lines.size());
+  const std::string& sg = lines[mark];
+  ASSERT_TRUE(sg.ends_with(";S")) << sg;
+  const int kart = std::stoi(sg.substr(3));
+  EXPECT_EQ(sg, ">SG" + std::to_string(kart) + ";S");
+  std::string upToMark;
+  for (size_t i = 0; i <= mark; ++i) upToMark += "%" + lines[i] + "\r\n";
+  const std::string partLog = (dir / "part.log").string();
+  testing::WriteBytes(partLog, upToMark);
+  auto stopAndGo = [&](const std::string& path) {
+    const ToolRun run = RunCommand(std::string(LUMATAFEL_REPLAY_TOOL) + " " + path + " --state-json --quiet");
+    const QJsonArray competitors =
+        QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object()["competitors"].toArray();
+    return competitors.at(kart - 1).toObject()["stopAndGo"].toBool();
+  };
+  EXPECT_TRUE(stopAndGo(partLog));
+  EXPECT_FALSE(stopAndGo(log));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), ">SG" + std::to_string(kart) + ";"), lines.end());
+}
+
+TEST(Simulator, ANewerFeedVersionMakesTheDisplayWarn) {
+  testing::TempDir dir;
+  struct Case {
+    const char* version;
+    bool warns;
+  } const cases[] = {{"", false}, {"--feed-version 6.0", true}, {"--feed-version 5.8", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    const std::string log = (dir / "feed.log").string();
+    ASSERT_EQ(RunCommand(SimulatorPath() + " --seed 2 --competitors 5 --file " + log + " " + c.version).exitCode, 0);
+    // The replay answers messages on standard error.
+    const ToolRun replay = testing::RunCommand(std::string(LUMATAFEL_REPLAY_TOOL) + " " + log + " 2>&1");
+    EXPECT_EQ(replay.exitCode, 0);
+    EXPECT_EQ(replay.out.find("Versions-Konflikt") != std::string::npos, c.warns) << replay.out;
+  }
+  EXPECT_EQ(RunCommand(SimulatorPath() + " --file x --feed-version '6 0'").exitCode, 2);
+}
+
 TEST(Simulator, SerialLineCarriesTheFeedInCodePage850) {
   testing::TempDir dir;
   const std::string log = (dir / "feed.log").string();
@@ -235,12 +304,12 @@ TEST(Simulator, DataServerFeedsClientsAndAnswersTheServerSearch) {
       text.append(buffer, static_cast<size_t>(n));
     }
     close(fd);
-    EXPECT_EQ(text.rfind("%>VERSION 5.7\r\n%>CLEARBOARD\r\n", 0), 0u);
+    EXPECT_EQ(text.rfind("%>VERSION5.7\r\n%>CLEARBOARD\r\n", 0), 0u);
     EXPECT_NE(text.find("%S X\r\n"), std::string::npos);
   }
 
   // The line datagrams carry the feed from its first line.
-  EXPECT_EQ(ReceiveDatagram(lineSocket, 5000), "%>VERSION 5.7\r\n");
+  EXPECT_EQ(ReceiveDatagram(lineSocket, 5000), "%>VERSION5.7\r\n");
 
   const std::string search = "Hallo Server;Lumatafel;";
   sockaddr_in to{};

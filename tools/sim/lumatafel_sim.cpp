@@ -41,6 +41,8 @@ constexpr const char* kUsage =
     "  --classes N          1..3 (default 2)\n"
     "  --championship       a championship table after the race\n"
     "  --date MM/DD/YYYY    date of the time-of-day line \"u\" (default today)\n"
+    "  --feed-version V     the feed version the \">VERSION\" line announces (default 5.7); a newer one,\n"
+    "                       e.g. 6.0, makes the display program warn once\n"
     "\n"
     "Output (exactly one):\n"
     "  --file PATH          write the feed as a receive log, all at once\n"
@@ -136,6 +138,13 @@ int ParseArguments(int argc, char** argv, Options& o) {
       o.meeting.championship = true;
     } else if (arg == "--date") {
       if (!value(o.meeting.date) || o.meeting.date.size() != 10) return bad();
+    } else if (arg == "--feed-version") {
+      // One short word of digits, letters, "." and "-": a blank, a line end or a line marker ("%", "!")
+      // would break the line it stands in.
+      if (!value(o.meeting.feedVersion) || o.meeting.feedVersion.empty() || o.meeting.feedVersion.size() > 16 ||
+          o.meeting.feedVersion.find_first_not_of("0123456789.-abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") !=
+              std::string::npos)
+        return bad();
     } else if (arg == "--file") {
       if (!value(o.file)) return bad();
     } else if (arg == "--serial") {

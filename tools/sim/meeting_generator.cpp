@@ -39,6 +39,14 @@ std::string Num(long long value) {
 }
 
 /// "hh:mm:ss" of a time of day given in seconds.
+/// The fields of a ">SG" or ">STARTGRID" record joined by ";", as the decoder splits them. The
+/// decoder reads ">SG"'s fields from right after the keyword and ">STARTGRID"'s after one separator.
+std::string Fields(const std::vector<std::string>& fields) {
+  std::string text;
+  for (const std::string& field : fields) text += (text.empty() ? "" : ";") + field;
+  return text;
+}
+
 std::string ClockText(long long seconds) {
   char text[16];
   std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", (seconds / 3600) % 24, (seconds / 60) % 60, seconds % 60);
@@ -159,7 +167,8 @@ class RunBuilder {
   long long Stamp(long long ms) const { return m_startClock * 1000LL + ms; }
 
   void Header(char letter, const std::string& title, const std::string& lLine, const std::string& iLine) {
-    Emit(0, ">VERSION 5.7");
+    // The version follows the keyword without a blank: the decoder compares the text from there.
+    Emit(0, ">VERSION" + m_options.feedVersion);
     Emit(0, ">CLEARBOARD");
     Emit(0.2, std::string("K") + letter + " " + title);
     Emit(0.3, lLine);
@@ -175,9 +184,9 @@ class RunBuilder {
            "D " + Num(d.number) + " " + d.startNumber + " " + Num(d.tag) + " " + d.NameBlock() + " " + Num(slot));
     }
     // The grid page shows the grid in this order; the list repeats what the "D" lines set up.
-    std::string order;
-    for (int slot = 1; slot <= Count(); ++slot) order += (slot > 1 ? ";" : "") + Num(D(m_gridOrder[slot - 1]).number);
-    Emit(at + 0.1 * Count() + 0.5, ">STARTGRID " + order);
+    std::vector<std::string> order;
+    for (int slot = 1; slot <= Count(); ++slot) order.push_back(Num(D(m_gridOrder[slot - 1]).number));
+    Emit(at + 0.1 * Count() + 0.5, ">STARTGRID " + Fields(order));
   }
 
   void ShuffleGrid() {
@@ -409,7 +418,7 @@ class RunBuilder {
           break;
         case Ev::PitOut:
           EmitRun(e.ms, ">PIT 0 " + Num(c) + " " + Num(Stamp(e.ms)));
-          EmitRun(e.ms, ">SG " + Num(c) + ";");
+          EmitRun(e.ms, ">SG" + Fields({Num(c), ""}));
           break;
         case Ev::Out: {
           m_out[c] = true;
@@ -454,7 +463,7 @@ class RunBuilder {
           }
           if (m_laps[c] == 1 && !sgAnnounced && c != sgKart) {
             sgAnnounced = true;
-            EmitRun(e.ms, ">SG " + Num(sgKart) + ";S");
+            EmitRun(e.ms, ">SG" + Fields({Num(sgKart), "S"}));
             EmitRun(e.ms, ">" + Ansi("MELDUNGalle\\10\\Stop and Go für Startnummer ") + D(sgKart).startNumber +
                               Ansi(" (Frühstart)"));
           }

@@ -20,6 +20,8 @@ struct MeetingOptions {
   int classes = 2;            ///< 1..3
   bool championship = false;  ///< append a championship table after the run
   std::string date;           ///< "MM/DD/YYYY" for the time-of-day line "u"; empty sends none
+  /// The version the ">VERSION" line announces.
+  std::string feedVersion = "5.7";
 };
 
 /// One record line without its marker and CR LF (Windows-1252 bytes), and when it is sent.
