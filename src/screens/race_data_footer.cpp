@@ -172,13 +172,7 @@ void frmRenndaten::StartMessage(const std::string& text, bool keywordColours) {
   const std::string unit = " * " + text;
   const TwipsRect strip = scene.At(m_messageStrip).rect;
   const CellFont& font = scene.At(m_tickerPanel[0]).font;
-  // One text at least as wide as the strip: the two panels then always cover it between them.
-  const int32_t unitWidth = m_window->TextWidth(font, unit);
-  std::string shown = unit;
-  if (unitWidth > 0 && strip.width > unitWidth) {
-    for (int32_t n = strip.width / unitWidth; n > 1; --n) shown += unit;
-    while (m_window->TextWidth(font, shown) < strip.width) shown += unit;
-  }
+  const std::string shown = TickerText(unit, font, strip.width);
   const int32_t width = std::max<int32_t>(1, m_window->TextWidth(font, shown));
 
   int32_t left = strip.width / 3;
@@ -194,6 +188,27 @@ void frmRenndaten::StartMessage(const std::string& text, bool keywordColours) {
   scene.SetVisible(m_messageStrip, true);
   // The ticker covers the bottom row, whatever was brought in front there since the layout.
   BringToFrontUnderClock(m_messageStrip);
+}
+
+std::string frmRenndaten::TickerText(const std::string& unit, const CellFont& font, int32_t stripWidth) const {
+  // One text at least as wide as the strip: the two panels then always cover it between them. The
+  // repeats are counted from the unit's width and the whole text is measured only a few times, and
+  // both are bounded: a strip wider than any screen, or a font system whose widths stop growing,
+  // must not keep the program measuring an ever longer text.
+  std::string shown = unit;
+  const int32_t unitWidth = m_window->TextWidth(font, unit);
+  if (unit.empty() || unitWidth <= 0 || stripWidth <= unitWidth) return shown;
+  const size_t maxRepeats = std::max<size_t>(1, kTickerTextMaxBytes / unit.size());
+  size_t repeats = std::min<size_t>(size_t(stripWidth / unitWidth), maxRepeats);
+  shown.reserve(repeats * unit.size());
+  for (size_t n = 1; n < repeats; ++n) shown += unit;
+  // Kerning and rounding may leave the repeated text a little short of the strip.
+  for (int extra = 0; extra < kTickerTextMaxTopUps && repeats < maxRepeats; ++extra) {
+    if (m_window->TextWidth(font, shown) >= stripWidth) break;
+    shown += unit;
+    ++repeats;
+  }
+  return shown;
 }
 
 void frmRenndaten::TickerStep() {

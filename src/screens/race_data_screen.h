@@ -446,6 +446,11 @@ class frmRenndaten : public OutputScreen {
 
   // race_data_footer.cpp
   std::string ClockText();
+  /// The ticker's text: `unit` repeated until it is at least `stripWidth` twips wide in `font`, within
+  /// kTickerTextMaxBytes.
+  std::string TickerText(const std::string& unit, const CellFont& font, int32_t stripWidth) const;
+  static constexpr size_t kTickerTextMaxBytes = 16384;
+  static constexpr int kTickerTextMaxTopUps = 8;
   /// Places drawn by the footer lines: the line cell of row Zeilenzahl - 1 and the footer strip.
   static constexpr int kFooterPlaces = 2;
   /// The text each place got last; empty until drawn, and forgotten when the layout places the
