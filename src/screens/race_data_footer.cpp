@@ -38,7 +38,7 @@ void frmRenndaten::SetAdvertisingLines() {
     const CellId line = LineCell(row);
     if (line == kNoCell) continue;
     const std::string& text = m_layout.WerbungText[size_t(k - 1)];
-    scene.SetText(line, NoBreakSpaces(text));
+    WriteFitted(line, NoBreakSpaces(text), m_textFont);
     scene.SetAlign(line, CellAlign::Center);
     scene.SetForeColor(line, Colour(colour_role::kSfMovenda));
     scene.SetVisible(line, !text.empty());
@@ -66,7 +66,7 @@ void frmRenndaten::OnTimerKart() {
     if (line == kNoCell) continue;
     const Cell& cell = scene.At(line);
     if (!cell.visible || cell.text.empty()) continue;
-    scene.SetText(line, NoBreakSpaces(m_advertisingCounter != 0 ? second : first));
+    WriteFitted(line, NoBreakSpaces(m_advertisingCounter != 0 ? second : first), m_textFont);
     BringToFrontUnderClock(line);
     if (const CellId picture = LaptimePicture(row); picture != kNoCell) scene.SetVisible(picture, false);
   }
@@ -100,7 +100,7 @@ void frmRenndaten::FussZeilenDarstellen(int Flag) {
   // message draws it.
   const std::string& last = lines.back();
   if (!m_MeldungOK && changed(kStripPlace, last)) {
-    scene.SetText(m_footerStrip, NoBreakSpaces(last));
+    WriteFitted(m_footerStrip, NoBreakSpaces(last), m_textFont);
     scene.SetAlign(m_footerStrip, CellAlign::Left);
     scene.SetVisible(m_footerStrip, true);
     m_footerDrawn[kStripPlace] = last;
@@ -112,7 +112,7 @@ void frmRenndaten::FussZeilenDarstellen(int Flag) {
     const CellId line = LineCell(row);
     if (line != kNoCell) {
       const int align = L.FusszeileAusrichtung;
-      scene.SetText(line, NoBreakSpaces(lines.front()));
+      WriteFitted(line, NoBreakSpaces(lines.front()), m_textFont);
       scene.SetAlign(line, align >= 0 && align <= 2 ? CellAlign(align) : CellAlign::Left);
       scene.SetForeColor(line, Colour(colour_role::kSfFusszeile));
       scene.SetVisible(line, true);

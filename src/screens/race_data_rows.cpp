@@ -70,7 +70,7 @@ std::string frmRenndaten::LapsText(int laps) const {
 
 void frmRenndaten::SetText(int row, int column, std::string_view text) {
   const CellId cell = ColumnCell(row, column);
-  if (cell != kNoCell) SceneRef().SetText(cell, text);
+  if (cell != kNoCell) WriteFitted(cell, text, column == column::kPfeile ? m_arrowFont : m_textFont);
 }
 
 void frmRenndaten::SetFore(int row, int column, Rgb colour) {
@@ -88,7 +88,9 @@ void frmRenndaten::DrawLaptime(int row, const std::string& text) {
   if (picture == kNoCell) return;
   CellScene& scene = SceneRef();
   const int32_t width = scene.At(picture).rect.width;
-  const int32_t textWidth = m_window->TextWidth(m_textFont, text);
+  const CellFont font = m_window->FittingFont(m_textFont, text, width);
+  scene.SetFont(picture, font);
+  const int32_t textWidth = m_window->TextWidth(font, text);
   int32_t left = 0;
   switch (m_layout.Ausrichtung[column::kLaptime]) {
     case kAlignRight:
@@ -390,6 +392,7 @@ void frmRenndaten::ScrollRowsUp() {
       if (to == kNoCell || from == kNoCell) continue;
       const Cell& source = scene.At(from);
       scene.SetText(to, source.text);
+      scene.SetFont(to, source.font);  // the size its text fits in: the rows' columns are alike
       scene.SetForeColor(to, source.foreColor);
       // A plain zebra background stays the zebra colour of the row the text moves into.
       scene.SetBackColor(to, source.backColor == RowCellBack(i + 1) ? RowCellBack(i) : source.backColor);

@@ -307,6 +307,11 @@ class frmRenndaten : public OutputScreen {
   /// Brings a cell of the table or the bottom row in front, keeping the clock in front of it: the
   /// bottom row's line and strips reach under the clock's left edge.
   void BringToFrontUnderClock(CellId cell);
+  /// Writes `text` into a text cell in `font`, or smaller where it is wider than the cell: a text is
+  /// never cut (a right-aligned time would lose its first digits).
+  void WriteFitted(CellId cell, std::string_view text, const CellFont& font);
+  /// Gives a text cell `font`, or the smaller size in which its text fits its width.
+  void FitFont(CellId cell, const CellFont& font);
   void LayoutStep(int Z);
   void PlaceColumns();
   void FontAndColourStep();
