@@ -738,5 +738,68 @@ TEST_F(RaceDataRows, CompetitorRecordsFromTheFeedFillAndReorderTheRows) {
   EXPECT_EQ(Text(3, column::kPlatz), "3");
 }
 
+// A feed without timing points ("Q"): the line is the only place where gains and losses are counted.
+// A kart that keeps its place at the line shows the plain highlight, lap after lap; one that lost two
+// places since its last passing shows the loss colours at this passing only.
+TEST_F(RaceDataRows, WithoutTimingPointsAKartThatKeepsItsPlaceShowsNoLossOrGain) {
+  frmRenndaten& s = Screen();
+  tb.screens[0] = &s;
+  FeedDecoder decoder(tb.feed);
+  const char* names[] = {"", "Alpha", "Beta", "Gamma", "Delta"};
+  for (int c = 1; c <= 4; ++c) {
+    decoder.DecodeLine("A " + std::to_string(c) + " " + std::to_string(10 * c) + " 0 " + names[c] + "\\\\\\\\1\\ 0 4 " +
+                       std::to_string(c) + " 0 0 0 0 0 0");
+  }
+  // A line passing: competitor, position, lap; the reference position the timing program sends is 0.
+  const auto passing = [&](int c, int p, int lap) {
+    decoder.DecodeLine("T " + std::to_string(c) + " " + std::to_string(10 * c) + " 0 0 4 " + std::to_string(p) + " " +
+                       std::to_string(lap * 60000 + c * 1000) + " 60000 " + std::to_string(lap) + " 0 60000 1");
+  };
+  enum Shown { kPlain, kGain, kLoss };
+  const auto shown = [&](int c) {
+    const Cell& name = CellAt(s.RowOfPosition(tb.state.position[size_t(c)]), column::kName);
+    if (name.foreColor == RoleColour(colour_role::kSfPlatzverlust) &&
+        name.backColor == RoleColour(colour_role::kHgPlatzverlust))
+      return kLoss;
+    if (name.foreColor == RoleColour(colour_role::kSfPlatzgewinn) &&
+        name.backColor == RoleColour(colour_role::kHgPlatzgewinn))
+      return kGain;
+    EXPECT_EQ(name.foreColor, ColumnColour(column::kName)) << names[c];
+    return kPlain;
+  };
+  struct Passing {
+    int c, position, lap;
+    Shown expected;
+  };
+  const Passing laps[] = {
+      // Lap 1: everyone keeps the place of the grid.
+      {1, 1, 1, kPlain},
+      {2, 2, 1, kPlain},
+      {3, 3, 1, kPlain},
+      {4, 4, 1, kPlain},
+      // Lap 2: Gamma and Delta pass Beta at the line; Beta comes through two places down.
+      {1, 1, 2, kPlain},
+      {3, 2, 2, kPlain},
+      {4, 3, 2, kPlain},
+      {2, 4, 2, kLoss},
+      // Laps 3 and 4: everyone keeps the place of lap 2.
+      {1, 1, 3, kPlain},
+      {3, 2, 3, kPlain},
+      {4, 3, 3, kPlain},
+      {2, 4, 3, kPlain},
+      {1, 1, 4, kPlain},
+      {3, 2, 4, kPlain},
+      {4, 3, 4, kPlain},
+      {2, 4, 4, kPlain},
+  };
+  for (const Passing& p : laps) {
+    SCOPED_TRACE(std::string(names[p.c]) + " in lap " + std::to_string(p.lap));
+    passing(p.c, p.position, p.lap);
+    ASSERT_EQ(tb.state.position[size_t(p.c)], p.position);
+    ASSERT_EQ(HighlightOf(p.c), 255);
+    EXPECT_EQ(shown(p.c), p.expected);
+  }
+}
+
 }  // namespace
 }  // namespace lumatafel::testing
