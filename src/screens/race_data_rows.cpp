@@ -564,9 +564,11 @@ void frmRenndaten::LapTimeZeigen() {
     const CellId picture = LaptimePicture(row);
     if (picture == kNoCell || scene.At(picture).pictureText == text) continue;
     if (m_sliding) {
+      // The frame carries the highlight; the picture shows it through, so that it can never keep a
+      // colour of its own once the highlight has ended or the row has slid into another zebra colour.
       const Rgb back = HighlightColour(RowBack(row), Colour(colour_role::kHgGezaehlterFahrer), Highlight(c));
       if (const CellId frame = RowFrame(row); frame != kNoCell) scene.SetBackColor(frame, back);
-      scene.SetBackColor(picture, back);
+      scene.SetBackColor(picture, RowCellBack(row));
     }
     DrawLaptime(row, text);
   }
@@ -588,13 +590,16 @@ void frmRenndaten::MarkierungShow() {
     SetHighlight(c, 0);
     const int p = PositionOf(c);
     if (p < 1 || !OnPage(p)) continue;
+    const int row = RowOfPosition(p);
     if (m_sliding) {
-      const int row = RowOfPosition(p);
-      if (const CellId frame = RowFrame(row); frame != kNoCell)
-        SceneRef().SetBackColor(frame, NameColoursOf(row, c).back);
+      // The row may be sliding: it is not written anew, but every colour the highlight gave it goes
+      // back -- the frame's, the name's gain or loss font colour, the lap clock picture's.
+      WriteNameCell(row, c);
     } else {
       FillRow(c, p);
     }
+    if (const CellId picture = LaptimePicture(row); picture != kNoCell)
+      SceneRef().SetBackColor(picture, RowCellBack(row));
   }
   // With no highlight left the display timer need not look again until the next line passing.
   if (!highlightsLeft) m_Marker = false;

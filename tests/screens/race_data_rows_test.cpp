@@ -169,6 +169,51 @@ TEST_F(RaceDataRows, TheDisplayTimerFadesHighlightsAndEndsThemAfterTheDisplayTim
   EXPECT_FALSE(s.Marker());
 }
 
+// A highlight that shows a gain ends: every cell of the row has its normal colours again, also the
+// name's font colour and the lap clock picture whose text ("Stop&Go") does not change.
+TEST_F(RaceDataRows, WhenAHighlightEndsEveryCellOfTheRowReturnsToItsNormalColours) {
+  for (const bool sliding : {false, true}) {
+    SCOPED_TRACE(sliding ? "row sliding" : "plain rows");
+    tb.settings.rowSliding = sliding;
+    screen.reset();
+    frmRenndaten& s = Screen();
+    Rank(5, 3);
+    Name(5, "Muster");
+    Laps(5, 4, 250000, 62000);
+    RaceState& st = tb.state;
+    st.raceStateReady = true;
+    st.stopAndGo[5] = 1;
+    st.referencePosition[5] = 5;
+    st.positionChange[5] = -2;  // 5th to 3rd: a gain
+    tb.loop.advance(10000);
+    st.lastPassingStamp[5] = RoundToInt32(tb.stopwatch.pSplit() * 1000);
+    HighlightOf(5) = 255;
+    s.SetMarker(true);
+    s.ZeigeFahrer(5);
+    tb.loop.advance(1000);  // a slide has ended
+    s.LapTimeZeigen();
+    const int row = 3;
+    const auto picture = [&]() -> const Cell& { return Scene().At(s.LaptimePicture(row)); };
+    ASSERT_EQ(picture().pictureText, "Stop&Go");
+    EXPECT_EQ(CellAt(row, column::kName).foreColor, RoleColour(colour_role::kSfPlatzgewinn));
+
+    tb.loop.advance(5000);
+    s.MarkierungShow();
+    ASSERT_EQ(HighlightOf(5), 0);
+    s.LapTimeZeigen();                                     // the lap clock's text stays "Stop&Go": nothing redraws it
+    const Rgb rowBack = RoleColour(colour_role::kHgHell);  // row 3 is odd
+    EXPECT_EQ(CellAt(row, column::kName).foreColor, ColumnColour(column::kName));
+    if (sliding) {
+      EXPECT_EQ(Scene().At(s.RowFrame(row)).backColor, rowBack);
+      EXPECT_EQ(CellAt(row, column::kName).backColor, std::nullopt);  // the frame's colour shows through
+      EXPECT_EQ(picture().backColor, std::nullopt);
+    } else {
+      EXPECT_EQ(CellAt(row, column::kName).backColor, rowBack);
+      EXPECT_EQ(picture().backColor, rowBack);
+    }
+  }
+}
+
 // --- Lap cells --------------------------------------------------------------------------------------
 
 TEST_F(RaceDataRows, BestAndLastLapColoursMarkOwnAndOverallBestLaps) {
