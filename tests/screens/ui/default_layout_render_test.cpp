@@ -187,47 +187,39 @@ TEST(DefaultLayoutRendering, EveryTextReadsAndTheTimesFitTheirColumnsOnCommonScr
   }
 }
 
-// A right-aligned time in a column too narrow for it keeps its first digit: it is drawn smaller.
-TEST(DefaultLayoutRendering, ATextWiderThanItsCellIsDrawnSmallerAndWhole) {
-  FeedTestbed tb;
-  DisplaySettings display;
-  testing::MemoryScreenConfig config;
-  Translator translator;
-  RaceDataContext ctx{tb.state,       tb.settings, display,      translator, tb.shell,
-                      tb.bigDisplays, tb.loop,     tb.stopwatch, config,     {}};
-  config.settings[0].Breite = 1280;
-  config.settings[0].Hoehe = 720;
-  constexpr Rgb kBack = 0x400000, kTimeColour = 0x00FFFF;
-  ScreenLayout layout = testing::RaceLayout();
-  layout.Farben[colour_role::kHgNormal] = layout.Farben[colour_role::kHgHell] = int32_t(kBack);
-  testing::PlaceColumn(layout, column::kDifferenz, 0, 1, 400);
-  testing::PlaceColumn(layout, column::kAbstand, 0, 1, 400);
-  testing::PlaceColumn(layout, column::kGesamtzeit, 8, 1, 450, "Zeit");
-  layout.Farbe[column::kGesamtzeit] = int32_t(kTimeColour);
-  config.layouts[0] = layout;
-  config.byKind.emplace(1, layout);
-  ResetRaceState(tb.state, 5, false);
-  tb.state.competitorCount = 5;
-  tb.state.runKind = 4;
-  tb.state.position[1] = 1;
-  tb.state.competitorAtPosition[1] = 1;
-  tb.state.rankedCount = 1;
-  tb.state.activeInRun[1] = 1;
-  tb.state.lapData[1].laps = 13;
-  tb.state.lapData[1].totalTime = 720138;
-
+// The race data window of the test fixture on a Qt cell window.
+class QtRaceData : public testing::RaceDataTest {
+ protected:
+  frmRenndaten& QtScreen() {
+    config.byKind.emplace(1, config.layouts[0]);
+    screen = std::make_unique<frmRenndaten>(ctx, windows.CreateWindow("Renndaten 1"), 0);
+    screen->RennenZeigen(1);
+    return *screen;
+  }
   QtCellWindowFactory windows;
-  frmRenndaten screen(ctx, windows.CreateWindow("Renndaten 1"), 0);
-  screen.RennenZeigen(1);
-  screen.FahrerAnzeigen(1, 1);
-  const Cell& time = screen.Scene().At(screen.ColumnCell(1, column::kGesamtzeit));
-  ASSERT_EQ(time.text, "12:00.138");
-  ASSERT_GT(screen.Window().TextWidth(screen.TextFont(), time.text), time.rect.width) << "the case needs a narrow cell";
-  EXPECT_LT(time.font.points, screen.TextFont().points);
+};
 
-  // Drawn: the cell's first and last pixel columns show only the row, the digits lie between them.
-  const QImage image = RenderScene(screen.Scene(), QSize(1280, 720));
-  const QRect cell = TwipsToPixels(screen.Scene().WindowRect(screen.ColumnCell(1, column::kGesamtzeit)));
+// A right-aligned time in a column too narrow for it keeps its first digit: it is drawn smaller.
+TEST_F(QtRaceData, ATextWiderThanItsCellIsDrawnSmallerAndWhole) {
+  Settings().Breite = 1280;
+  Settings().Hoehe = 720;
+  constexpr Rgb kBack = 0x400000;
+  Layout().Farben[colour_role::kHgNormal] = Layout().Farben[colour_role::kHgHell] = int32_t(kBack);
+  testing::PlaceColumn(Layout(), column::kDifferenz, 0, 1, 400);
+  testing::PlaceColumn(Layout(), column::kAbstand, 0, 1, 400);
+  testing::PlaceColumn(Layout(), column::kGesamtzeit, 8, 1, 450, "Zeit");
+  Rank(1, 1);
+  Laps(1, 13, 720138, 55000);
+  frmRenndaten& s = QtScreen();
+  s.FahrerAnzeigen(1, 1);
+  const Cell& time = s.Scene().At(s.ColumnCell(1, column::kGesamtzeit));
+  ASSERT_EQ(time.text, "12:00.138");
+  ASSERT_GT(s.Window().TextWidth(s.TextFont(), time.text), time.rect.width) << "the case needs a narrow cell";
+  EXPECT_LT(time.font.points, s.TextFont().points);
+
+  // Drawn: the cell's first pixel column shows only the row, the digits lie right of it.
+  const QImage image = RenderScene(s.Scene(), QSize(1280, 720));
+  const QRect cell = TwipsToPixels(s.Scene().WindowRect(s.ColumnCell(1, column::kGesamtzeit)));
   int ink = 0;
   for (int y = cell.top(); y <= cell.bottom(); ++y) {
     EXPECT_EQ(image.pixel(cell.left(), y), ToQRgb(kBack)) << "y " << y;
