@@ -570,7 +570,7 @@ std::string DefaultLayoutFileText() {
   add("[Ergebnis Rennen]");
   addAll(common(1070));
   addAll({"Ergebnis weiterschalten=10", "Ergebnis weiterschalten Zeile=4", "Ergebnis ausblenden=300",
-          "Runden=8,2,225,12648447,Rn.", "Gesamtzeit=9,1,720,12648447,Zeit", "FastLap=11,1,610,12648447,Fastlap"});
+          "Runden=8,2,225,12648447,Rn.", "Gesamtzeit=9,1,750,12648447,Zeit", "FastLap=11,1,580,12648447,Fastlap"});
   addAll(resultColumns);
   addAll({"Kreis verkleinern=100", "TendenzBerechnung=10"});
   addAll(lastLines);
