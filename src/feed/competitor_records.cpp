@@ -286,6 +286,10 @@ void DecodeCompetitorState(FeedContext& feed, const std::string& line) {
     s.evaluatedPosition[c] = s.position[c];
   }
   if (passing) s.currentSector[c] = 1;
+  // Without intermediate timing points the line is the lap's only point: the place held there is
+  // what the next lap's gains and losses count from, as a point's place is when the run has points
+  // ("Q"). Else a competitor that kept its place would show a gain or loss from long ago on every lap.
+  if (passing && s.splitCount == 0) s.referencePosition[c] = s.position[c];
   if (kind != 'a') feed.bigDisplays.GaShowOrder(s.position[c]);
 }
 

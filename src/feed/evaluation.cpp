@@ -64,10 +64,13 @@ void EvaluateStandings(FeedContext& feed, int c, int classBefore, int classPosit
   const int p = s.position[size_t(c)];
   int e = s.evaluatedPosition[size_t(c)];
 
-  // With "N" at the run start the first lap is the way to the line: changes count from lap 2.
+  // With "N" at the run start the first lap is the way to the line: changes count from lap 2. A
+  // competitor without a reference position (0: none was ever taken, as in a feed without timing
+  // points) has nothing to have gained or lost against.
   const int lapsNeeded = s.countFromStart ? 1 : 0;
+  const int reference = s.referencePosition[size_t(c)];
   s.positionChange[size_t(c)] =
-      s.lapData[size_t(c)].laps > lapsNeeded ? int16_t(p - s.referencePosition[size_t(c)]) : int16_t(0);
+      s.lapData[size_t(c)].laps > lapsNeeded && reference > 0 ? int16_t(p - reference) : int16_t(0);
 
   if (p == e) {
     if (isPosition(p)) order[size_t(p)] = int16_t(c);

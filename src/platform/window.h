@@ -48,6 +48,10 @@ class CellWindow {
   virtual double RealisedPoints(const CellFont& font) const = 0;
   /// Width of a Windows-1252 text in `font`, in twips.
   virtual int32_t TextWidth(const CellFont& font, std::string_view text) const = 0;
+  /// The font in which `text` fits `width` twips: `font` itself when the text is no wider, else
+  /// `font` made 5 % smaller at a time until the text is narrower than `width` (or 1 point is reached).
+  /// Text is never cut: what does not fit is drawn smaller.
+  CellFont FittingFont(CellFont font, std::string_view text, int32_t width) const;
   /// Pixel size of an image file (BMP, GIF, JPEG, PNG, ICO), nullopt when it cannot be read.
   virtual std::optional<PixelSize> ImageSize(const std::string& path) const = 0;
 

@@ -78,9 +78,10 @@ constexpr std::array<ColourRole, kColourRoleCount> kColourRoles = {{
     {"SF schnellste Runde SP", "", 0xC0FFFF, Source::LastLapColumn, 0},
     {"Schriftfarbe", "Schriftfarbe", 0xC0FFFF, Source::Value, 0xC0FFFF},
     {"SF Uhrzeit", "Uhrzeit Farbe", 0xC0FFFF, Source::Value, 0xC0FFFF},
-    // The default file's colour list stops after role 19, so these two read as 0 from it.
-    {"SF Movenda", "Farbe Movenda", 0, Source::Value, 0xC0FFFF},
-    {"SF Fusszeile", "Fusszeile Farbe", 0, Source::Value, 0xC0FFFF},
+    // Older default files stopped their colour list after role 19, so that these two read as 0 there
+    // and drew the bottom row's texts black on black; the file shipped now names them.
+    {"SF Movenda", "Farbe Movenda", 0xC0FFFF, Source::Value, 0xC0FFFF},
+    {"SF Fusszeile", "Fusszeile Farbe", 0xC0FFFF, Source::Value, 0xC0FFFF},
 }};
 
 constexpr std::array<NumericKey, kNumericKeyCount> kNumericKeys = {{

@@ -128,7 +128,7 @@ enum class BuiltInColourSource {
 struct ColourRole {
   std::string_view shortKey;  ///< key in current layout files
   std::string_view longKey;   ///< old key still read; empty when the role never had one
-  int32_t defaultFile = 0;    ///< value in the default layout file (0 where the file's list ends early)
+  int32_t defaultFile = 0;    ///< value in the default layout file
   BuiltInColourSource builtInSource = BuiltInColourSource::Value;
   int32_t builtIn = 0;  ///< with BuiltInColourSource::Value
 };

@@ -38,7 +38,7 @@ void frmRenndaten::SetAdvertisingLines() {
     const CellId line = LineCell(row);
     if (line == kNoCell) continue;
     const std::string& text = m_layout.WerbungText[size_t(k - 1)];
-    scene.SetText(line, NoBreakSpaces(text));
+    WriteFitted(line, NoBreakSpaces(text), m_textFont);
     scene.SetAlign(line, CellAlign::Center);
     scene.SetForeColor(line, Colour(colour_role::kSfMovenda));
     scene.SetVisible(line, !text.empty());
@@ -66,7 +66,7 @@ void frmRenndaten::OnTimerKart() {
     if (line == kNoCell) continue;
     const Cell& cell = scene.At(line);
     if (!cell.visible || cell.text.empty()) continue;
-    scene.SetText(line, NoBreakSpaces(m_advertisingCounter != 0 ? second : first));
+    WriteFitted(line, NoBreakSpaces(m_advertisingCounter != 0 ? second : first), m_textFont);
     BringToFrontUnderClock(line);
     if (const CellId picture = LaptimePicture(row); picture != kNoCell) scene.SetVisible(picture, false);
   }
@@ -100,7 +100,7 @@ void frmRenndaten::FussZeilenDarstellen(int Flag) {
   // message draws it.
   const std::string& last = lines.back();
   if (!m_MeldungOK && changed(kStripPlace, last)) {
-    scene.SetText(m_footerStrip, NoBreakSpaces(last));
+    WriteFitted(m_footerStrip, NoBreakSpaces(last), m_textFont);
     scene.SetAlign(m_footerStrip, CellAlign::Left);
     scene.SetVisible(m_footerStrip, true);
     m_footerDrawn[kStripPlace] = last;
@@ -112,7 +112,7 @@ void frmRenndaten::FussZeilenDarstellen(int Flag) {
     const CellId line = LineCell(row);
     if (line != kNoCell) {
       const int align = L.FusszeileAusrichtung;
-      scene.SetText(line, NoBreakSpaces(lines.front()));
+      WriteFitted(line, NoBreakSpaces(lines.front()), m_textFont);
       scene.SetAlign(line, align >= 0 && align <= 2 ? CellAlign(align) : CellAlign::Left);
       scene.SetForeColor(line, Colour(colour_role::kSfFusszeile));
       scene.SetVisible(line, true);
@@ -172,13 +172,7 @@ void frmRenndaten::StartMessage(const std::string& text, bool keywordColours) {
   const std::string unit = " * " + text;
   const TwipsRect strip = scene.At(m_messageStrip).rect;
   const CellFont& font = scene.At(m_tickerPanel[0]).font;
-  // One text at least as wide as the strip: the two panels then always cover it between them.
-  const int32_t unitWidth = m_window->TextWidth(font, unit);
-  std::string shown = unit;
-  if (unitWidth > 0 && strip.width > unitWidth) {
-    for (int32_t n = strip.width / unitWidth; n > 1; --n) shown += unit;
-    while (m_window->TextWidth(font, shown) < strip.width) shown += unit;
-  }
+  const std::string shown = TickerText(unit, font, strip.width);
   const int32_t width = std::max<int32_t>(1, m_window->TextWidth(font, shown));
 
   int32_t left = strip.width / 3;
@@ -194,6 +188,27 @@ void frmRenndaten::StartMessage(const std::string& text, bool keywordColours) {
   scene.SetVisible(m_messageStrip, true);
   // The ticker covers the bottom row, whatever was brought in front there since the layout.
   BringToFrontUnderClock(m_messageStrip);
+}
+
+std::string frmRenndaten::TickerText(const std::string& unit, const CellFont& font, int32_t stripWidth) const {
+  // One text at least as wide as the strip: the two panels then always cover it between them. The
+  // repeats are counted from the unit's width and the whole text is measured only a few times, and
+  // both are bounded: a strip wider than any screen, or a font system whose widths stop growing,
+  // must not keep the program measuring an ever longer text.
+  std::string shown = unit;
+  const int32_t unitWidth = m_window->TextWidth(font, unit);
+  if (unit.empty() || unitWidth <= 0 || stripWidth <= unitWidth) return shown;
+  const size_t maxRepeats = std::max<size_t>(1, kTickerTextMaxBytes / unit.size());
+  size_t repeats = std::min<size_t>(size_t(stripWidth / unitWidth), maxRepeats);
+  shown.reserve(repeats * unit.size());
+  for (size_t n = 1; n < repeats; ++n) shown += unit;
+  // Kerning and rounding may leave the repeated text a little short of the strip.
+  for (int extra = 0; extra < kTickerTextMaxTopUps && repeats < maxRepeats; ++extra) {
+    if (m_window->TextWidth(font, shown) >= stripWidth) break;
+    shown += unit;
+    ++repeats;
+  }
+  return shown;
 }
 
 void frmRenndaten::TickerStep() {

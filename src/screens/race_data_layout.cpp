@@ -112,6 +112,17 @@ void frmRenndaten::BringToFrontUnderClock(CellId cell) {
   if (m_clock != kNoCell && scene.At(m_clock).parent == scene.At(cell).parent) scene.BringToFront(m_clock);
 }
 
+void frmRenndaten::WriteFitted(CellId cell, std::string_view text, const CellFont& font) {
+  SceneRef().SetText(cell, text);
+  FitFont(cell, font);
+}
+
+void frmRenndaten::FitFont(CellId cell, const CellFont& font) {
+  CellScene& scene = SceneRef();
+  const Cell& current = scene.At(cell);
+  scene.SetFont(cell, m_window->FittingFont(font, current.text, current.rect.width));
+}
+
 void frmRenndaten::LayoutStep(int Z) {
   FinishSlide();
   CellScene& scene = SceneRef();
@@ -352,10 +363,10 @@ void frmRenndaten::FontAndColourStep() {
         if (cell == kNoCell) continue;
         scene.SetBackColor(cell, cellBack);
         if (k == column::kPfeile) {
-          scene.SetFont(cell, m_arrowFont);
+          FitFont(cell, m_arrowFont);
           continue;
         }
-        scene.SetFont(cell, m_textFont);
+        FitFont(cell, m_textFont);
         scene.SetForeColor(cell,
                            k == column::kPlatzhalter ? Colour(colour_role::kSchriftfarbe) : Rgb(L.Farbe[size_t(k)]));
       }
@@ -366,7 +377,7 @@ void frmRenndaten::FontAndColourStep() {
       scene.SetForeColor(row.laptime, Rgb(L.Farbe[column::kLaptime]));
       const CellId line = m_lines[size_t(r)];
       scene.SetBackColor(line, back);
-      scene.SetFont(line, m_textFont);
+      FitFont(line, m_textFont);
       scene.SetForeColor(line, Colour(colour_role::kSchriftfarbe));
     }
   } else {
@@ -376,7 +387,7 @@ void frmRenndaten::FontAndColourStep() {
         if (cell == kNoCell) continue;
         scene.SetBackColor(cell, Colour(colour_role::kHgHell));
         scene.SetForeColor(cell, Rgb(L.Farbe[size_t(k)]));
-        scene.SetFont(cell, m_textFont);
+        FitFont(cell, m_textFont);
       }
     }
   }
@@ -388,6 +399,7 @@ void frmRenndaten::FontAndColourStep() {
     scene.SetForeColor(id, Colour(colour_role::kSfFusszeile));
     scene.SetFont(id, m_textFont);
   }
+  FitFont(m_footerStrip, m_textFont);
 
   if (!m_settings.Sektordarstellung) {
     for (int r : {L.Zeilenzahl - 1, int(L.Zeilenzahl)}) {
@@ -412,7 +424,10 @@ void frmRenndaten::PlaceClock() {
   scene.BringToFront(m_clock);
   scene.SetFont(m_clock, m_textFont);
   scene.SetForeColor(m_clock, Colour(colour_role::kSfUhrzeit));
-  scene.SetBackColor(m_clock, std::nullopt);
+  scene.SetAlign(m_clock, CellAlign::Center);  // its slack on both sides keeps it clear of the ticker
+  // Opaque in the bottom row's colour: the ticker and a long footer line pass behind the clock
+  // instead of showing through its digits.
+  scene.SetBackColor(m_clock, m_tickerNormalBack);
   scene.SetVisible(m_clock, L.UhrzeitAnzeigen);
   if (L.UhrzeitAnzeigen)
     m_timerZeit->Start();
@@ -428,6 +443,8 @@ void frmRenndaten::PlaceClock() {
     TwipsRect rect = scene.At(line).rect;
     rect.width = lineWidth;
     scene.SetRect(line, rect);
+    // The clock narrows the line: its text may now need a smaller size.
+    FitFont(line, r == 0 ? m_titleFont : m_textFont);
   }
 }
 
@@ -441,11 +458,7 @@ void frmRenndaten::WriteRunName(const std::string& title) {
   const int32_t cellWidth = scene.At(line).rect.width;
   // Never cut: a title wider than the line gets a smaller font until it fits, and the title font
   // keeps that size.
-  if (cellWidth > 0 && m_window->TextWidth(m_titleFont, text) > cellWidth) {
-    do {
-      m_titleFont.points *= 0.95;
-    } while (m_titleFont.points > 1.0 && m_window->TextWidth(m_titleFont, text) >= cellWidth);
-  }
+  m_titleFont = m_window->FittingFont(m_titleFont, text, cellWidth);
   scene.SetFont(line, m_titleFont);
   scene.SetText(line, text);
   scene.SetVisible(line, true);

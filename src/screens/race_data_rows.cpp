@@ -70,7 +70,7 @@ std::string frmRenndaten::LapsText(int laps) const {
 
 void frmRenndaten::SetText(int row, int column, std::string_view text) {
   const CellId cell = ColumnCell(row, column);
-  if (cell != kNoCell) SceneRef().SetText(cell, text);
+  if (cell != kNoCell) WriteFitted(cell, text, column == column::kPfeile ? m_arrowFont : m_textFont);
 }
 
 void frmRenndaten::SetFore(int row, int column, Rgb colour) {
@@ -88,7 +88,9 @@ void frmRenndaten::DrawLaptime(int row, const std::string& text) {
   if (picture == kNoCell) return;
   CellScene& scene = SceneRef();
   const int32_t width = scene.At(picture).rect.width;
-  const int32_t textWidth = m_window->TextWidth(m_textFont, text);
+  const CellFont font = m_window->FittingFont(m_textFont, text, width);
+  scene.SetFont(picture, font);
+  const int32_t textWidth = m_window->TextWidth(font, text);
   int32_t left = 0;
   switch (m_layout.Ausrichtung[column::kLaptime]) {
     case kAlignRight:
@@ -390,6 +392,7 @@ void frmRenndaten::ScrollRowsUp() {
       if (to == kNoCell || from == kNoCell) continue;
       const Cell& source = scene.At(from);
       scene.SetText(to, source.text);
+      scene.SetFont(to, source.font);  // the size its text fits in: the rows' columns are alike
       scene.SetForeColor(to, source.foreColor);
       // A plain zebra background stays the zebra colour of the row the text moves into.
       scene.SetBackColor(to, source.backColor == RowCellBack(i + 1) ? RowCellBack(i) : source.backColor);
@@ -561,9 +564,11 @@ void frmRenndaten::LapTimeZeigen() {
     const CellId picture = LaptimePicture(row);
     if (picture == kNoCell || scene.At(picture).pictureText == text) continue;
     if (m_sliding) {
+      // The frame carries the highlight; the picture shows it through, so that it can never keep a
+      // colour of its own once the highlight has ended or the row has slid into another zebra colour.
       const Rgb back = HighlightColour(RowBack(row), Colour(colour_role::kHgGezaehlterFahrer), Highlight(c));
       if (const CellId frame = RowFrame(row); frame != kNoCell) scene.SetBackColor(frame, back);
-      scene.SetBackColor(picture, back);
+      scene.SetBackColor(picture, RowCellBack(row));
     }
     DrawLaptime(row, text);
   }
@@ -585,13 +590,16 @@ void frmRenndaten::MarkierungShow() {
     SetHighlight(c, 0);
     const int p = PositionOf(c);
     if (p < 1 || !OnPage(p)) continue;
+    const int row = RowOfPosition(p);
     if (m_sliding) {
-      const int row = RowOfPosition(p);
-      if (const CellId frame = RowFrame(row); frame != kNoCell)
-        SceneRef().SetBackColor(frame, NameColoursOf(row, c).back);
+      // The row may be sliding: it is not written anew, but every colour the highlight gave it goes
+      // back -- the frame's, the name's gain or loss font colour, the lap clock picture's.
+      WriteNameCell(row, c);
     } else {
       FillRow(c, p);
     }
+    if (const CellId picture = LaptimePicture(row); picture != kNoCell)
+      SceneRef().SetBackColor(picture, RowCellBack(row));
   }
   // With no highlight left the display timer need not look again until the next line passing.
   if (!highlightsLeft) m_Marker = false;

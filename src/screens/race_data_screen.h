@@ -307,6 +307,11 @@ class frmRenndaten : public OutputScreen {
   /// Brings a cell of the table or the bottom row in front, keeping the clock in front of it: the
   /// bottom row's line and strips reach under the clock's left edge.
   void BringToFrontUnderClock(CellId cell);
+  /// Writes `text` into a text cell in `font`, or smaller where it is wider than the cell: a text is
+  /// never cut (a right-aligned time would lose its first digits).
+  void WriteFitted(CellId cell, std::string_view text, const CellFont& font);
+  /// Gives a text cell `font`, or the smaller size in which its text fits its width.
+  void FitFont(CellId cell, const CellFont& font);
   void LayoutStep(int Z);
   void PlaceColumns();
   void FontAndColourStep();
@@ -446,6 +451,11 @@ class frmRenndaten : public OutputScreen {
 
   // race_data_footer.cpp
   std::string ClockText();
+  /// The ticker's text: `unit` repeated until it is at least `stripWidth` twips wide in `font`, within
+  /// kTickerTextMaxBytes.
+  std::string TickerText(const std::string& unit, const CellFont& font, int32_t stripWidth) const;
+  static constexpr size_t kTickerTextMaxBytes = 16384;
+  static constexpr int kTickerTextMaxTopUps = 8;
   /// Places drawn by the footer lines: the line cell of row Zeilenzahl - 1 and the footer strip.
   static constexpr int kFooterPlaces = 2;
   /// The text each place got last; empty until drawn, and forgotten when the layout places the

@@ -486,28 +486,34 @@ bool WriteLayout(ScreenLayout& layout, int kind, std::string_view layoutFile, La
 std::string DefaultLayoutFileText() {
   const std::string web(kMakerWebAddress);
   const std::string service(kMakerServiceAddress);
-  const std::vector<std::string> common = {
-      "Zeilenzahl=12",
-      "Anzeigen ab Platz=1",
-      "Anzeigen Pl\xE4tze=10",
-      "Platz=3,2,250,12648447,Pos",
-      "StNr=4,2,350,8454016,StNr",
-      "Name=5,0,1200,12648447,Name",
-      "Rand oben=90",
-      "Rand unten=20",
-      "Rand links=0",
-      "Farben=F0F0F;2F2F2F;F0F0F;1FF00;800000;C0FFFF;FFFF00;F0F0F;C0FFFF;400000;C0FFFF;400000;C0FFFF;400000;F0F0F;"
-      "FF00FF;C0FFFF;C0FFFF;C0FFFF;C0FFFF;",
-      "Darstellung Name=1",
-      "Uhrzeit anzeigen=True",
-      "Spaltenabstand=5",
-      "Schriftart Text=Arial",
-      "Schriftart Text Bold=False",
-      "Schrift verkleinern=90",
-      "Doppelzeilen=False",
-      "Punkt bei Platzierung zeigen=False",
-      "\xDC"
-      "berschrift anzeigen=True",
+  std::array<int32_t, kColourRoleCount> colours{};
+  for (int role = 0; role < kColourRoleCount; ++role) colours[size_t(role)] = ColourRoleAt(role).defaultFile;
+
+  // The lines every section begins with. The running data and the race result show six columns: their
+  // names are narrower, so that the times get room and the table still fits a 4:3 screen.
+  const auto common = [&colours](int nameWidth) {
+    return std::vector<std::string>{
+        "Zeilenzahl=12",
+        "Anzeigen ab Platz=1",
+        "Anzeigen Pl\xE4tze=10",
+        "Platz=3,2,250,12648447,Pos",
+        "StNr=4,2,350,8454016,StNr",
+        "Name=5,0," + std::to_string(nameWidth) + ",12648447,Name",
+        "Rand oben=90",
+        "Rand unten=20",
+        "Rand links=0",
+        Line(kFarben, FormatColourList(colours)),
+        "Darstellung Name=1",
+        "Uhrzeit anzeigen=True",
+        "Spaltenabstand=5",
+        "Schriftart Text=Arial",
+        "Schriftart Text Bold=False",
+        "Schrift verkleinern=90",
+        "Doppelzeilen=False",
+        "Punkt bei Platzierung zeigen=False",
+        "\xDC"
+        "berschrift anzeigen=True",
+    };
   };
   const std::vector<std::string> lastLines = {
       "Umschaltzeit=5",
@@ -519,17 +525,22 @@ std::string DefaultLayoutFileText() {
       "FastLapNr=0,0,450,12648447,in Lap", "Differenz=0,0,400,12648447,Differenz", "Abstand=0,0,400,12648447,Abstand",
       "Platz in Klasse=0,0,400,12648447,PK", "Klasse=0,0,400,12648447,Klasse"};
 
-  // The two data sections differ only in these four lines.
+  // The three running-data sections (race, training, regularity) differ only in these lines. The laps
+  // stand centred, clear of the total time beside them; a total time of ten minutes and more, and
+  // "Stop&Go" in the lap clock, fit their columns.
   struct DataSection {
     std::string_view name, footer, totalTime, lapTime, bestLap;
   };
   const std::string raceFooter = "Fusszeile 2=sr& Zeit: ld&    " + web;
   const std::string trainingFooter = "Fusszeile 2=Zeit: ld&    " + web;
   const DataSection dataSections[] = {
-      {"Daten Rennen", raceFooter, "Gesamtzeit=9,1,600,12648447,Zeit", "Laptime=10,1,600,8454143,Laptime",
-       "FastLap=0,1,600,12648447,FastLap"},
-      {"Daten Training", trainingFooter, "Gesamtzeit=0,1,600,12648447,Zeit", "Laptime=10,1,600,12648447,Laptime",
-       "FastLap=9,1,600,12648447,FastLap"},
+      {"Daten Rennen", raceFooter, "Gesamtzeit=9,1,720,12648447,Zeit", "Laptime=10,1,640,8454143,Laptime",
+       "FastLap=0,1,720,12648447,FastLap"},
+      {"Daten Training", trainingFooter, "Gesamtzeit=0,1,720,12648447,Zeit", "Laptime=10,1,640,12648447,Laptime",
+       "FastLap=9,1,720,12648447,FastLap"},
+      // A regularity run shows its data like a race, in the nameless section its kind reads.
+      {ScreenKindName(screen_kind::kDatenGleichmaessigkeit), raceFooter, "Gesamtzeit=9,1,720,12648447,Zeit",
+       "Laptime=10,1,640,8454143,Laptime", "FastLap=0,1,720,12648447,FastLap"},
   };
 
   std::string text;
@@ -540,31 +551,32 @@ std::string DefaultLayoutFileText() {
 
   for (const DataSection& s : dataSections) {
     add(Key(Key("[", s.name), "]"));
-    addAll(common);
+    addAll(common(1070));
     addAll({"Schriftart Pfeile=Wingdings 3", "Schriftart Pfeile Bold=False", std::string(s.footer),
             "Fusszeile Ausrichtung=1", "Ergebnis einblenden=10", "gez\xE4hlter Fahrer Anzeigezeit=5",
-            "Beste Runde zeigen Offset=0", "Platzdiff anzeigen=2", "Runden=8,1,250,8454016,Rn",
-            std::string(s.totalTime), "LastLap=0,1,400,12648447,LastLap", std::string(s.lapTime),
+            "Beste Runde zeigen Offset=0", "Platzdiff anzeigen=2", "Runden=8,2,250,8454016,Rn",
+            std::string(s.totalTime), "LastLap=0,1,610,12648447,LastLap", std::string(s.lapTime),
             std::string(s.bestLap)});
     addAll(resultColumns);
     addAll({"Pfeil Rot=152", "Pfeil Gr\xFCn=151", "Kreis verkleinern=100", "TendenzBerechnung=10",
             "Laufname anzeigen=True"});
+    if (s.name.empty()) add("GlSort=False");
   }
 
   add("[Startaufstellung]");
-  addAll(common);
+  addAll(common(1200));
   addAll(lastLines);
 
   add("[Ergebnis Rennen]");
-  addAll(common);
+  addAll(common(1070));
   addAll({"Ergebnis weiterschalten=10", "Ergebnis weiterschalten Zeile=4", "Ergebnis ausblenden=300",
-          "Runden=8,2,225,12648447,Rn.", "Gesamtzeit=9,1,600,12648447,Zeit", "FastLap=11,1,590,12648447,Fastlap"});
+          "Runden=8,2,225,12648447,Rn.", "Gesamtzeit=9,1,750,12648447,Zeit", "FastLap=11,1,580,12648447,Fastlap"});
   addAll(resultColumns);
   addAll({"Kreis verkleinern=100", "TendenzBerechnung=10"});
   addAll(lastLines);
 
   add("[Ergebnis Training]");
-  addAll(common);
+  addAll(common(1200));
   addAll({"Ergebnis weiterschalten=10", "Ergebnis weiterschalten Zeile=4", "Ergebnis ausblenden=300",
           "Runden=8,1,250,8454016,Rn", "Gesamtzeit=0,1,700,12648447,Zeit", "FastLap=9,1,700,12648447,FastLap"});
   addAll(resultColumns);
@@ -573,7 +585,7 @@ std::string DefaultLayoutFileText() {
   // The championship's own row count and page size stand first, so they win over the common lines.
   add("[Meisterschaft]");
   addAll({"Zeilenzahl=17", "Anzeigen Pl\xE4tze=15"});
-  addAll(common);
+  addAll(common(1200));
   addAll({"Punkte=5,1,450,12648447,Pkt.", "Laufname anzeigen=False"});
   addAll(lastLines);
   return text;

@@ -22,6 +22,15 @@ inline constexpr std::string_view kDefaultLayoutFileName = "default-cs.ini";
 /// The start screen's logo, in the program folder.
 inline constexpr std::string_view kStartLogoFileName = "startbild.gif";
 
+/// The window sizes and places a screen takes, in pixels of the virtual desktop. Sizes beyond any
+/// monitor wall, or places beyond the window system's 16-bit coordinates, are typing errors: a screen
+/// that large cannot be drawn, and its sizes in twips would no longer fit the layout's arithmetic.
+/// Stored values outside read as the defaults; the replay tool refuses them on its command line.
+inline constexpr int32_t kScreenSizeMin = 16;
+inline constexpr int32_t kScreenSizeMax = 16384;
+inline constexpr int32_t kScreenPositionMin = -32768;
+inline constexpr int32_t kScreenPositionMax = 32767;
+
 /// Settings of one output screen or start screen. Texts and paths are Windows-1252; pixels are
 /// virtual-desktop pixels. Fields without a stored key live only while the program runs.
 struct ScreenSettings {
@@ -95,10 +104,14 @@ inline constexpr IntSetting kSchriftfarbe{kScreenSectionAtRunTime, "Schriftfarbe
 inline constexpr IntSetting kHintergrundfarbe{kScreenSectionAtRunTime, "Hintergrundfarbe", 0xFF9B67};
 inline constexpr FlagSetting kSeitenverhaeltnisBeibehalten{kScreenSectionAtRunTime, "Seitenverh\xE4ltnis beibehalten",
                                                            false};
-inline constexpr IntSetting kBreite{kScreenSectionAtRunTime, "Breite", 640};
-inline constexpr IntSetting kHoehe{kScreenSectionAtRunTime, "H\xF6he", 480};
-inline constexpr IntSetting kPositionOben{kScreenSectionAtRunTime, "Position oben", 0};
-inline constexpr IntSetting kPositionLinks{kScreenSectionAtRunTime, "Position links", 0};
+/// A size or place of a screen window in pixels, read within its range.
+constexpr IntSetting ScreenPixels(std::string_view key, int32_t def, int32_t min, int32_t max) {
+  return IntSetting{kScreenSectionAtRunTime, key, def, IntWidth::Bits32, min, max};
+}
+inline constexpr IntSetting kBreite = ScreenPixels("Breite", 640, kScreenSizeMin, kScreenSizeMax);
+inline constexpr IntSetting kHoehe = ScreenPixels("H\xF6he", 480, kScreenSizeMin, kScreenSizeMax);
+inline constexpr IntSetting kPositionOben = ScreenPixels("Position oben", 0, kScreenPositionMin, kScreenPositionMax);
+inline constexpr IntSetting kPositionLinks = ScreenPixels("Position links", 0, kScreenPositionMin, kScreenPositionMax);
 inline constexpr IntSetting kRelativ{kScreenSectionAtRunTime, "Relativ", 0, IntWidth::Bits16};
 inline constexpr FlagSetting kSchriftFett{kScreenSectionAtRunTime, "SchriftFett", false};
 inline constexpr TextSetting kSchriftart{kScreenSectionAtRunTime, "Schriftart", "Arial"};

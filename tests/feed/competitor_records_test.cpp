@@ -182,9 +182,10 @@ TEST_F(CompetitorRecords, UnchangedStateStillRedrawsButUnchangedPassingEvaluates
   EXPECT_TRUE(Has(ScreenCalls(), "ZeigeFahrer(5)"));
   EXPECT_TRUE(BoardCalls().empty());
 
-  // "T" with every field as it was (the passing time equals the stamp): no evaluation, but the
+  // "T" with every field as it was (the passing time equals the stamp, the reference position is the
+  // place at the last passing, as a run without timing points keeps it): no evaluation, but the
   // competitor is back in sector 1 and the big displays show the order.
-  const std::string passing = "T 5 12 77 0 8 3 250000 62000 4 0 61000 3";
+  const std::string passing = "T 5 12 77 3 8 3 250000 62000 4 0 61000 3";
   Feed(passing);
   ASSERT_EQ(s.lastPassingStamp[5], 0);  // no time has passed on the stopwatch
   s.currentSector[5] = 3;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/hi_perf_timer.h"
@@ -318,6 +320,44 @@ TEST_F(RaceDataFooter, TwoPanelsStartAtAThirdOfTheStripAndScrollEndlessly) {
   EXPECT_FALSE(Scene().At(s.MessageStrip()).visible);
   EXPECT_FALSE(Panel(0).visible);
   EXPECT_FALSE(Panel(1).visible);
+}
+
+// A font system whose widths stop growing at some length (as Qt's integer advances overflow on an
+// enormous text): the ticker text is still built with a bounded number of measurements.
+class WidthsStopGrowing : public FakeCellWindow {
+ public:
+  int32_t TextWidth(const CellFont& font, std::string_view text) const override {
+    if (++measured > kMaxMeasurements) throw std::runtime_error("the ticker keeps measuring");
+    return std::min<int32_t>(FakeCellWindow::TextWidth(font, text), 30000);
+  }
+  static constexpr int kMaxMeasurements = 10000;
+  mutable int measured = 0;
+};
+
+TEST_F(RaceDataFooter, TheTickerTextIsBoundedWhateverTheStripAndTheFontSystem) {
+  auto fake = std::make_unique<WidthsStopGrowing>();
+  WidthsStopGrowing& measuring = *fake;
+  window = fake.get();
+  screen = std::make_unique<frmRenndaten>(ctx, std::move(fake), 0);
+  config.byKind.emplace(1, config.layouts[0]);
+  screen->RennenZeigen(1);
+
+  // A normal strip: the text is as wide as the strip after a few units.
+  screen->StartMessage("Stop and Go", true);
+  EXPECT_GE(measuring.TextWidth(Panel(0).font, Panel(0).text), Scene().At(screen->MessageStrip()).rect.width);
+
+  // A strip wider than every text this font system can measure, on a screen set up by hand beyond
+  // the settings' limits: the text stops growing at its bound.
+  Settings().Breite = 100000000;
+  Relayout();
+  ASSERT_GT(Scene().At(screen->MessageStrip()).rect.width, 1000000000);
+  measuring.measured = 0;
+  EXPECT_NO_THROW(screen->StartMessage("Stop and Go f\xFCr Startnummer 21", true));
+  EXPECT_LE(measuring.measured, 20);
+  const std::string unit = " * Stop and Go f\xFCr Startnummer 21";
+  EXPECT_LE(Panel(0).text.size(), 16384u);
+  EXPECT_GE(Panel(0).text.size(), 16384u - unit.size());
+  EXPECT_EQ(Panel(0).text.rfind(unit, 0), 0u);
 }
 
 }  // namespace

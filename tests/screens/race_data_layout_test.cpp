@@ -261,6 +261,68 @@ TEST_F(RaceDataLayout, ARunTitleWiderThanTheWindowShrinksItsFontAndIsNeverCut) {
   EXPECT_EQ(s.RowOfPosition(1), 2);
 }
 
+// Every text of the table and the bottom rows that is wider than its cell is drawn smaller until it
+// fits, as the run name is: a right-aligned time would otherwise lose its first digits.
+TEST_F(RaceDataLayout, TextsWiderThanTheirCellsShrinkAndTheOthersKeepTheTextFont) {
+  // Columns 400 units (2610 twips) wide: 5 characters of the fake's 487.5 twips fit, 9 do not.
+  PlaceColumn(Layout(), column::kDifferenz, 0, 1, 400);
+  PlaceColumn(Layout(), column::kAbstand, 0, 1, 400);
+  PlaceColumn(Layout(), column::kGesamtzeit, 8, 1, 400, "Zeit");
+  PlaceColumn(Layout(), column::kLaptime, 9, 1, 400, "Laptime");
+  Layout().WerbungText[0] = std::string(80, 'W');
+  Relayout();
+  frmRenndaten& s = Screen();
+  const CellFont& textFont = s.TextFont();
+  Name(1, "Muster");
+  Laps(1, 9, 720138, 80000);  // 12:00.138
+  Rank(1, 1);
+  Name(2, "Kurz");
+  Laps(2, 1, 4000, 4000);  // 4.000
+  Rank(2, 2);
+  tb.state.stopAndGo[1] = 1;
+  tb.state.raceStateReady = true;
+  s.FahrerAnzeigen(1, 2);
+  s.LapTimeZeigen();
+
+  struct Shown {
+    const char* what;
+    CellId cell;
+    std::string text;  // empty: the picture text of a picture cell
+  };
+  const Shown wide[] = {
+      {"total time", s.ColumnCell(1, column::kGesamtzeit), "12:00.138"},
+      {"heading", s.ColumnCell(0, column::kLastLap), "LastLap"},
+      {"lap clock", s.LaptimePicture(1), ""},
+      {"advertising line", s.LineCell(Layout().Zeilenzahl - 1), std::string(80, 'W')},
+  };
+  for (const Shown& w : wide) {
+    SCOPED_TRACE(w.what);
+    const Cell& cell = Scene().At(w.cell);
+    const std::string& text = w.text.empty() ? cell.pictureText : cell.text;
+    if (!w.text.empty()) {
+      EXPECT_EQ(text, w.text);
+    }
+    ASSERT_GT(window->TextWidth(textFont, text), cell.rect.width) << "the case needs a text too wide";
+    EXPECT_LT(cell.font.points, textFont.points);
+    EXPECT_EQ(cell.font.name, textFont.name);
+    EXPECT_LT(window->TextWidth(cell.font, text), cell.rect.width);
+    if (w.text.empty()) {
+      EXPECT_GE(cell.pictureTextLeft, 0);
+    }
+  }
+  EXPECT_EQ(Scene().At(s.LaptimePicture(1)).pictureText, "Stop&Go");
+
+  // Texts that fit keep the text font, also in a cell that was smaller for a longer text before.
+  EXPECT_EQ(CellAt(2, column::kGesamtzeit).text, "4.000");
+  EXPECT_EQ(CellAt(2, column::kGesamtzeit).font, textFont);
+  Laps(1, 1, 4000, 4000);
+  tb.state.stopAndGo[1] = 0;
+  s.FahrerAnzeigen(1, 1);
+  EXPECT_EQ(CellAt(1, column::kGesamtzeit).text, "4.000");
+  EXPECT_EQ(CellAt(1, column::kGesamtzeit).font, textFont);
+  EXPECT_EQ(CellAt(1, column::kName).font, textFont);
+}
+
 TEST_F(RaceDataLayout, HeadingsNameTheExtraFieldsAsTheTimingProgramDoesAndDrawTheLapClockHeading) {
   ScreenLayout& L = Layout();
   PlaceColumn(L, column::kZf1, 11, 0, 300, "ZF 1");

@@ -169,6 +169,51 @@ TEST_F(RaceDataRows, TheDisplayTimerFadesHighlightsAndEndsThemAfterTheDisplayTim
   EXPECT_FALSE(s.Marker());
 }
 
+// A highlight that shows a gain ends: every cell of the row has its normal colours again, also the
+// name's font colour and the lap clock picture whose text ("Stop&Go") does not change.
+TEST_F(RaceDataRows, WhenAHighlightEndsEveryCellOfTheRowReturnsToItsNormalColours) {
+  for (const bool sliding : {false, true}) {
+    SCOPED_TRACE(sliding ? "row sliding" : "plain rows");
+    tb.settings.rowSliding = sliding;
+    screen.reset();
+    frmRenndaten& s = Screen();
+    Rank(5, 3);
+    Name(5, "Muster");
+    Laps(5, 4, 250000, 62000);
+    RaceState& st = tb.state;
+    st.raceStateReady = true;
+    st.stopAndGo[5] = 1;
+    st.referencePosition[5] = 5;
+    st.positionChange[5] = -2;  // 5th to 3rd: a gain
+    tb.loop.advance(10000);
+    st.lastPassingStamp[5] = RoundToInt32(tb.stopwatch.pSplit() * 1000);
+    HighlightOf(5) = 255;
+    s.SetMarker(true);
+    s.ZeigeFahrer(5);
+    tb.loop.advance(1000);  // a slide has ended
+    s.LapTimeZeigen();
+    const int row = 3;
+    const auto picture = [&]() -> const Cell& { return Scene().At(s.LaptimePicture(row)); };
+    ASSERT_EQ(picture().pictureText, "Stop&Go");
+    EXPECT_EQ(CellAt(row, column::kName).foreColor, RoleColour(colour_role::kSfPlatzgewinn));
+
+    tb.loop.advance(5000);
+    s.MarkierungShow();
+    ASSERT_EQ(HighlightOf(5), 0);
+    s.LapTimeZeigen();                                     // the lap clock's text stays "Stop&Go": nothing redraws it
+    const Rgb rowBack = RoleColour(colour_role::kHgHell);  // row 3 is odd
+    EXPECT_EQ(CellAt(row, column::kName).foreColor, ColumnColour(column::kName));
+    if (sliding) {
+      EXPECT_EQ(Scene().At(s.RowFrame(row)).backColor, rowBack);
+      EXPECT_EQ(CellAt(row, column::kName).backColor, std::nullopt);  // the frame's colour shows through
+      EXPECT_EQ(picture().backColor, std::nullopt);
+    } else {
+      EXPECT_EQ(CellAt(row, column::kName).backColor, rowBack);
+      EXPECT_EQ(picture().backColor, rowBack);
+    }
+  }
+}
+
 // --- Lap cells --------------------------------------------------------------------------------------
 
 TEST_F(RaceDataRows, BestAndLastLapColoursMarkOwnAndOverallBestLaps) {
@@ -736,6 +781,69 @@ TEST_F(RaceDataRows, CompetitorRecordsFromTheFeedFillAndReorderTheRows) {
             "Bernd");
   EXPECT_EQ(Text(2, column::kDifferenz), "-1\xA0L");
   EXPECT_EQ(Text(3, column::kPlatz), "3");
+}
+
+// A feed without timing points ("Q"): the line is the only place where gains and losses are counted.
+// A kart that keeps its place at the line shows the plain highlight, lap after lap; one that lost two
+// places since its last passing shows the loss colours at this passing only.
+TEST_F(RaceDataRows, WithoutTimingPointsAKartThatKeepsItsPlaceShowsNoLossOrGain) {
+  frmRenndaten& s = Screen();
+  tb.screens[0] = &s;
+  FeedDecoder decoder(tb.feed);
+  const char* names[] = {"", "Alpha", "Beta", "Gamma", "Delta"};
+  for (int c = 1; c <= 4; ++c) {
+    decoder.DecodeLine("A " + std::to_string(c) + " " + std::to_string(10 * c) + " 0 " + names[c] + "\\\\\\\\1\\ 0 4 " +
+                       std::to_string(c) + " 0 0 0 0 0 0");
+  }
+  // A line passing: competitor, position, lap; the reference position the timing program sends is 0.
+  const auto passing = [&](int c, int p, int lap) {
+    decoder.DecodeLine("T " + std::to_string(c) + " " + std::to_string(10 * c) + " 0 0 4 " + std::to_string(p) + " " +
+                       std::to_string(lap * 60000 + c * 1000) + " 60000 " + std::to_string(lap) + " 0 60000 1");
+  };
+  enum Shown { kPlain, kGain, kLoss };
+  const auto shown = [&](int c) {
+    const Cell& name = CellAt(s.RowOfPosition(tb.state.position[size_t(c)]), column::kName);
+    if (name.foreColor == RoleColour(colour_role::kSfPlatzverlust) &&
+        name.backColor == RoleColour(colour_role::kHgPlatzverlust))
+      return kLoss;
+    if (name.foreColor == RoleColour(colour_role::kSfPlatzgewinn) &&
+        name.backColor == RoleColour(colour_role::kHgPlatzgewinn))
+      return kGain;
+    EXPECT_EQ(name.foreColor, ColumnColour(column::kName)) << names[c];
+    return kPlain;
+  };
+  struct Passing {
+    int c, position, lap;
+    Shown expected;
+  };
+  const Passing laps[] = {
+      // Lap 1: everyone keeps the place of the grid.
+      {1, 1, 1, kPlain},
+      {2, 2, 1, kPlain},
+      {3, 3, 1, kPlain},
+      {4, 4, 1, kPlain},
+      // Lap 2: Gamma and Delta pass Beta at the line; Beta comes through two places down.
+      {1, 1, 2, kPlain},
+      {3, 2, 2, kPlain},
+      {4, 3, 2, kPlain},
+      {2, 4, 2, kLoss},
+      // Laps 3 and 4: everyone keeps the place of lap 2.
+      {1, 1, 3, kPlain},
+      {3, 2, 3, kPlain},
+      {4, 3, 3, kPlain},
+      {2, 4, 3, kPlain},
+      {1, 1, 4, kPlain},
+      {3, 2, 4, kPlain},
+      {4, 3, 4, kPlain},
+      {2, 4, 4, kPlain},
+  };
+  for (const Passing& p : laps) {
+    SCOPED_TRACE(std::string(names[p.c]) + " in lap " + std::to_string(p.lap));
+    passing(p.c, p.position, p.lap);
+    ASSERT_EQ(tb.state.position[size_t(p.c)], p.position);
+    ASSERT_EQ(HighlightOf(p.c), 255);
+    EXPECT_EQ(shown(p.c), p.expected);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -550,11 +551,21 @@ TEST(DefaultLayoutFile, ReadsAsDesigned) {
   ASSERT_TRUE(WriteDefaultLayoutFile(dir / "default.ini"));
   ProfileFile file;
   ASSERT_TRUE(file.Load(dir / "default.ini"));
-  EXPECT_EQ(file.Sections(), (std::vector<std::string>{"Daten Rennen", "Daten Training", "Startaufstellung",
+  // The regularity run's data come from the nameless section its kind shares.
+  EXPECT_EQ(file.Sections(), (std::vector<std::string>{"Daten Rennen", "Daten Training", "", "Startaufstellung",
                                                        "Ergebnis Rennen", "Ergebnis Training", "Meisterschaft"}));
-  // The colour list of the file is the default-file column of the colour roles.
-  const auto colours = ParseColourList(ReadLayoutValue(file, "Daten Rennen", "Farben", ""));
-  for (int role = 0; role < kColourRoleCount; ++role) EXPECT_EQ(colours[size_t(role)], ColourRoleAt(role).defaultFile);
+  // The colour list of every section is the default-file column of the colour roles, all 22 of them:
+  // the advertising, footer and ticker texts read on the dark bottom row.
+  for (const std::string& section : file.Sections()) {
+    SCOPED_TRACE(section);
+    const std::string list = ReadLayoutValue(file, section, "Farben", "");
+    EXPECT_EQ(std::count(list.begin(), list.end(), ';'), kColourRoleCount);
+    const auto colours = ParseColourList(list);
+    for (int role = 0; role < kColourRoleCount; ++role)
+      EXPECT_EQ(colours[size_t(role)], ColourRoleAt(role).defaultFile);
+    EXPECT_EQ(colours[colour_role::kSfMovenda], 0xC0FFFF);
+    EXPECT_EQ(colours[colour_role::kSfFusszeile], 0xC0FFFF);
+  }
 
   MemorySettingsStore store;
   ColumnCatalogue catalogue(false);
@@ -577,6 +588,19 @@ TEST(DefaultLayoutFile, ReadsAsDesigned) {
   EXPECT_TRUE(race.UhrzeitAnzeigen);
   EXPECT_EQ(race.Position[column::kLaptime], 10);
   EXPECT_EQ(race.Farbe[column::kLaptime], 8454143);
+
+  // A regularity run shows the race's columns.
+  ScreenLayout regularity;
+  ASSERT_TRUE(ReadLayout(regularity, screen_kind::kDatenGleichmaessigkeit, 0, settings, context));
+  EXPECT_FALSE(regularity.GlSort);
+  EXPECT_EQ(regularity.Fusszeile[1], race.Fusszeile[1]);
+  for (int k = 0; k < kColumnCount; ++k) {
+    if (!catalogue.Offered(k, screen_kind::kDatenGleichmaessigkeit)) continue;  // the forecast is for races
+    SCOPED_TRACE(ColumnName(k));
+    EXPECT_EQ(regularity.Position[size_t(k)], race.Position[size_t(k)]);
+    EXPECT_EQ(regularity.Breite[size_t(k)], race.Breite[size_t(k)]);
+  }
+  EXPECT_EQ(regularity.Position[column::kName], 5);
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(ScreenSettingsTest, StoredValuesAreNormalised) {
   EXPECT_EQ(s.StartLogo, "");
   EXPECT_FALSE(s.Scrollen);
   EXPECT_TRUE(s.MausAnzeigen);
-  EXPECT_EQ(s.Breite, 0);
+  EXPECT_EQ(s.Breite, 640);  // no number reads as 0, and no screen is 0 pixels wide
 
   Store(section, "Rechnernummer", "0");
   Store(section, "kein Ergebnis anzeigen", "F");
@@ -153,6 +153,52 @@ TEST_F(ScreenSettingsTest, StoredValuesAreNormalised) {
   Store(section, "Rechnernummer", "255");
   ReadScreenSettings(s, 0, context);
   EXPECT_EQ(s.Rechnernummer, 255);
+}
+
+// A window beyond every monitor wall, or placed beyond the window system's coordinates, is a typing
+// error: it reads as the default, for output and start screens alike.
+TEST_F(ScreenSettingsTest, SizesAndPlacesOutsideTheirRangesReadAsTheDefaults) {
+  struct Case {
+    const char* key;
+    const char* stored;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"Breite", "2147483647", 640},
+      {"Breite", "16385", 640},
+      {"Breite", "16384", 16384},
+      {"Breite", "16", 16},
+      {"Breite", "15", 640},
+      {"Breite", "-1920", 640},
+      {"H\xF6he", "99999999999", 480},
+      {"H\xF6he", "16384", 16384},
+      {"H\xF6he", "0", 480},
+      {"Position links", "-32768", -32768},
+      {"Position links", "-32769", 0},
+      {"Position links", "2147483647", 0},
+      {"Position oben", "32767", 32767},
+      {"Position oben", "32768", 0},
+      {"Position oben", "-2147483648", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+    for (const bool output : {true, false}) {
+      const std::string section = output ? "Bildschirm 1" : "StartBildschirm 1";
+      Store(section, c.key, c.stored);
+      ScreenSettings s;
+      if (output)
+        ReadScreenSettings(s, 0, context);
+      else
+        ReadStartScreenSettings(s, 0, context);
+      const std::string key = c.key;
+      const int32_t read = key == "Breite"           ? s.Breite
+                           : key == "Position links" ? s.PositionLinks
+                           : key == "Position oben"  ? s.PositionOben
+                                                     : s.Hoehe;
+      EXPECT_EQ(read, c.expected) << section;
+      store.Write(settings::kAppName, section, c.key, "");
+    }
+  }
 }
 
 // "Relativ" places the window on a part of the first monitor, whatever position is stored.

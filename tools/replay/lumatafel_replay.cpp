@@ -17,6 +17,7 @@
 #include "feed/state_json.h"
 #include "headless/headless_feed.h"
 #include "platform/codepage.h"
+#include "screens/screen_settings.h"
 #ifdef LUMATAFEL_REPLAY_PNG
 #include "replay/replay_screen.h"
 #endif
@@ -87,10 +88,12 @@ std::string DefaultLayoutFile() {
 #endif
 }
 
+// The screen sizes the program itself takes from its settings.
 bool ParseSize(const std::string& text, int& value) {
   char* end = nullptr;
   const long n = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || *end != '\0' || n < 16 || n > 16384) return false;
+  if (end == text.c_str() || *end != '\0' || n < lumatafel::kScreenSizeMin || n > lumatafel::kScreenSizeMax)
+    return false;
   value = int(n);
   return true;
 }
@@ -179,7 +182,8 @@ int main(int argc, char** argv) {
     options.settingsFolder = configDir;
     if ((!width.empty() && !ParseSize(width, options.width)) ||
         (!height.empty() && !ParseSize(height, options.height))) {
-      std::fprintf(stderr, "lumatafel-replay: --width and --height want pixels from 16 to 16384\n");
+      std::fprintf(stderr, "lumatafel-replay: --width and --height want pixels from %d to %d\n",
+                   int(lumatafel::kScreenSizeMin), int(lumatafel::kScreenSizeMax));
       return 2;
     }
     char* end = nullptr;
