@@ -24,11 +24,6 @@ void InputPipeline::AppendInput(std::string_view text) {
   m_inputTimer->Start();
 }
 
-void InputPipeline::AppendNetworkInput(std::string_view text) {
-  m_inputTimer->Stop();
-  AppendInput(text);
-}
-
 void InputPipeline::OnInputTimer() {
   // An empty buffer leaves the timer running: the next chunk is then framed within 50 ms.
   if (m_inputBuffer.empty()) return;

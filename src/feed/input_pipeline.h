@@ -30,11 +30,9 @@ class InputPipeline {
   InputPipeline(EventLoop& loop, RaceState& state, LineDecoder& decoder);
   ~InputPipeline();
 
-  /// Serial path: appends received text and enables the input timer, which keeps counting from the
-  /// first unprocessed chunk.
+  /// Appends received text (serial or network) and enables the input timer, which keeps counting from
+  /// the first unprocessed chunk: a steady stream is framed every 50 ms, never held back for a pause.
   void AppendInput(std::string_view text);
-  /// Network path: like AppendInput, but the 50 ms count again from this chunk.
-  void AppendNetworkInput(std::string_view text);
 
   /// The connection that carried the network text ended (or a new one begins): everything buffered
   /// is framed now, complete lines waiting behind dropped garbage included, and a line left

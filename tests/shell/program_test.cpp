@@ -164,7 +164,7 @@ TEST_F(ProgramFixture, RestoresWindowsAndTheTerminalAndSavesThemAtTheEnd) {
   EXPECT_TRUE(windows.onTop);
 
   // The terminal echoes what arrives; closing it only hides it.
-  program->pipeline().AppendNetworkInput("%A;1\r\n");
+  program->pipeline().AppendInput("%A;1\r\n");
   loop.advance(50);
   EXPECT_EQ(windows.terminalText, "%A;1\r\n");
   EXPECT_EQ(windows.lines, std::vector<std::string>{"A;1"});
