@@ -32,6 +32,8 @@ void InputPipeline::OnInputTimer() {
   std::string text;
   text.swap(m_inputBuffer);
   SplitLines(text, false);
+  // The log is a copy of what was received, as it was received; framing does not change it.
+  if (m_receiveLog) m_receiveLog->Append(text);
 }
 
 void InputPipeline::EndOfStream() {
@@ -97,8 +99,6 @@ void InputPipeline::SplitLines(std::string_view text, bool noForward) {
     }
     m_lineBuffer.erase(0, pos);
   }
-
-  if (m_receiveLog) m_receiveLog->Append(text);
 }
 
 void InputPipeline::Forward(std::string_view line) {

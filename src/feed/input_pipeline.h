@@ -42,7 +42,8 @@ class InputPipeline {
   /// Hands the framed lines to another decoder from now on.
   void SetDecoder(LineDecoder& decoder) { m_decoder = &decoder; }
 
-  /// Frames text into lines and hands each to the decoder; see the .cpp for the exact rules.
+  /// Frames text into lines and hands each to the decoder; see the .cpp for the exact rules. A replayed
+  /// log comes in here directly: it is not a reception, so it does not go into the receive log.
   void SplitLines(std::string_view text, bool noForward);
 
   /// Forwarding of framed lines ("Daten wieder ausgeben"). The sink receives "%" + line + CR LF in
@@ -53,7 +54,7 @@ class InputPipeline {
   void SetTerminal(std::function<void(std::string_view text)> showData) { m_showData = std::move(showData); }
   void SetTerminalShown(bool shown) { m_terminalShown = shown; }
   bool TerminalShown() const { return m_terminalShown; }
-  /// The receive log that gets a copy of every chunk, or none.
+  /// The receive log that gets a copy of every received batch, or none.
   void SetReceiveLog(ReceiveLog* log) { m_receiveLog = log; }
 
   int decoderDepth() const { return m_decoderDepth; }
