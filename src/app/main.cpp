@@ -81,21 +81,19 @@ int main(int argc, char** argv) {
   window.Attach(&program);
 
   // SIGTERM (system shutdown, service stop) and Ctrl+C end the program the orderly way, without the
-  // question: the receive log is closed and the settings are saved.
+  // question: every loop returns (an open message box too), then Run closes the receive log and saves
+  // the settings.
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [&program] {
       char bytes[16];
       [[maybe_unused]] const auto n = ::read(g_signalPipe[0], bytes, sizeof bytes);  // else it fires forever
-      program.Prog_Ende();
+      program.RequestEnd();
     });
     std::signal(SIGTERM, OnTerminationSignal);
     std::signal(SIGINT, OnTerminationSignal);
     std::signal(SIGHUP, OnTerminationSignal);
   }
-  QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&program] { program.Prog_Ende(); });
 
-  // Main fails when the program must not run; ended by a signal during start-up is an orderly end.
-  if (!program.Main()) return program.ended() ? 0 : 1;
-  return QApplication::exec();
+  return program.Run([] { return QApplication::exec(); });
 }

@@ -25,10 +25,7 @@ InputConnection::InputConnection(EventLoop& loop, Dialogs& dialogs, StatusPanels
       m_state(state),
       m_inputPort(inputPort),
       m_forwardPort(forwardPort) {
-  m_statusTimer = loop.CreateTimer([this] {
-    SetStatus(m_panels, StatusPanel::Status, "Status:");
-    m_statusTimer->Stop();
-  });
+  m_statusTimer = loop.CreateTimer([this] { ResetStatus(); });
   m_statusTimer->SetInterval(kStatusResetMs);
   m_reopenTimer = loop.CreateTimer([this] { TryReopen(); });
   m_reopenTimer->SetInterval(kReopenMs);
@@ -135,19 +132,30 @@ void InputConnection::UpdateStatusPanels() {
   }
 }
 
+// A receive log that cannot write stays in view: the panel's reset after each serial event would
+// otherwise wipe its report within two seconds.
+void InputConnection::ResetStatus() {
+  m_statusTimer->Stop();
+  SetStatus(m_panels, StatusPanel::Status, m_receiveLog.Failing() ? m_receiveLog.FailureText() : "Status:");
+}
+
 void InputConnection::OnSerialReceive(std::string_view bytes) {
   m_pipeline.AppendInput(OemToAnsi(bytes));
   m_statusTimer->Start();
 }
 
-// A USB adapter pulled out or a peer that hung up: report it once, show the input as closed and try
-// to open the port again every few seconds, so the feed comes back on its own when the cable does.
+// A USB adapter pulled out or a peer that hung up: report it, show the input as closed and try to open
+// the port again every few seconds, so the feed comes back on its own when the cable does. The report
+// does not wait for the operator (the reopening goes on meanwhile), and a cable pulled again while its
+// box is still open shows in that box rather than in a new one.
 void InputConnection::OnSerialFailure(const std::string& error) {
   const std::string port = "COM" + std::to_string(m_inputPort.CommPort());
+  const std::string device = m_inputPort.DevicePath();
   SetOpen(false);
   SetStatus(m_panels, StatusPanel::Status, port + " getrennt");
   m_reopenTimer->Start();
-  m_dialogs.Message(port + " (" + m_inputPort.DevicePath() + "): " + error, kInputTitle, MessageIcon::Warning);
+  // The port's text already names it: "COM<n> (<device>): " + what happened.
+  m_dialogs.Report(device, error, kInputTitle, MessageIcon::Warning);
 }
 
 void InputConnection::TryReopen() {
@@ -172,14 +180,15 @@ void InputConnection::ForwardBytes(std::string_view oemBytes) {
   }
 }
 
-void InputConnection::Shutdown() {
+bool InputConnection::Shutdown(std::string* receiveLogError) {
   m_statusTimer->Stop();
   m_reopenTimer->Stop();
   if (m_settings.inputViaNetwork && m_closeSockets) m_closeSockets();
   m_forwardPort.SetPortOpen(false);
   m_inputPort.SetPortOpen(false);
-  m_receiveLog.Close();
+  const bool logWritten = m_receiveLog.Close(receiveLogError);
   SetOpen(false);
+  return logWritten;
 }
 
 }  // namespace lumatafel

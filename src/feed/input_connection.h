@@ -55,8 +55,9 @@ class InputConnection {
   void SetBigDisplays(BigDisplays* displays) { m_bigDisplays = displays; }
   /// Called with the new open state (menu check mark, window icon).
   void OnOpenChanged(std::function<void(bool open)> handler) { m_onOpenChanged = std::move(handler); }
-  /// Closes everything without asking (program end).
-  void Shutdown();
+  /// Closes everything without asking (program end). False with the receive log's text when what it
+  /// still held could not be written.
+  bool Shutdown(std::string* receiveLogError = nullptr);
 
  private:
   void OnSerialReceive(std::string_view bytes);
@@ -64,6 +65,7 @@ class InputConnection {
   void TryReopen();
   void ForwardBytes(std::string_view oemBytes);
   void UpdateStatusPanels();
+  void ResetStatus();
   void SetOpen(bool open);
 
   EventLoop& m_loop;

@@ -24,11 +24,6 @@ void InputPipeline::AppendInput(std::string_view text) {
   m_inputTimer->Start();
 }
 
-void InputPipeline::AppendNetworkInput(std::string_view text) {
-  m_inputTimer->Stop();
-  AppendInput(text);
-}
-
 void InputPipeline::OnInputTimer() {
   // An empty buffer leaves the timer running: the next chunk is then framed within 50 ms.
   if (m_inputBuffer.empty()) return;
@@ -37,6 +32,8 @@ void InputPipeline::OnInputTimer() {
   std::string text;
   text.swap(m_inputBuffer);
   SplitLines(text, false);
+  // The log is a copy of what was received, as it was received; framing does not change it.
+  if (m_receiveLog) m_receiveLog->Append(text);
 }
 
 void InputPipeline::EndOfStream() {
@@ -102,8 +99,6 @@ void InputPipeline::SplitLines(std::string_view text, bool noForward) {
     }
     m_lineBuffer.erase(0, pos);
   }
-
-  if (m_receiveLog) m_receiveLog->Append(text);
 }
 
 void InputPipeline::Forward(std::string_view line) {

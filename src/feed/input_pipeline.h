@@ -30,11 +30,9 @@ class InputPipeline {
   InputPipeline(EventLoop& loop, RaceState& state, LineDecoder& decoder);
   ~InputPipeline();
 
-  /// Serial path: appends received text and enables the input timer, which keeps counting from the
-  /// first unprocessed chunk.
+  /// Appends received text (serial or network) and enables the input timer, which keeps counting from
+  /// the first unprocessed chunk: a steady stream is framed every 50 ms, never held back for a pause.
   void AppendInput(std::string_view text);
-  /// Network path: like AppendInput, but the 50 ms count again from this chunk.
-  void AppendNetworkInput(std::string_view text);
 
   /// The connection that carried the network text ended (or a new one begins): everything buffered
   /// is framed now, complete lines waiting behind dropped garbage included, and a line left
@@ -44,7 +42,8 @@ class InputPipeline {
   /// Hands the framed lines to another decoder from now on.
   void SetDecoder(LineDecoder& decoder) { m_decoder = &decoder; }
 
-  /// Frames text into lines and hands each to the decoder; see the .cpp for the exact rules.
+  /// Frames text into lines and hands each to the decoder; see the .cpp for the exact rules. A replayed
+  /// log comes in here directly: it is not a reception, so it does not go into the receive log.
   void SplitLines(std::string_view text, bool noForward);
 
   /// Forwarding of framed lines ("Daten wieder ausgeben"). The sink receives "%" + line + CR LF in
@@ -55,7 +54,7 @@ class InputPipeline {
   void SetTerminal(std::function<void(std::string_view text)> showData) { m_showData = std::move(showData); }
   void SetTerminalShown(bool shown) { m_terminalShown = shown; }
   bool TerminalShown() const { return m_terminalShown; }
-  /// The receive log that gets a copy of every chunk, or none.
+  /// The receive log that gets a copy of every received batch, or none.
   void SetReceiveLog(ReceiveLog* log) { m_receiveLog = log; }
 
   int decoderDepth() const { return m_decoderDepth; }

@@ -1,7 +1,9 @@
 #pragma once
 // Replaying a receive log ("Logdatei einlesen"): every line of the file that does not begin with
-// "%u" or "%~" goes to SplitLines with CR LF appended, one line at a time, without the input timer
-// and without the terminal echo. Long files are replayed in steps so a window can show progress.
+// "%u" or "%~" goes to SplitLines with CR LF appended, one line at a time, without the input timer,
+// without the terminal echo and without the receive log: a replay is not a reception, and today's log
+// keeps showing only what the timing program sent. Long files are replayed in steps so a window can
+// show progress.
 
 #include <cstdint>
 #include <filesystem>

@@ -217,7 +217,7 @@ std::string NetworkLink::BroadcastAddress(const std::string& address) {
 }
 
 void NetworkLink::NetworkText(std::string_view text) {
-  m_pipeline.AppendNetworkInput(text);
+  m_pipeline.AppendInput(text);
   if (text == "?*?") SendText("! " + TimingNow(m_state, m_loop.GetClock()) + "\r\n");
 }
 

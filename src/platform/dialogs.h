@@ -15,6 +15,14 @@ class Dialogs {
   virtual ~Dialogs() = default;
   /// A message with an OK button; returns when the operator has closed it.
   virtual void Message(std::string_view text, std::string_view title, MessageIcon icon) = 0;
+  /// A message that does not wait: shown at once while the caller goes on. While the box of an earlier
+  /// report under the same `key` (a device, say) is still open, that box shows the new text instead of a
+  /// second box opening, so a fault that keeps coming back leaves one box, not a pile of them. Dialogs
+  /// whose Message does not wait for anyone may simply pass it on.
+  virtual void Report(std::string_view key, std::string_view text, std::string_view title, MessageIcon icon) {
+    (void)key;
+    Message(text, title, icon);
+  }
   /// A question; closing the box without a button counts as Cancel (or No where there is no Cancel).
   virtual Answer Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) = 0;
   /// A file-open chooser. `filter` in the form "Text (*.LOG)|*.log|Alle Dateien (*.*)|*.*".

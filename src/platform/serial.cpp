@@ -1,8 +1,17 @@
 #include "platform/serial.h"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <map>
+#include <vector>
 
 #include "platform/product.h"
 #include "platform/settings_store.h"
@@ -45,7 +54,51 @@ std::string KeyFor(int comNumber) {
   return "COM" + std::to_string(comNumber);
 }
 
+std::string UserName(uid_t uid) {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_name;
+  return std::to_string(uid);
+}
+
+std::string GroupName(gid_t gid) {
+  std::vector<char> buffer(16384);
+  group entry{};
+  group* found = nullptr;
+  if (getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->gr_name;
+  return std::to_string(gid);
+}
+
 }  // namespace
+
+std::string PermissionDeniedText(const DeviceAccess& access) {
+  const bool groupReadsAndWrites = (access.mode & 060) == 060;
+  if (groupReadsAndWrites) {
+    return "Keine Berechtigung: nur Mitglieder der Gruppe \"" + access.group +
+           "\" d\xFCrfen diese Schnittstelle \xF6"
+           "ffnen. Abhilfe: sudo usermod -aG " +
+           access.group + " " + access.user + ", danach neu anmelden.";
+  }
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", access.mode & 07777);
+  return "Keine Berechtigung (Eigent\xFCmer " + access.owner + ", Gruppe " + access.group + ", Rechte " + mode + ").";
+}
+
+std::optional<std::string> SerialPermissionProblem(const std::string& devicePath) {
+  // A bare name means a device in /dev, as the serial port itself reads it.
+  const std::string path = devicePath.find('/') == std::string::npos ? "/dev/" + devicePath : devicePath;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  // The effective user's rights, which are the ones open() checks; nothing is opened to find out.
+  if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0 || errno != EACCES) return std::nullopt;
+  DeviceAccess access;
+  access.user = UserName(::geteuid());
+  access.owner = UserName(st.st_uid);
+  access.group = GroupName(st.st_gid);
+  access.mode = unsigned(st.st_mode & 07777);
+  return PermissionDeniedText(access);
+}
 
 std::optional<SerialLineSettings> ParseSerialSettings(std::string_view text) {
   std::vector<std::string_view> fields;
@@ -198,6 +251,8 @@ bool ComPort::SetPortOpen(bool open, std::string* error) {
   const std::string name = "COM" + std::to_string(m_commPort) + " (" + path + ")";
   std::string systemError;
   if (!m_port->Open(path, m_settings, &systemError)) {
+    // "Permission denied" alone leaves a new user guessing; say which group opens the port.
+    if (auto denied = SerialPermissionProblem(path)) systemError = std::move(*denied);
     if (error) *error = name + ": " + systemError;
     return false;
   }

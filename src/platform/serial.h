@@ -23,6 +23,21 @@ struct SerialLineSettings {
 };
 std::optional<SerialLineSettings> ParseSerialSettings(std::string_view text);
 
+/// What the file system says about a device that this user may not open.
+struct DeviceAccess {
+  std::string user;   // the user the program runs as
+  std::string owner;  // the device's owner and group
+  std::string group;
+  unsigned mode = 0;  // permission bits, e.g. 0660
+};
+/// The operator's text for a device that exists but may not be opened: when the device's group may read and
+/// write it, the group and how to join it (the usual case of a new user and "dialout"), else owner, group and
+/// permission bits.
+std::string PermissionDeniedText(const DeviceAccess& access);
+/// That text when permissions are what keeps this process (its effective user and groups) from opening
+/// `devicePath` for reading and writing; nullopt when the device is missing or may be opened.
+std::optional<std::string> SerialPermissionProblem(const std::string& devicePath);
+
 /// One open-able serial device. Bytes go in and out unchanged.
 class SerialPort {
  public:
@@ -81,7 +96,8 @@ class ComPort {
   bool SetSettings(std::string_view text, std::string* error = nullptr);
   const std::string& Settings() const { return m_settingsText; }
   /// Opens or closes the port. Opening an open port or closing a closed one does nothing.
-  /// False with the error text ("COM<n> (<device>): " + the system's text) when opening fails.
+  /// False with the error text ("COM<n> (<device>): " + the system's text) when opening fails; a device the
+  /// user may not open is explained in plain words (PermissionDeniedText) instead of the system's text.
   bool SetPortOpen(bool open, std::string* error = nullptr);
   bool PortOpen() const;
   /// Sends bytes; false with the error text when the port is closed or the write fails.

@@ -32,6 +32,10 @@ class EventLoop {
   /// Runs `task` from the loop as soon as the current callback has returned.
   virtual void Post(std::function<void()> task) = 0;
   virtual const Clock& GetClock() const = 0;
+  /// Ends the loop's run, nested runs (a modal dialog's) included: each returns to its caller once the
+  /// current callback has returned, and no further timers or tasks run. The owner's code after the
+  /// outermost run does what remains, where nothing of the program is still on the stack.
+  virtual void Exit() = 0;
 };
 
 }  // namespace lumatafel

@@ -70,7 +70,7 @@ void VirtualEventLoop::Post(std::function<void()> task) {
 }
 
 void VirtualEventLoop::runPending() {
-  while (!m_posted.empty()) {
+  while (!m_exited && !m_posted.empty()) {
     auto task = std::move(m_posted.front());
     m_posted.pop_front();
     task();
@@ -84,7 +84,7 @@ int VirtualEventLoop::activeTimers() const {
 void VirtualEventLoop::advance(int64_t ms) {
   const int64_t end = m_nowMs + ms;
   runPending();
-  for (;;) {
+  while (!m_exited) {
     Entry* next = nullptr;
     for (Entry* e : m_timers) {
       if (!e->active || e->dueMs > end) continue;
@@ -104,6 +104,8 @@ void VirtualEventLoop::advance(int64_t ms) {
     callback();
     runPending();
   }
+  // A callback that ran the loop itself (as a message box does) may have moved past the end already.
+  if (end <= m_nowMs) return;
   m_clock.AdvanceNs((end - m_nowMs) * 1'000'000);
   m_nowMs = end;
 }

@@ -33,6 +33,9 @@ class VirtualEventLoop : public EventLoop {
   std::unique_ptr<Timer> CreateTimer(std::function<void()> onTimeout) override;
   void Post(std::function<void()> task) override;
   const Clock& GetClock() const override { return m_clock; }
+  /// From now on advance() only moves the clocks and runPending() does nothing.
+  void Exit() override { m_exited = true; }
+  bool exited() const { return m_exited; }
   VirtualClock& clock() { return m_clock; }
 
   /// Moves time forward by `ms`, running posted tasks and due timers in order.
@@ -51,6 +54,7 @@ class VirtualEventLoop : public EventLoop {
   std::vector<Entry*> m_timers;
   std::deque<std::function<void()>> m_posted;
   uint64_t m_sequence = 0;
+  bool m_exited = false;
 };
 
 }  // namespace lumatafel

@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include <cstdio>
+
 #include "feed/log_replay.h"
 #include "platform/dialogs.h"
 #include "platform/product.h"
@@ -25,7 +27,7 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
       m_comPorts(m_platform.settings),
       m_inputPort(m_platform.serialPorts, m_comPorts),
       m_forwardPort(m_platform.serialPorts, m_comPorts),
-      m_receiveLog(m_platform.dialogs),
+      m_receiveLog(m_platform.loop, m_windows),
       m_keyLog(m_platform.loop.GetClock(), m_hiPerfTimer, m_raceState),
       m_catalogue(m_commandLine.diagnostic) {
   m_feed = std::make_unique<FeedContext>(m_raceState, m_feedSettings, m_screens, m_bigDisplays, m_display, m_windows,
@@ -71,6 +73,22 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
 
 Program::~Program() = default;
 
+int Program::Run(const std::function<int()>& runLoop) {
+  const bool started = Main();
+  if (!started && !m_endRequested) return 1;
+  // An end asked for before the loop runs (a signal while a start-up message waited) ends the nested
+  // loops only; the loop itself would start afresh and never end.
+  const int exitCode = started && !m_endRequested ? runLoop() : 0;
+  Prog_Ende();
+  return exitCode;
+}
+
+void Program::RequestEnd() {
+  if (m_endRequested || m_ended) return;
+  m_endRequested = true;
+  m_platform.loop.Exit();
+}
+
 bool Program::Main() {
   Dialogs& dialogs = m_platform.dialogs;
 
@@ -98,14 +116,14 @@ bool Program::Main() {
   for (const auto& failure : SeedProgramFolder(m_programFolder, m_platform.installedData))
     dialogs.Message(failure, kProductName, MessageIcon::Warning);
   // The program can be ended (a signal) while a start-up message waits for the operator.
-  if (m_ended) return false;
+  if (m_endRequested) return false;
 
   m_settings.rowSliding = settings::ReadFlag(m_platform.settings, settings::kSchieben);
   m_hiPerfTimer.pStart();
   m_raceState.timeUnitsPerSecond = 1000;
   m_pipeline->SetTerminalShown(false);
 
-  if (!Form_Init() || m_ended) return false;
+  if (!Form_Init() || m_endRequested) return false;
   m_windows.ShowMainWindow();
   if (settings::ReadFlag(m_platform.settings, settings::kOt)) SetOnTop(true);
   if (m_commandLine.replay) StartReplay(std::filesystem::path(*m_commandLine.replay));
@@ -285,7 +303,12 @@ void Program::ReplayStep() {
     m_replayTimer->Stop();
     return;
   }
+  // A line of the step may open a message box, whose loop runs this timer again: that tick waits, so
+  // the step that is still running never finds its replay finished and freed under it.
+  if (m_replayStepping) return;
+  m_replayStepping = true;
   const bool more = m_replay->Step(*m_pipeline, kReplayLinesPerStep);
+  m_replayStepping = false;
   const uint64_t total = m_replay->TotalBytes();
   m_windows.ShowProgress(total ? int(m_replay->BytesDone() * 100 / total) : 100);
   if (more) return;
@@ -298,7 +321,7 @@ bool Program::AskToQuit() {
   if (m_platform.dialogs.Ask("Programm wirklich beenden", "Anzeigeprogramm", Buttons::YesNo, MessageIcon::Question) !=
       Answer::Yes)
     return false;
-  Prog_Ende();
+  RequestEnd();
   return true;
 }
 
@@ -311,7 +334,9 @@ void Program::Prog_Ende() {
   m_runClock->Stop();
   m_resultFileRetry->Finish();
   m_messages->Stop();
-  m_input->Shutdown();
+  std::string logError;
+  // No window is left to show it; the standard error ends up where the operator's session logs go.
+  if (!m_input->Shutdown(&logError)) std::fprintf(stderr, "lumatafel: %s\n", logError.c_str());
   for (frmRenndaten* screen : m_outputScreenList) screen->Hide();
 
   const WindowPositionRecord main = m_windows.GetPlacement(kMainForm);

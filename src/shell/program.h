@@ -4,6 +4,7 @@
 // runs in tests on fakes and the virtual event loop.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,10 +101,19 @@ class Program : public LineDecoder {
   Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine commandLine);
   ~Program() override;
 
+  /// The whole run: the start routine, then `runLoop` (the event loop, until it is told to end), then
+  /// the orderly end, here, where no dialog or other nested loop is open. Returns the exit code: 1 when
+  /// the start routine refused to run (the reason has been shown), else what `runLoop` returned.
+  int Run(const std::function<int()>& runLoop);
   /// The start routine. False when the program must end at once (second instance, program folder,
-  /// no data directory); the reason has been shown.
+  /// no data directory, the end requested meanwhile); the reason has been shown.
   bool Main();
-  /// Orderly end: stops timers, closes ports and logs, saves window state, closes the windows.
+  /// Asks for the orderly end from wherever the program is (a signal, the exit command, inside a message
+  /// box's loop): the event loop is told to end, and Run ends the program once control is back there.
+  /// Nothing is stopped or freed here, so the code that is still on the stack finishes on intact state.
+  void RequestEnd();
+  /// Orderly end: stops timers, closes ports and logs, saves window state, closes the windows. Only
+  /// from the top (Run), never from inside a callback of the event loop.
   void Prog_Ende();
 
   // Commands of the main window.
@@ -141,6 +151,8 @@ class Program : public LineDecoder {
   const CommandLine& commandLine() const { return m_commandLine; }
   bool onTop() const { return m_onTop; }
   bool replaying() const { return m_replay != nullptr; }
+  /// True once the end has been asked for.
+  bool endRequested() const { return m_endRequested; }
   /// True once Prog_Ende has run.
   bool ended() const { return m_ended; }
   uint64_t linesDecoded() const { return m_linesDecoded; }
@@ -197,6 +209,8 @@ class Program : public LineDecoder {
   bool m_formInitDone = false;
   bool m_terminalPlaced = false;
   bool m_onTop = false;
+  bool m_replayStepping = false;
+  bool m_endRequested = false;
   bool m_ended = false;
   uint64_t m_linesDecoded = 0;
 };

@@ -48,7 +48,7 @@ struct InputFixture : ::testing::Test {
   RaceState state;
   Decoded decoder;
   InputPipeline pipeline{loop, state, decoder};
-  ReceiveLog log{dialogs};
+  ReceiveLog log{loop, panels};
   FolderSettingsStore store{dir / "config"};
   ComPortMap map{store};
   FakeSerialPortFactory serial;
@@ -152,6 +152,10 @@ TEST_F(InputFixture, UnpluggedPortIsReportedOnceAndReopenedWhenItComesBack) {
   EXPECT_EQ(panels.text(StatusPanel::Status), "  COM3 getrennt");
   ASSERT_EQ(dialogs.calls.size(), 1u) << "one report, however often the line fails";
   EXPECT_EQ(dialogs.calls[0].title, "Dateneingang");
+  EXPECT_EQ(dialogs.calls[0].text, "COM3 (/dev/pts/7): Input/output error");
+  // It does not wait for the operator, and a failure of the same device again shows in its box.
+  EXPECT_EQ(dialogs.calls[0].kind, ScriptedDialogs::Kind::Report);
+  EXPECT_EQ(dialogs.calls[0].key, "/dev/pts/7");
 
   serial.failOpenWith = "No such file or directory";
   loop.advance(InputConnection::kReopenMs);
@@ -188,7 +192,7 @@ TEST_F(InputFixture, ForwardsOnTheOutputPortOrOnTheInputPortItself) {
   FakeSerialPortFactory serial2;
   ComPort in2{serial2, map}, out2{serial2, map};
   InputPipeline pipeline2{loop, state, decoder};
-  ReceiveLog log2{dialogs2};
+  ReceiveLog log2{loop, panels2};
   InputConnection input2{loop, dialogs2, panels2, pipeline2, log2, state, in2, out2};
   s.forwardPort = 3;
   s.forwardOnInputPort = true;
@@ -217,6 +221,22 @@ TEST_F(InputFixture, NetworkInputFlipsTheStateAndRunsTheLink) {
   input.ToggleInput();
   EXPECT_FALSE(input.IsOpen());
   EXPECT_EQ(closes, 1);
+}
+
+TEST_F(InputFixture, ReceiveLogThatCannotWriteStaysInTheStatusPanel) {
+  const LocalDateTime today = loop.GetClock().Now();
+  std::filesystem::create_symlink("/dev/full", dir / ReceiveLogName(today));  // a disk that is full
+  input.Configure(Serial());
+  input.ToggleInput();
+  ASSERT_TRUE(log.IsOpen());
+  serial.Last()->Receive("%A;1\r");
+  loop.advance(50);
+  EXPECT_EQ(decoder.lines.size(), 1u) << "reception goes on";
+  EXPECT_TRUE(dialogs.calls.empty()) << "nobody is asked";
+  const std::string failure = "  " + log.FailureText();
+  EXPECT_EQ(panels.text(StatusPanel::Status), failure);
+  loop.advance(InputConnection::kStatusResetMs);  // the reset after a serial event
+  EXPECT_EQ(panels.text(StatusPanel::Status), failure);
 }
 
 TEST_F(InputFixture, ReceiveLogThatCannotOpenIsReportedAndReceptionGoesOn) {

@@ -105,36 +105,28 @@ TEST_F(PipelineFixture, TextArrivingWhileALineIsDecodedWaitsForTheDecoderToRetur
   EXPECT_EQ(pipeline.lineBuffer(), "");
 }
 
-TEST_F(PipelineFixture, SerialTimerCountsFromTheFirstChunkNetworkFromTheLast) {
+TEST_F(PipelineFixture, TimerCountsFromTheFirstChunkThatWaits) {
   pipeline.AppendInput("%a");
   loop.advance(30);
   pipeline.AppendInput("\r");
   loop.advance(19);
   EXPECT_TRUE(decoder.lines.empty());
-  loop.advance(1);  // 50 ms after the first serial chunk
+  loop.advance(1);  // 50 ms after the first chunk, however many followed it
   EXPECT_EQ(decoder.lines, std::vector<std::string>{"a"});
   EXPECT_FALSE(pipeline.inputTimer().IsActive());
-
-  pipeline.AppendNetworkInput("%b");
-  loop.advance(30);
-  pipeline.AppendNetworkInput("\r");
-  loop.advance(49);
-  EXPECT_EQ(decoder.lines.size(), 1u);
-  loop.advance(1);  // 50 ms after the last network chunk
-  EXPECT_EQ(decoder.lines.back(), "b");
 }
 
 TEST_F(PipelineFixture, EndOfStreamFramesWhatWaitsAndDropsTheUnfinishedLine) {
   // Garbage stops the framing of a batch; the lines behind it would wait for the next chunk, and the
   // cut line would swallow the first line of the next connection.
-  pipeline.AppendNetworkInput("%a\rgarbage\r%b\r%c\r%cut he");
+  pipeline.AppendInput("%a\rgarbage\r%b\r%c\r%cut he");
   loop.advance(50);
   EXPECT_EQ(decoder.lines, std::vector<std::string>{"a"});
-  pipeline.AppendNetworkInput("re\r%d\r%f un");  // not yet framed when the connection ends
+  pipeline.AppendInput("re\r%d\r%f un");  // not yet framed when the connection ends
   pipeline.EndOfStream();
   EXPECT_EQ(decoder.lines, (std::vector<std::string>{"a", "b", "c", "cut here", "d"}));
   EXPECT_TRUE(pipeline.lineBuffer().empty());
-  pipeline.AppendNetworkInput("%e\r");
+  pipeline.AppendInput("%e\r");
   loop.advance(50);
   EXPECT_EQ(decoder.lines.back(), "e");
 }

@@ -107,6 +107,23 @@ TEST_F(LinkFixture, SearchesConnectsKeepsAliveAndReconnectsAfterLoss) {
   EXPECT_EQ(Tcp().connectedTo, kServer);
 }
 
+// A busy feed whose chunks come closer than the 50 ms batch: every line is still framed no later than
+// 50 ms after it arrived, not held back until the feed pauses.
+TEST_F(LinkFixture, SteadyStreamIsFramedWithin50MsOfEachChunk) {
+  Connect();
+  constexpr int kChunkMs = 20, kChunks = 100;
+  for (int i = 0; i < kChunks; ++i) {
+    Tcp().Receive("%P;" + std::to_string(i) + "\r");
+    loop.advance(kChunkMs);
+    const int sentAt50MsAgo = (i + 1) * kChunkMs - InputPipeline::kInputTimerMs;  // chunk k arrived at k * 20 ms
+    const size_t due = sentAt50MsAgo < 0 ? 0 : size_t(sentAt50MsAgo / kChunkMs + 1);
+    ASSERT_GE(decoder.lines.size(), due) << "at " << (i + 1) * kChunkMs << " ms";
+  }
+  loop.advance(InputPipeline::kInputTimerMs);
+  ASSERT_EQ(decoder.lines.size(), size_t(kChunks));
+  EXPECT_EQ(decoder.lines.back(), "P;99");
+}
+
 TEST_F(LinkFixture, SearchGoesOutEverySixSeconds) {
   link.StartNetwork();
   loop.advance(1000);  // the countdown starts at 0: the first tick searches too

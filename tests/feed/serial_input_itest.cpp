@@ -42,7 +42,7 @@ struct SerialInputFixture : ::testing::Test {
   RaceState state;
   Decoded decoder;
   InputPipeline pipeline{loop, state, decoder};
-  ReceiveLog log{dialogs};
+  ReceiveLog log{loop, panels};
   FolderSettingsStore store{dir / "config"};
   ComPortMap map{store};
   QtSerialPortFactory factory;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 
@@ -96,6 +97,43 @@ TEST(QtDialogs, ShowsAnsiTextsAndReturnsTheClickedButton) {
   dialogs.Message("Schnittstelle ist nicht ge\366ffnet", "Dateneingang", MessageIcon::Warning);
   EXPECT_EQ(FromQString(shownText), "Schnittstelle ist nicht ge\366ffnet");
   EXPECT_EQ(shownIcon, QMessageBox::Warning);
+}
+
+// Five failures of one device leave one box; it shows the newest text, does not block, and once the
+// operator has closed it the next failure opens a new one.
+TEST(QtDialogs, ReportsOfOneKeyShareOneBoxThatDoesNotWait) {
+  QWidget parent;
+  QtDialogs dialogs;
+  dialogs.SetParent(&parent);
+  const auto visibleBoxes = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<QMessageBox*>(w) && w->isVisible()) ++n;
+    return n;
+  };
+  for (int i = 1; i <= 5; ++i) {
+    dialogs.Report("/dev/ttyUSB0", "COM3 (/dev/ttyUSB0): Verbindung zum Ger\xE4t unterbrochen " + std::to_string(i),
+                   "Dateneingang", MessageIcon::Warning);
+  }
+  EXPECT_EQ(visibleBoxes(), 1);
+  QMessageBox* box = dialogs.OpenReport("/dev/ttyUSB0");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(FromQString(box->text()), "COM3 (/dev/ttyUSB0): Verbindung zum Ger\xE4t unterbrochen 5");
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("Dateneingang"));
+  EXPECT_EQ(box->windowModality(), Qt::NonModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  dialogs.Report("/dev/ttyUSB1", "COM4 (/dev/ttyUSB1): weg", "Dateneingang", MessageIcon::Warning);
+  EXPECT_EQ(visibleBoxes(), 2) << "another device has a box of its own";
+
+  QPointer<QMessageBox> closed = box;
+  box->button(QMessageBox::Ok)->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(closed.isNull()) << "a closed box is gone";
+  EXPECT_EQ(dialogs.OpenReport("/dev/ttyUSB0"), nullptr);
+  dialogs.Report("/dev/ttyUSB0", "COM3 (/dev/ttyUSB0): wieder", "Dateneingang", MessageIcon::Warning);
+  ASSERT_NE(dialogs.OpenReport("/dev/ttyUSB0"), nullptr);
+  EXPECT_EQ(visibleBoxes(), 2);
 }
 
 }  // namespace

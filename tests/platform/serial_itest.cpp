@@ -1,6 +1,12 @@
 // Serial lines through QSerialPort on real ptys.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -159,6 +165,57 @@ TEST(ComPortOnQt, FeedArrivesThroughTheMappedPty) {
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(failure, "COM1 (" + pty.SlavePath() + "): Verbindung zum Ger\xE4t unterbrochen");
   EXPECT_FALSE(port.PortOpen());
+}
+
+// A new user on Linux, not yet in the group that owns the serial devices: the port says so in words.
+TEST(ComPortOnQt, DeviceTheUserMayNotOpenNamesTheGroupThatGrantsAccess) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the device to another group and become nobody";
+  const group* dialout = getgrnam("dialout");
+  if (!dialout) GTEST_SKIP() << "no group dialout";
+  PtyPair pty;
+  ASSERT_TRUE(pty.IsValid());
+  ASSERT_EQ(chown(pty.SlavePath().c_str(), 0, dialout->gr_gid), 0);
+  ASSERT_EQ(chmod(pty.SlavePath().c_str(), 0660), 0);
+  TempDir dir;
+  FolderSettingsStore store(dir.path());
+  ComPortMap map(store);
+  map.Assign(3, pty.SlavePath());
+  // "nobody" reads the port table too.
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_read);
+
+  // The open happens as "nobody" in a child; the text comes back through a pipe.
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeFds[0]);
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    QtSerialPortFactory factory;
+    ComPort port(factory, map);
+    port.SetCommPort(3);
+    std::string error;
+    const bool opened = port.SetPortOpen(true, &error);
+    [[maybe_unused]] const auto n = write(pipeFds[1], error.data(), error.size());
+    _exit(opened ? 1 : 0);
+  }
+  close(pipeFds[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+  close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the open must fail";
+  const std::string user = getpwuid(65534) ? getpwuid(65534)->pw_name : "65534";
+  EXPECT_EQ(text, "COM3 (" + pty.SlavePath() +
+                      "): Keine Berechtigung: nur Mitglieder der Gruppe \"dialout\" d\xFCrfen diese Schnittstelle "
+                      "\xF6"
+                      "ffnen. Abhilfe: sudo usermod -aG dialout " +
+                      user + ", danach neu anmelden.");
 }
 
 }  // namespace

@@ -243,5 +243,33 @@ TEST_F(ComPortTest, FailureHandlerMayReopenThePort) {
   EXPECT_EQ(m_factory.Ports().size(), 1u);
 }
 
+TEST(PermissionDeniedText, NamesTheGroupThatGrantsAccessElseTheRights) {
+  struct Case {
+    DeviceAccess access;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"otto", "root", "dialout", 0660},
+       "Keine Berechtigung: nur Mitglieder der Gruppe \"dialout\" d\xFCrfen diese Schnittstelle \xF6"
+       "ffnen. Abhilfe: sudo usermod -aG dialout otto, danach neu anmelden."},
+      {{"otto", "root", "uucp", 0664},
+       "Keine Berechtigung: nur Mitglieder der Gruppe \"uucp\" d\xFCrfen diese Schnittstelle \xF6"
+       "ffnen. Abhilfe: sudo usermod -aG uucp otto, danach neu anmelden."},
+      // A pty's group may only write: joining it would not help.
+      {{"otto", "root", "tty", 0620}, "Keine Berechtigung (Eigent\xFCmer root, Gruppe tty, Rechte 0620)."},
+      {{"otto", "anna", "anna", 0600}, "Keine Berechtigung (Eigent\xFCmer anna, Gruppe anna, Rechte 0600)."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PermissionDeniedText(c.access), c.text) << c.access.group;
+}
+
+TEST(SerialPermissionProblem, OnlyWhenTheRightsAreWhatStopsTheOpen) {
+  TempDir dir;
+  EXPECT_EQ(SerialPermissionProblem((dir / "ttyNOTHERE").string()), std::nullopt) << "missing is not denied";
+  testing::WriteBytes(dir / "ttyMine", "");
+  EXPECT_EQ(SerialPermissionProblem((dir / "ttyMine").string()), std::nullopt);
+  // A denied device and the port's text: the real case runs as another user (ComPortOnQt in the
+  // integration tests); as root every device may be opened.
+}
+
 }  // namespace
 }  // namespace lumatafel

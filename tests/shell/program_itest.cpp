@@ -22,9 +22,19 @@ using testing::TempDir;
 
 std::filesystem::path FindFile(const std::filesystem::path& folder, const std::string& prefix) {
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
     if (entry.path().filename().string().rfind(prefix, 0) == 0) return entry.path();
   return {};
+}
+
+// Waits up to ten seconds for the key log below `home` to hold `text`.
+bool KeyLogShows(const std::filesystem::path& home, const std::string& text) {
+  for (int i = 0; i < 200; ++i) {
+    const auto keyLog = FindFile(home, "Tasten");
+    if (!keyLog.empty() && ReadBytes(keyLog).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 // The program in a child process; a test that fails half-way still never leaves it running.
@@ -73,19 +83,12 @@ TEST(ProgramBinary, ReplaysAtStartAndEndsInOrderOnSigterm) {
   const std::string config = (dir / "config").string(), home = (dir / "home").string();
   ProgramProcess program({"--config", config, "--home", home, "--replay", log});
   ASSERT_TRUE(program.Started());
-  // The replayed feed lands in the receive log that start-up opened in the data directory.
-  std::filesystem::path receiveLog;
-  std::string logged;
-  for (int i = 0; i < 200 && logged.size() < 20; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (receiveLog.empty()) receiveLog = FindFile(dir / "home", "TempLog-");
-    if (!receiveLog.empty()) logged = ReadBytes(receiveLog);
-  }
+  // The replay ran: its run record reset the race state, which the key log notes.
+  ASSERT_TRUE(KeyLogShows(dir / "home", "ReInit"));
+  // A replay is not a reception: the receive log that start-up opened stays as it was.
+  const std::filesystem::path receiveLog = FindFile(dir / "home", "TempLog-");
   ASSERT_FALSE(receiveLog.empty()) << "no receive log in " << home;
-  EXPECT_NE(logged.find("%K;3;Training \xDC"
-                        "bung\r\n"),
-            std::string::npos);
-  EXPECT_EQ(logged.find("%u 12:00:00"), std::string::npos) << "keep-alive lines are not replayed";
+  EXPECT_EQ(ReadBytes(receiveLog), "");
 
   EXPECT_EQ(program.Terminate(10), 0);
   // The orderly end saved the main window's place and the terminal state.
@@ -105,6 +108,23 @@ TEST(ProgramBinary, SigtermWhileAStartUpMessageWaitsEndsTheProgram) {
   ASSERT_TRUE(program.Started());
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_EQ(program.Terminate(10), 0);
+}
+
+TEST(ProgramBinary, SigtermWhileAMessageWaitsDuringAReplayEndsInOrder) {
+  TempDir dir;
+  // A run record, then a feed version newer than this program: its message waits in the middle of a
+  // replay step, with thousands of lines behind it.
+  std::string log = "%K;3;Training\r\n%>VERSION9.9\r\n";
+  for (int i = 1; i < 3000; ++i) log += "%A;" + std::to_string(i) + ";" + std::to_string(i) + "\r\n";
+  testing::WriteBytes(dir / "replay.log", log);
+  ProgramProcess program({"--config", (dir / "config").string(), "--home", (dir / "home").string(), "--replay",
+                          (dir / "replay.log").string()});
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(KeyLogShows(dir / "home", "ReInit"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the message is up, its loop running
+  EXPECT_EQ(program.Terminate(20), 0);
+  EXPECT_NE(ReadBytes(dir / "config" / "Lumatafel.ini").find("Terminal-Fenster offen=F\r\n"), std::string::npos)
+      << "the orderly end ran";
 }
 
 TEST(ProgramBinary, RejectsUnknownOptionsWithUsage) {

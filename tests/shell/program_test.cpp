@@ -10,6 +10,7 @@
 #include "support/fake_fonts.h"
 #include "support/fake_network.h"
 #include "support/fake_serial.h"
+#include "support/file_size_limit.h"
 #include "support/recording_panels.h"
 #include "support/temp_dir.h"
 #include "support/virtual_event_loop.h"
@@ -164,7 +165,7 @@ TEST_F(ProgramFixture, RestoresWindowsAndTheTerminalAndSavesThemAtTheEnd) {
   EXPECT_TRUE(windows.onTop);
 
   // The terminal echoes what arrives; closing it only hides it.
-  program->pipeline().AppendNetworkInput("%A;1\r\n");
+  program->pipeline().AppendInput("%A;1\r\n");
   loop.advance(50);
   EXPECT_EQ(windows.terminalText, "%A;1\r\n");
   EXPECT_EQ(windows.lines, std::vector<std::string>{"A;1"});
@@ -177,6 +178,9 @@ TEST_F(ProgramFixture, RestoresWindowsAndTheTerminalAndSavesThemAtTheEnd) {
   EXPECT_EQ(windows.quitCode, -1);
   dialogs.answers = {Answer::Yes};
   EXPECT_TRUE(program->AskToQuit());
+  EXPECT_TRUE(loop.exited()) << "the loop is told to end";
+  EXPECT_EQ(windows.quitCode, -1) << "the end itself runs from the top";
+  program->Prog_Ende();  // as Run does once the loop has returned
   EXPECT_EQ(windows.quitCode, 0);
   EXPECT_EQ(store.Read("Lumatafel", "FensterPosition", "Main", ""), "0 1500 3000 2000 4935");
   EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Terminal-Fenster offen", ""), "F");
@@ -202,6 +206,120 @@ TEST_F(ProgramFixture, LongReplayRunsInStepsAndShowsProgress) {
   EXPECT_FALSE(program->StartReplay(dir / "missing.log"));
   EXPECT_EQ(dialogs.calls.back().title, "Log-Datei");
 }
+
+// Faults that used to crash the program, lose data or pile up boxes. Each case runs the whole program
+// (Run, as main does) on the virtual loop for at most a minute of its time, and must end in order.
+struct EndsInOrder;
+struct EndCase {
+  const char* name;
+  /// Before the start: settings, files, what happens while a box is open.
+  void (*arrange)(EndsInOrder& f, CommandLine& cl);
+  /// Every 10 ms of the run, with the time since the loop started.
+  void (*tick)(EndsInOrder& f, int64_t ms);
+  /// After the end.
+  void (*check)(EndsInOrder& f);
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+struct EndsInOrder : ProgramFixture, ::testing::WithParamInterface<EndCase> {
+  std::unique_ptr<Program> program;
+  std::unique_ptr<FileSizeLimit> disk;
+  int exitCode = -1;
+
+  void RunCase() {
+    const EndCase& c = GetParam();
+    CommandLine cl;
+    if (c.arrange) c.arrange(*this, cl);
+    program = Make(cl);
+    exitCode = program->Run([this, &c] {
+      for (int64_t ms = 0; ms < 60'000 && !loop.exited(); ms += 10) {
+        if (c.tick) c.tick(*this, ms);
+        loop.advance(10);
+      }
+      return 0;
+    });
+  }
+};
+
+TEST_P(EndsInOrder, WithinAMinute) {
+  RunCase();
+  EXPECT_TRUE(loop.exited()) << "still running after a minute";
+  EXPECT_TRUE(program->ended());
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(windows.quitCode, 0);
+  EXPECT_FALSE(program->receiveLog().IsOpen());
+  GetParam().check(*this);
+}
+
+const EndCase kEndCases[] = {
+    // SIGTERM while a message waits during a replay: the box's loop ran the replay on to its end and
+    // the end freed the replay, under the step that had opened the box.
+    {"SignalWhileAMessageWaitsDuringAReplay",
+     [](EndsInOrder& f, CommandLine& cl) {
+       std::string log = "%>VERSION9.9\r\n";  // newer than this program: "Versions-Konflikt" waits
+       for (int i = 1; i < 1200; ++i) log += "%A;" + std::to_string(i) + "\r\n";
+       WriteBytes(f.dir / "replay.log", log);
+       cl.replay = (f.dir / "replay.log").string();
+       f.dialogs.whileOpen = [&f](const ScriptedDialogs::Call&) {
+         f.loop.advance(100);      // the event loop runs inside the box a while ...
+         f.program->RequestEnd();  // ... until the signal comes
+       };
+     },
+     nullptr,
+     [](EndsInOrder& f) {
+       ASSERT_EQ(f.dialogs.calls.size(), 1u);
+       EXPECT_EQ(f.dialogs.calls[0].text.rfind("Versions-Konflikt", 0), 0u);
+       // The step that opened the box finished on intact state; no further step ran.
+       EXPECT_EQ(f.windows.lines.size(), 500u);
+       EXPECT_FALSE(f.program->replaying());
+     }},
+    // A full disk: the receive log says so in the status panel, keeps what it could not write and
+    // writes it when the program ends, so the log is neither cut nor short.
+    {"FullDiskUntilTheEnd", nullptr,
+     [](EndsInOrder& f, int64_t ms) {
+       if (ms == 0) {
+         f.disk = std::make_unique<FileSizeLimit>(8);
+         f.program->pipeline().AppendInput("%A;1;Huber\r\n");
+       } else if (ms == 1000) {
+         f.program->pipeline().AppendInput("%B;2\r\n");
+         EXPECT_EQ(f.windows.panels.text(StatusPanel::Status).rfind("  Protokolldatei nicht geschrieben: ", 0), 0u);
+       } else if (ms == 3000) {
+         f.disk.reset();  // room again, and the program is ended before the next retry
+         f.program->RequestEnd();
+       }
+     },
+     [](EndsInOrder& f) {
+       const auto today = f.loop.GetClock().Now();
+       EXPECT_EQ(ReadBytes(f.dir / "home" / ReceiveLogName(today)), "%A;1;Huber\r\n%B;2\r\n");
+       EXPECT_TRUE(f.dialogs.calls.empty()) << "nobody was asked";
+     }},
+    // The serial cable pulled five times: one box for the device, showing the latest report.
+    {"CablePulledFiveTimes",
+     [](EndsInOrder& f, CommandLine&) {
+       f.store.Write("Lumatafel", "Einstellungen", "COM-Anschlu\xDF", "3");
+       f.store.Write("Lumatafel", "Schnittstellen", "COM3", "/dev/ttyUSB0");
+     },
+     [](EndsInOrder& f, int64_t ms) {
+       if (ms % 6000 == 0 && ms < 30'000) {
+         ASSERT_TRUE(f.program->input().IsOpen()) << "reopened at " << ms;
+         f.serial.Last()->Fail("Verbindung zum Ger\xE4t unterbrochen");
+       }
+       if (ms == 30'000) f.program->RequestEnd();
+     },
+     [](EndsInOrder& f) {
+       EXPECT_EQ(f.dialogs.calls.size(), 5u);
+       for (const auto& call : f.dialogs.calls) EXPECT_EQ(call.kind, ScriptedDialogs::Kind::Report);
+       EXPECT_EQ(f.dialogs.openReports,
+                 (std::map<std::string, std::string>{
+                     {"/dev/ttyUSB0", "COM3 (/dev/ttyUSB0): Verbindung zum Ger\xE4t unterbrochen"}}));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, EndsInOrder, ::testing::ValuesIn(kEndCases),
+                         [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace lumatafel

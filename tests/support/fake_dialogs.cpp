@@ -27,7 +27,14 @@ std::vector<Answer> Offered(Buttons buttons) {
 }  // namespace
 
 void ScriptedDialogs::Message(std::string_view text, std::string_view title, MessageIcon icon) {
-  calls.push_back({Kind::Message, std::string(text), std::string(title), Buttons::Ok, icon, {}, Answer::Ok});
+  calls.push_back({Kind::Message, std::string(text), std::string(title), Buttons::Ok, icon, {}, Answer::Ok, {}});
+  if (whileOpen) whileOpen(Call(calls.back()));
+}
+
+void ScriptedDialogs::Report(std::string_view key, std::string_view text, std::string_view title, MessageIcon icon) {
+  calls.push_back(
+      {Kind::Report, std::string(text), std::string(title), Buttons::Ok, icon, {}, Answer::Ok, std::string(key)});
+  openReports[std::string(key)] = std::string(text);
 }
 
 Answer ScriptedDialogs::Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) {
@@ -46,13 +53,20 @@ Answer ScriptedDialogs::Ask(std::string_view text, std::string_view title, Butto
   } else {
     answer = Answer::Ok;
   }
-  calls.push_back({Kind::Ask, std::string(text), std::string(title), buttons, icon, {}, answer});
+  calls.push_back({Kind::Ask, std::string(text), std::string(title), buttons, icon, {}, answer, {}});
+  if (whileOpen) whileOpen(Call(calls.back()));
   return answer;
 }
 
 std::string ScriptedDialogs::OpenFile(std::string_view title, std::string_view filter, std::string_view initialPath) {
-  calls.push_back({Kind::OpenFile, std::string(filter), std::string(title), Buttons::Ok, MessageIcon::None,
-                   std::string(initialPath), Answer::Ok});
+  calls.push_back({Kind::OpenFile,
+                   std::string(filter),
+                   std::string(title),
+                   Buttons::Ok,
+                   MessageIcon::None,
+                   std::string(initialPath),
+                   Answer::Ok,
+                   {}});
   if (files.empty()) return {};
   std::string file = files.front();
   files.pop_front();
@@ -60,8 +74,14 @@ std::string ScriptedDialogs::OpenFile(std::string_view title, std::string_view f
 }
 
 std::string ScriptedDialogs::InputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) {
-  calls.push_back({Kind::InputBox, std::string(prompt), std::string(caption), Buttons::OkCancel, MessageIcon::None,
-                   std::string(defaultText), Answer::Ok});
+  calls.push_back({Kind::InputBox,
+                   std::string(prompt),
+                   std::string(caption),
+                   Buttons::OkCancel,
+                   MessageIcon::None,
+                   std::string(defaultText),
+                   Answer::Ok,
+                   {}});
   if (inputs.empty()) return {};
   std::string text = inputs.front();
   inputs.pop_front();

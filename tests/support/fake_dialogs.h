@@ -2,6 +2,8 @@
 // Dialogs that answer from a script and remember everything they were asked.
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@ namespace lumatafel::testing {
 
 class ScriptedDialogs : public Dialogs {
  public:
-  enum class Kind { Message, Ask, OpenFile, InputBox };
+  enum class Kind { Message, Ask, OpenFile, InputBox, Report };
   struct Call {
     Kind kind = Kind::Message;
     std::string text;  // message text; for OpenFile the filter
@@ -20,9 +22,14 @@ class ScriptedDialogs : public Dialogs {
     MessageIcon icon = MessageIcon::None;
     std::string initialPath;     // OpenFile only
     Answer answer = Answer::Ok;  // what Ask answered
+    std::string key;             // Report only
   };
 
   void Message(std::string_view text, std::string_view title, MessageIcon icon) override;
+  /// Like an operator who leaves the boxes open: a report under a key whose box is open replaces its
+  /// text; CloseReport closes it.
+  void Report(std::string_view key, std::string_view text, std::string_view title, MessageIcon icon) override;
+  void CloseReport(const std::string& key) { openReports.erase(key); }
   /// Answers from `answers`; when it is empty, as closing the box would: Cancel, else No, else Ok.
   /// A scripted answer the box does not offer fails the test.
   Answer Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) override;
@@ -33,10 +40,16 @@ class ScriptedDialogs : public Dialogs {
   /// and the default text (in `initialPath`).
   std::string InputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) override;
 
+  /// Runs while a message or question is open (after it is recorded, before it is answered): what
+  /// happens meanwhile, a signal or the event loop running inside the box.
+  std::function<void(const Call&)> whileOpen;
+
   std::deque<Answer> answers;
   std::deque<std::string> files;
   std::deque<std::string> inputs;
   std::vector<Call> calls;
+  /// The report boxes still open, by key, with their text.
+  std::map<std::string, std::string> openReports;
 };
 
 }  // namespace lumatafel::testing

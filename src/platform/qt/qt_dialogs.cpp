@@ -101,6 +101,28 @@ void QtDialogs::Message(std::string_view text, std::string_view title, MessageIc
   box.exec();
 }
 
+void QtDialogs::Report(std::string_view key, std::string_view text, std::string_view title, MessageIcon icon) {
+  QPointer<QMessageBox>& box = m_reports[std::string(key)];
+  if (box && box->isVisible()) {
+    box->setIcon(QtIcon(icon));
+    box->setWindowTitle(ToQString(title));
+    box->setText(ToQString(text));
+    box->raise();
+    return;
+  }
+  if (box) box->deleteLater();  // closed but not yet gone
+  box = new QMessageBox(QtIcon(icon), ToQString(title), ToQString(text), QMessageBox::Ok, m_parent);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->setEscapeButton(QMessageBox::Ok);
+  box->show();
+}
+
+QMessageBox* QtDialogs::OpenReport(std::string_view key) const {
+  const auto it = m_reports.find(key);
+  return it != m_reports.end() && it->second && it->second->isVisible() ? it->second.data() : nullptr;
+}
+
 Answer QtDialogs::Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) {
   const ButtonSet set = QtButtons(buttons);
   QMessageBox box(QtIcon(icon), ToQString(title), ToQString(text), QMessageBox::NoButton, m_parent);

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_event_loop.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QMetaObject>
@@ -65,6 +66,10 @@ std::unique_ptr<Timer> QtEventLoop::CreateTimer(std::function<void()> onTimeout)
 
 void QtEventLoop::Post(std::function<void()> task) {
   QMetaObject::invokeMethod(&m_context, std::move(task), Qt::QueuedConnection);
+}
+
+void QtEventLoop::Exit() {
+  QCoreApplication::exit(0);
 }
 
 }  // namespace lumatafel

@@ -28,6 +28,9 @@ class QtEventLoop : public EventLoop {
   /// Tasks still pending when the loop object is destroyed are dropped.
   void Post(std::function<void()> task) override;
   const Clock& GetClock() const override { return m_clock; }
+  /// QCoreApplication::exit: every running QEventLoop of this thread returns, message boxes included. Called
+  /// before the application's exec() it ends only the nested runs; exec() would then start afresh.
+  void Exit() override;
 
  private:
   QtClock m_clock;
