@@ -138,7 +138,7 @@ TEST(ReplayTool, PictureTakesItsSizeFromTheSettingsAndTheOptions) {
       {"whole monitor of a given size", "Relativ=1", "--width 1280 --height 720", 0, {1280, 720}},
       {"absolute placement", "Breite=800\r\nH\xF6he=600", "", 0, {800, 600}},
       {"absolute placement, the settings' default size", "Relativ=0", "", 0, {640, 480}},
-      {"a width of 0", "Breite=0", "", 1, {0, 0}},
+      {"a stored width of 0 reads as the settings' default size", "Breite=0", "", 0, {640, 480}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

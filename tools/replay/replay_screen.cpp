@@ -109,9 +109,11 @@ class QtReplayScreen : public ReplayScreen {
       return false;
     }
     const ScreenSettings& placed = m_config.Settings(0);
-    if (placed.Breite < 16 || placed.Hoehe < 16 || placed.Breite > 16384 || placed.Hoehe > 16384) {
+    if (placed.Breite < kScreenSizeMin || placed.Hoehe < kScreenSizeMin || placed.Breite > kScreenSizeMax ||
+        placed.Hoehe > kScreenSizeMax) {
       *error = "the settings give output screen 1 a size of " + std::to_string(placed.Breite) + " x " +
-               std::to_string(placed.Hoehe) + " pixels; give --width and --height (16 to 16384)";
+               std::to_string(placed.Hoehe) + " pixels; give --width and --height (" + std::to_string(kScreenSizeMin) +
+               " to " + std::to_string(kScreenSizeMax) + ")";
       return false;
     }
     m_size = QSize(placed.Breite, placed.Hoehe);
