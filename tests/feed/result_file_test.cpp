@@ -30,7 +30,7 @@ using testing::TempDir;
 using testing::VirtualClock;
 using testing::WriteBytes;
 
-const fs::path kGoldenFolder = fs::path(__FILE__).parent_path().parent_path() / "data" / "results";
+const fs::path kGoldenFolder = fs::path(LUMATAFEL_SOURCE_DIR) / "tests" / "data" / "results";
 
 struct Entry {
   std::string surname, firstName;

@@ -27,7 +27,7 @@ using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
-const fs::path kSourceFolder = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path kSourceFolder = LUMATAFEL_SOURCE_DIR;
 const fs::path kGoldenFolder = kSourceFolder / "tests" / "data" / "layouts";
 
 using testing::FakeFonts;
