@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "feed/race_state.h"
+#include "feed/translator.h"
 #include "platform/system_clock.h"
 
 namespace lumatafel {
@@ -37,14 +38,6 @@ struct FeedSettings {
   std::string dataFolder;   ///< Windows-1252, ends with "/"
   std::string pitStopText = "Pits";
   std::string outOfRaceText = "Out!";
-};
-
-/// Texts the program shows that a language file may translate. Until language files exist this
-/// returns the German text it is given.
-class Translator {
- public:
-  virtual ~Translator() = default;
-  virtual std::string Text(const std::string& german) const { return german; }
 };
 
 struct FeedContext {

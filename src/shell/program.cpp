@@ -44,12 +44,19 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
   });
   m_input = std::make_unique<InputConnection>(m_platform.loop, m_platform.dialogs, m_windows, *m_pipeline, m_receiveLog,
                                               m_raceState, m_inputPort, m_forwardPort);
-  m_input->OnOpenChanged([this](bool open) { m_windows.SetInputOpen(open); });
+  m_input->OnOpenChanged([this](bool open) {
+    m_commands.SetChecked(CommandId::OpenInput, open);
+    m_windows.SetInputOpen(open);
+  });
   m_network = std::make_unique<NetworkLink>(m_platform.loop, m_platform.network, m_windows, *m_pipeline,
                                             m_platform.settings, m_platform.dialogs, m_raceState, m_translator);
   if (m_commandLine.ip) m_network->SetOwnAddress(*m_commandLine.ip);
   m_input->SetNetworkLink([this] { m_network->StartNetwork(); }, [this] { m_network->CloseSockets(); });
-  m_receiveLog.OnOpenChanged([this](bool open) { m_windows.SetReceiveLogOpen(open); });
+  m_receiveLog.OnOpenChanged([this](bool open) {
+    m_commands.SetEnabled(CommandId::OpenReceiveLog, !open);
+    m_commands.SetEnabled(CommandId::CloseReceiveLog, open);
+    m_windows.SetReceiveLogOpen(open);
+  });
   m_replayTimer = m_platform.loop.CreateTimer([this] { ReplayStep(); });
   m_replayTimer->SetInterval(kReplayIntervalMs);
 
@@ -69,6 +76,7 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
   m_display.showMessage = [this](const std::string& targets, const std::string& text, int seconds) {
     m_messages->MeldungAusgeben(targets, text, seconds);
   };
+  WireCommands();
 }
 
 Program::~Program() = default;
@@ -87,6 +95,23 @@ void Program::RequestEnd() {
   if (m_endRequested || m_ended) return;
   m_endRequested = true;
   m_platform.loop.Exit();
+}
+
+// Only what the program can do today is wired: every other command stays declared, unseen and
+// unrunnable until its part arrives.
+void Program::WireCommands() {
+  m_commands.SetHandler(CommandId::OpenInput, [this](int) { ToggleInput(); });
+  m_commands.SetHandler(CommandId::ReplayLog, [this](int) { ReplayLogFile(); });
+  m_commands.SetHandler(CommandId::Quit, [this](int) { AskToQuit(); });
+  m_commands.SetHandler(CommandId::RaceData, [this](int) { ShowRaceData(); });
+  m_commands.SetHandler(CommandId::Terminal, [this](int) { ToggleTerminal(); });
+  m_commands.SetHandler(CommandId::OnTop, [this](int) { SetOnTop(!m_onTop); });
+  m_commands.SetVisible(CommandId::ReplayLog, m_commandLine.diagnostic);
+  m_commands.SetVisible(CommandId::Monitors, m_commandLine.diagnostic || m_commandLine.monitorMenu);
+  m_commands.SetEnabled(CommandId::OpenReceiveLog, !m_receiveLog.IsOpen());
+  m_commands.SetEnabled(CommandId::CloseReceiveLog, m_receiveLog.IsOpen());
+  // Escape on an output screen hides it: the race data are no longer in front.
+  m_raceDataContext->hiddenByEscape = [this](int) { m_commands.SetChecked(CommandId::RaceData, false); };
 }
 
 bool Program::Main() {
@@ -193,6 +218,7 @@ void Program::ShowRaceData() {
     screen->Show();
     screen->Window().Raise();
   }
+  m_commands.SetChecked(CommandId::RaceData, true);
 }
 
 void Program::RestorePlacement(std::string_view form, bool withSize) {
@@ -258,6 +284,7 @@ void Program::ToggleTerminal() {
     m_terminalPlaced = true;
   }
   m_pipeline->SetTerminalShown(true);
+  m_commands.SetChecked(CommandId::Terminal, true);
   m_windows.ShowTerminal(true);
 }
 
@@ -265,11 +292,13 @@ void Program::TerminalClosed() {
   if (!m_pipeline->TerminalShown()) return;
   SaveWindowPosition(m_platform.settings, kTerminalForm, m_windows.GetPlacement(kTerminalForm));
   m_pipeline->SetTerminalShown(false);
+  m_commands.SetChecked(CommandId::Terminal, false);
   m_windows.ShowTerminal(false);
 }
 
 void Program::SetOnTop(bool onTop) {
   m_onTop = onTop;
+  m_commands.SetChecked(CommandId::OnTop, onTop);
   m_windows.SetOnTop(onTop);
   std::string error;
   if (!settings::WriteFlag(m_platform.settings, settings::kOt, onTop, &error))

@@ -34,6 +34,7 @@
 #include "screens/race_data_screen.h"
 #include "screens/screen_config.h"
 #include "shell/command_line.h"
+#include "shell/commands.h"
 #include "shell/display_state.h"
 #include "shell/display_timer.h"
 #include "shell/general_settings.h"
@@ -55,13 +56,14 @@ class ProgramWindows : public StatusPanels {
   /// The main window's caption.
   virtual void SetCaption(const std::string& caption) = 0;
   virtual void ShowMainWindow() = 0;
-  /// "On Top": above all normal windows without activating, moving or resizing it.
+  /// "On Top": above all normal windows without activating, moving or resizing it (the check mark is the
+  /// command's state).
   virtual void SetOnTop(bool onTop) = 0;
-  /// Check mark of "Anschluß öffnen" and the window icon.
+  /// The window icon of an open or closed input (the check mark is the command's state).
   virtual void SetInputOpen(bool open) = 0;
-  /// Menu entries of the receive log ("Protokolldatei öffnen..." / "schließen").
+  /// A receive log was opened or closed (its menu entries follow the commands' state).
   virtual void SetReceiveLogOpen(bool open) = 0;
-  /// Shows or hides the terminal window and sets the check mark of "&Terminal-Fenster".
+  /// Shows or hides the terminal window (the check mark is the command's state).
   virtual void ShowTerminal(bool show) = 0;
   /// The terminal window's text changed: `replaced` when it must be shown anew, else `piece` was appended.
   virtual void TerminalTextChanged(const TerminalEcho& echo, bool replaced) = 0;
@@ -128,6 +130,9 @@ class Program : public LineDecoder {
 
   void DecodeLine(const std::string& line) override;
 
+  /// The menu and button commands of the main window with their state.
+  Commands& commands() { return m_commands; }
+
   /// The display side the feed talks to (layout kind, dialog flags).
   DisplayState& display() { return m_display; }
 
@@ -166,6 +171,8 @@ class Program : public LineDecoder {
   /// Puts a window where its stored record says, kept on the primary screen; with or without its size.
   void RestorePlacement(std::string_view form, bool withSize);
   void ReplayStep();
+  /// Gives the commands the program can run their handlers and their state at start.
+  void WireCommands();
 
   ProgramPlatform m_platform;
   ProgramWindows& m_windows;
@@ -187,6 +194,7 @@ class Program : public LineDecoder {
   KeyLog m_keyLog;
   PosixSystemClock m_systemClock;
   Translator m_translator;
+  Commands m_commands{m_translator};
   ColumnCatalogue m_catalogue;
   DisplaySettings m_displaySettings;
   std::unique_ptr<LayoutContext> m_layoutContext;

@@ -20,6 +20,7 @@
 #include "support/fake_dialogs.h"
 #include "support/fake_fonts.h"
 #include "support/fake_network.h"
+#include "support/fake_program_platform.h"
 #include "support/fake_serial.h"
 #include "support/recording_panels.h"
 #include "support/temp_dir.h"
@@ -208,25 +209,12 @@ class NoWindows : public ProgramWindows {
 };
 
 TEST(ProgramMessages, AMeldungLineOfTheFeedRunsTheTickerOfOutputScreenOne) {
-  testing::TempDir dir;
-  VirtualEventLoop loop;
-  testing::ScriptedDialogs dialogs;
-  testing::FakeSerialPortFactory serial;
-  testing::FakeNetwork network;
-  FolderSettingsStore store{dir / "config"};
+  testing::FakeProgramPlatform platform;
   NoWindows windows;
-  testing::FakeCellWindowFactory screenWindows;
-  testing::FakeFonts fonts;
-  FixedMonitors monitors{{{0, 0, 1920, 1080}}};
-  std::filesystem::create_directories(dir / "installed");
-  testing::WriteBytes(dir / "installed" / "default-cs.ini", "[Daten Rennen]\r\n");
-  settings::WriteInt(store, settings::kMeldungZeit, 2);
-  settings::WriteInt(store, settings::kMeldungPixel, 3);
-  CommandLine commandLine;
-  commandLine.home = (dir / "home").string();
-  Program program(ProgramPlatform{loop, dialogs, serial, network, store, screenWindows, fonts, monitors,
-                                  dir / "installed", dir / "config"},
-                  windows, commandLine);
+  settings::WriteInt(platform.store, settings::kMeldungZeit, 2);
+  settings::WriteInt(platform.store, settings::kMeldungPixel, 3);
+  Program program(platform.Platform(), windows, platform.Command());
+  VirtualEventLoop& loop = platform.loop;
   ASSERT_TRUE(program.Main());
   frmRenndaten& screen = *program.outputScreens().at(0);
 

@@ -5,15 +5,9 @@
 #include "platform/settings_store.h"
 #include "shell/folders.h"
 #include "shell/setting_descriptors.h"
-#include "support/fake_cell_window.h"
-#include "support/fake_dialogs.h"
-#include "support/fake_fonts.h"
-#include "support/fake_network.h"
-#include "support/fake_serial.h"
+#include "support/fake_program_platform.h"
 #include "support/file_size_limit.h"
 #include "support/recording_panels.h"
-#include "support/temp_dir.h"
-#include "support/virtual_event_loop.h"
 
 namespace lumatafel {
 namespace {
@@ -49,25 +43,12 @@ class FakeWindows : public ProgramWindows {
   int quitCode = -1;
 };
 
-struct ProgramFixture : ::testing::Test {
-  TempDir dir;
-  VirtualEventLoop loop;
-  ScriptedDialogs dialogs;
-  FakeSerialPortFactory serial;
-  FakeNetwork network;
-  FolderSettingsStore store{dir / "config"};
+struct ProgramFixture : ::testing::Test, FakeProgramPlatform {
   FakeWindows windows;
-  testing::FakeCellWindowFactory screenWindows;
-  testing::FakeFonts fonts;
-  FixedMonitors monitors{{{0, 0, 1920, 1080}}};
 
   std::unique_ptr<Program> Make(CommandLine cl = {}) {
     if (!cl.home) cl.home = (dir / "home").string();
-    std::filesystem::create_directories(dir / "installed");
-    WriteBytes(dir / "installed" / "default-cs.ini", "[Daten Rennen]\r\n");
-    return std::make_unique<Program>(ProgramPlatform{loop, dialogs, serial, network, store, screenWindows, fonts,
-                                                     monitors, dir / "installed", dir / "config"},
-                                     windows, cl);
+    return std::make_unique<Program>(Platform(), windows, cl);
   }
 };
 
@@ -320,6 +301,53 @@ const EndCase kEndCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, EndsInOrder, ::testing::ValuesIn(kEndCases),
                          [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+
+TEST_F(ProgramFixture, CommandsCarryTheProgramsStateAndRunWhatItCanDo) {
+  auto program = Make();
+  ASSERT_TRUE(program->Main());
+  Commands& commands = program->commands();
+  // The input and its receive log are open after the start.
+  EXPECT_TRUE(commands.State(CommandId::OpenInput).checked);
+  EXPECT_FALSE(commands.State(CommandId::OpenReceiveLog).enabled);
+  EXPECT_TRUE(commands.State(CommandId::CloseReceiveLog).enabled);
+  EXPECT_FALSE(commands.CanExecute(CommandId::ReplayLog)) << "diagnostic mode only";
+  EXPECT_FALSE(commands.Execute(CommandId::GeneralSettings)) << "the settings dialog is not there yet";
+
+  ASSERT_TRUE(commands.Execute(CommandId::Terminal));
+  EXPECT_TRUE(windows.terminalShown);
+  EXPECT_TRUE(commands.State(CommandId::Terminal).checked);
+  program->TerminalClosed();
+  EXPECT_FALSE(commands.State(CommandId::Terminal).checked);
+
+  ASSERT_TRUE(commands.Execute(CommandId::OnTop));
+  EXPECT_TRUE(windows.onTop);
+  EXPECT_TRUE(commands.State(CommandId::OnTop).checked);
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "OT", ""), "T");
+
+  ASSERT_TRUE(commands.Execute(CommandId::RaceData));
+  EXPECT_TRUE(screenWindows.created[0]->IsVisible());
+  EXPECT_TRUE(commands.State(CommandId::RaceData).checked);
+  screenWindows.created[0]->PressKey(WindowKey::Escape);
+  EXPECT_FALSE(screenWindows.created[0]->IsVisible());
+  EXPECT_FALSE(commands.State(CommandId::RaceData).checked);
+
+  // Hidden, "Anschluß öffnen" is run by the start only; shown, it toggles the input.
+  commands.SetVisible(CommandId::OpenInput, true);
+  dialogs.answers = {Answer::Yes};
+  ASSERT_TRUE(commands.Execute(CommandId::OpenInput));
+  EXPECT_FALSE(commands.State(CommandId::OpenInput).checked);
+}
+
+TEST_F(ProgramFixture, DiagnosticModeOffersTheLogReplay) {
+  CommandLine cl;
+  cl.diagnostic = true;
+  auto program = Make(cl);
+  ASSERT_TRUE(program->Main());
+  dialogs.files = {(dir / "missing.log").string()};
+  ASSERT_TRUE(program->commands().Execute(CommandId::ReplayLog));
+  EXPECT_EQ(dialogs.calls.back().title, "Log-Datei");
+}
 
 }  // namespace
 }  // namespace lumatafel

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -42,13 +45,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   m_progress = new QProgressBar(central);
   m_progress->setRange(0, 100);
   m_progress->hide();
-  auto* quit = new QPushButton(QStringLiteral("Programm Beenden"), central);
-  connect(quit, &QPushButton::clicked, this, [this] { close(); });
+  m_buttonRow = new QHBoxLayout();
+  m_buttonRow->addStretch();
   layout->addWidget(m_lineCount);
   layout->addWidget(m_lastLine);
   layout->addWidget(m_progress);
   layout->addStretch();
-  layout->addWidget(quit, 0, Qt::AlignRight);
+  layout->addLayout(m_buttonRow);
   setCentralWidget(central);
 
   for (StatusPanel panel : kPanels) {
@@ -64,7 +67,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   m_terminal->OnClosed([this] {
     if (m_program) m_program->TerminalClosed();
   });
-  BuildMenus();
   resize(420, 220);
 }
 
@@ -72,41 +74,82 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::Attach(Program* program) {
   m_program = program;
-  m_replayAction->setVisible(program->commandLine().diagnostic);
+  ShowCommands(program->commands());
 }
 
-void MainWindow::BuildMenus() {
-  QMenu* programMenu = menuBar()->addMenu(QStringLiteral("&Programm"));
-  // The input is opened once at start; the command stays reachable for the program only.
-  m_openInput =
-      programMenu->addAction(ToQString("Anschlu\xDF \xF6"
-                                       "ffnen"));
-  m_openInput->setCheckable(true);
-  m_openInput->setVisible(false);
-  connect(m_openInput, &QAction::triggered, this, [this] {
-    m_openInput->setChecked(!m_openInput->isChecked());  // the program sets the real state
-    if (m_program) m_program->ToggleInput();
-  });
-  m_replayAction = programMenu->addAction(QStringLiteral("Logdatei einlesen"));
-  connect(m_replayAction, &QAction::triggered, this, [this] {
-    if (m_program) m_program->ReplayLogFile();
-  });
-  programMenu->addSeparator();
-  QAction* quit = programMenu->addAction(QStringLiteral("&Beenden"));
-  connect(quit, &QAction::triggered, this, [this] { close(); });
+void MainWindow::ShowCommands(Commands& commands) {
+  m_commands = &commands;
+  BuildEntries({CommandId::MenuBar, 0}, menuBar());
+  for (const MenuEntry& entry : commands.Entries({CommandId::ButtonRow, 0})) {
+    const CommandRef ref = entry.item;
+    auto* button = new QPushButton(ToQString(commands.ButtonText(ref)), centralWidget());
+    connect(button, &QPushButton::clicked, this, [this, ref] { Run(ref); });
+    m_buttonRow->addWidget(button);
+    m_buttons.emplace_back(ref, button);
+  }
+  m_subscription = commands.Subscribe([this](CommandRef) { FollowCommands(); });
+  FollowCommands();
+}
 
-  QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&Ansicht"));
-  m_terminalAction = viewMenu->addAction(QStringLiteral("&Terminal-Fenster"));
-  m_terminalAction->setCheckable(true);
-  connect(m_terminalAction, &QAction::triggered, this, [this] {
-    m_terminalAction->setChecked(m_terminal->isVisible());
-    if (m_program) m_program->ToggleTerminal();
-  });
-  m_onTopAction = viewMenu->addAction(QStringLiteral("On Top"));
-  m_onTopAction->setCheckable(true);
-  connect(m_onTopAction, &QAction::triggered, this, [this](bool checked) {
-    if (m_program) m_program->SetOnTop(checked);
-  });
+void MainWindow::BuildEntries(CommandRef parent, QWidget* widget) {
+  for (const MenuEntry& entry : m_commands->Entries(parent)) {
+    if (entry.separator) {
+      auto* separator = new QAction(widget);
+      separator->setSeparator(true);
+      widget->addAction(separator);
+      continue;
+    }
+    const CommandRef ref = entry.item;
+    switch (m_commands->Kind(ref.id)) {
+      case CommandKind::Root:
+        break;
+      case CommandKind::Group:
+        BuildEntries(ref, widget);
+        break;
+      case CommandKind::Menu: {
+        auto* menu = new QMenu(ToQString(m_commands->Text(ref)), widget);
+        widget->addAction(menu->menuAction());
+        m_placements.push_back({entry, menu->menuAction()});
+        BuildEntries(ref, menu);
+        break;
+      }
+      case CommandKind::Action: {
+        auto* action = new QAction(ToQString(m_commands->Text(ref)), widget);
+        action->setCheckable(m_commands->Checkable(ref.id));
+        if (const std::string& keys = m_commands->Shortcut(ref.id); !keys.empty())
+          action->setShortcut(QKeySequence(ToQString(keys)));
+        connect(action, &QAction::triggered, this, [this, ref] { Run(ref); });
+        widget->addAction(action);
+        m_placements.push_back({entry, action});
+        break;
+      }
+    }
+  }
+}
+
+void MainWindow::Run(CommandRef ref) {
+  m_commands->Execute(ref.id, ref.index);
+  // Qt flips a check mark on its own when clicked; the command's state says what it really is.
+  FollowCommands();
+}
+
+void MainWindow::FollowCommands() {
+  for (const Placement& p : m_placements) {
+    const CommandState& state = m_commands->State(p.entry.item.id, p.entry.item.index);
+    p.action->setVisible(m_commands->EntryShown(p.entry));
+    p.action->setEnabled(state.enabled);
+    if (p.action->isCheckable()) p.action->setChecked(state.checked);
+  }
+  for (const auto& [ref, button] : m_buttons) {
+    button->setVisible(m_commands->Shown(ref));
+    button->setEnabled(m_commands->State(ref.id, ref.index).enabled);
+  }
+}
+
+QPushButton* MainWindow::commandButton(CommandId id) const {
+  for (const auto& [ref, button] : m_buttons)
+    if (ref.id == id) return button;
+  return nullptr;
 }
 
 void MainWindow::SetPanelText(StatusPanel panel, const std::string& text) {
@@ -127,7 +170,6 @@ void MainWindow::ShowMainWindow() {
 }
 
 void MainWindow::SetOnTop(bool onTop) {
-  m_onTopAction->setChecked(onTop);
   const bool wasVisible = isVisible();
   setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
   setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
@@ -140,16 +182,14 @@ void MainWindow::SetOnTop(bool onTop) {
 }
 
 void MainWindow::SetInputOpen(bool open) {
-  m_openInput->setChecked(open);
   setWindowIcon(style()->standardIcon(open ? QStyle::SP_MediaPlay : QStyle::SP_MediaStop));
 }
 
 void MainWindow::SetReceiveLogOpen(bool) {
-  // The receive log's menu entries are hidden in this program; the log follows the input.
+  // The receive log's menu entries follow their commands.
 }
 
 void MainWindow::ShowTerminal(bool show) {
-  m_terminalAction->setChecked(show);
   m_terminal->setVisible(show);
   if (show) m_terminal->raise();
 }

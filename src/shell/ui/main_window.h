@@ -7,11 +7,14 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <array>
+#include <vector>
 
 #include "shell/program.h"
 
 class QAction;
+class QHBoxLayout;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace lumatafel {
 
@@ -23,8 +26,11 @@ class MainWindow : public QMainWindow, public ProgramWindows {
  public:
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
-  /// Connects the window to its program (set once, before the program's start routine).
+  /// Connects the window to its program (set once, before the program's start routine) and builds
+  /// the menus and buttons from the program's commands.
   void Attach(Program* program);
+  /// Builds the menus and buttons from `commands`; they follow the commands' state from then on.
+  void ShowCommands(Commands& commands);
 
   // StatusPanels
   void SetPanelText(StatusPanel panel, const std::string& text) override;
@@ -45,24 +51,37 @@ class MainWindow : public QMainWindow, public ProgramWindows {
   void Quit(int exitCode) override;
 
   QLabel* panelLabel(StatusPanel panel) const { return m_panels[size_t(panel)]; }
+  /// The button of a command in the button row; null when it has none.
+  QPushButton* commandButton(CommandId id) const;
   TerminalWindow* terminal() const { return m_terminal; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void BuildMenus();
+  /// Adds the entries of `parent` to `widget` (the menu bar or a menu); a group's entries go where the
+  /// group sits.
+  void BuildEntries(CommandRef parent, QWidget* widget);
+  /// Brings every menu item and button in line with the commands' state.
+  void FollowCommands();
+  void Run(CommandRef ref);
   QWidget* FormWidget(std::string_view form);
+
+  struct Placement {
+    MenuEntry entry;
+    QAction* action;  ///< a menu's own action for a menu
+  };
 
   Program* m_program = nullptr;
   std::array<QLabel*, 4> m_panels{};
   QLabel* m_lastLine = nullptr;
   QLabel* m_lineCount = nullptr;
   QProgressBar* m_progress = nullptr;
-  QAction* m_openInput = nullptr;
-  QAction* m_terminalAction = nullptr;
-  QAction* m_onTopAction = nullptr;
-  QAction* m_replayAction = nullptr;
+  QHBoxLayout* m_buttonRow = nullptr;
+  Commands* m_commands = nullptr;
+  std::vector<Placement> m_placements;
+  std::vector<std::pair<CommandRef, QPushButton*>> m_buttons;
+  Commands::Subscription m_subscription;
   TerminalWindow* m_terminal = nullptr;
   bool m_quitting = false;
   uint64_t m_shownCount = 0;

@@ -4,13 +4,31 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "feed/terminal_echo.h"
 #include "shell/ui/terminal_window.h"
+#include "support/fake_program_platform.h"
 
 namespace lumatafel {
 namespace {
+
+// The menu `title` on the window's menu bar, and its item `text`, as the operator finds them.
+QAction* Menu(const MainWindow& window, const char* title) {
+  for (QAction* top : window.menuBar()->actions())
+    if (top->menu() && top->text() == QString::fromUtf8(title)) return top;
+  return nullptr;
+}
+
+QAction* MenuItem(const MainWindow& window, const char* title, const char* text) {
+  if (QAction* menu = Menu(window, title))
+    for (QAction* item : menu->menu()->actions())
+      if (item->text() == QString::fromUtf8(text)) return item;
+  return nullptr;
+}
 
 TEST(MainWindow, StatusPanelsCarryTheirTextsAndTooltips) {
   MainWindow window;
@@ -69,6 +87,61 @@ TEST(MainWindow, TerminalShowsTheFeedInBlueAndClosingOnlyHidesIt) {
   EXPECT_TRUE(closedReported);
   EXPECT_FALSE(terminal->isVisible());
   EXPECT_EQ(terminal->Text(), QString::fromUtf8("%A;1;Müller\n%B\n%C\n")) << "hidden, not cleared";
+}
+
+TEST(MainWindow, MenusAndButtonsFollowTheCommandsOfTheProgram) {
+  testing::FakeProgramPlatform platform;
+  MainWindow window;
+  Program program(platform.Platform(), window, platform.Command());
+  window.Attach(&program);
+  ASSERT_TRUE(program.Main());
+
+  // Run by id, the command's check mark shows in its menu.
+  QAction* onTop = MenuItem(window, "&Ansicht", "On Top");
+  ASSERT_NE(onTop, nullptr);
+  EXPECT_FALSE(onTop->isChecked());
+  ASSERT_TRUE(program.commands().Execute(CommandId::OnTop));
+  EXPECT_TRUE(onTop->isChecked());
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+
+  // Chosen from the menu, the command runs; closing the terminal takes the check mark away.
+  QAction* terminal = MenuItem(window, "&Ansicht", "&Terminal-Fenster");
+  ASSERT_NE(terminal, nullptr);
+  terminal->trigger();
+  EXPECT_TRUE(terminal->isChecked());
+  EXPECT_TRUE(window.terminal()->isVisible());
+  window.terminal()->close();
+  EXPECT_FALSE(terminal->isChecked());
+
+  // The hidden "Anschluß öffnen" carries the input's state; what the program cannot do yet is not
+  // offered, and a menu with nothing to offer is not shown.
+  QAction* openInput = MenuItem(window, "&Programm", "Anschluß öffnen");
+  ASSERT_NE(openInput, nullptr);
+  EXPECT_FALSE(openInput->isVisible());
+  EXPECT_TRUE(openInput->isChecked());
+  EXPECT_FALSE(MenuItem(window, "&Programm", "Logdatei einlesen")->isVisible()) << "diagnostic mode only";
+  EXPECT_FALSE(MenuItem(window, "&Einstellungen", "Generell")->isVisible());
+  EXPECT_FALSE(Menu(window, "&Einstellungen")->isVisible());
+  EXPECT_TRUE(Menu(window, "&Programm")->isVisible());
+
+  // The buttons are commands too: "Renndaten" checks its menu item.
+  QPushButton* raceData = window.commandButton(CommandId::RaceData);
+  ASSERT_NE(raceData, nullptr);
+  EXPECT_EQ(raceData->text(), "Renndaten");
+  EXPECT_TRUE(raceData->isVisibleTo(&window));
+  EXPECT_FALSE(window.commandButton(CommandId::TestRaceData)->isVisibleTo(&window));
+  raceData->click();
+  EXPECT_TRUE(MenuItem(window, "&Ansicht", "&Renndaten")->isChecked());
+  EXPECT_TRUE(platform.screenWindows.created[0]->IsVisible());
+
+  // "Programm Beenden" asks; no keeps the program running.
+  QPushButton* quit = window.commandButton(CommandId::Quit);
+  ASSERT_NE(quit, nullptr);
+  EXPECT_EQ(quit->text(), "Programm Beenden");
+  platform.dialogs.answers = {Answer::No};
+  quit->click();
+  EXPECT_EQ(platform.dialogs.calls.back().text, "Programm wirklich beenden");
+  EXPECT_FALSE(program.ended());
 }
 
 }  // namespace
