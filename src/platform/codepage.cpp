@@ -249,4 +249,46 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   return out;
 }
 
+bool IsUtf8Text(std::string_view bytes) {
+  bool multiByte = false;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    char32_t u = 0;
+    const size_t length = DecodeUtf8(bytes, pos, u);
+    if (length == 0) return false;
+    multiByte |= length > 1;
+    pos += length;
+  }
+  return multiByte;
+}
+
+bool FitsAnsi(std::string_view utf8) {
+  return AnsiToUtf8(Utf8ToAnsi(utf8)) == utf8;
+}
+
+unsigned char AnsiUpper(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return c - 0x20;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // à..þ, not ÷
+  switch (c) {
+    case 0x9A:
+      return 0x8A;  // š
+    case 0x9C:
+      return 0x8C;  // œ
+    case 0x9E:
+      return 0x8E;  // ž
+    case 0xFF:
+      return 0x9F;  // ÿ
+    default:
+      return c;
+  }
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AnsiUpper(static_cast<unsigned char>(a[i])) != AnsiUpper(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
 }  // namespace lumatafel

@@ -22,4 +22,18 @@ std::string AnsiToUtf8(std::string_view ansi);
 /// UTF-8 -> Windows-1252 bytes; a character 1252 cannot hold becomes '?'. Invalid UTF-8 bytes become '?'.
 std::string Utf8ToAnsi(std::string_view utf8);
 
+/// True when `bytes` are well-formed UTF-8 and hold at least one multi-byte sequence: text a UTF-8
+/// editor saved. Windows-1252 text with letters beyond ASCII practically never passes.
+bool IsUtf8Text(std::string_view bytes);
+
+/// True when `utf8` converts to Windows-1252 and back unchanged (every character has a 1252 code).
+bool FitsAnsi(std::string_view utf8);
+
+/// Upper case of one Windows-1252 character, as Windows compares names: the ASCII and accented
+/// letters; "ß" has no capital and stays.
+unsigned char AnsiUpper(unsigned char c);
+
+/// Windows-1252 names compared without regard to case ("\xDCbernahme" equals "\xFCbernahme").
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
 }  // namespace lumatafel

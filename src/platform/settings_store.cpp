@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/codepage.h"
+#include "platform/files.h"
+
 namespace lumatafel {
 namespace {
 
@@ -48,7 +51,8 @@ FolderSettingsStore::Cached& FolderSettingsStore::Load(std::string_view app) {
       cached.loaded && now.exists == cached.existed &&
       (!now.exists || (now.time == cached.stamp && now.size == cached.size && now.inode == cached.inode));
   if (unchanged) return cached;
-  cached.loaded = cached.profile.Load(file);
+  cached.error.clear();
+  cached.loaded = cached.profile.Load(file, &cached.error);
   cached.existed = now.exists;
   cached.stamp = now.time;
   cached.size = now.size;
@@ -68,16 +72,16 @@ bool FolderSettingsStore::Write(std::string_view app, std::string_view section, 
   if (!cached.loaded) {
     // The file is there but cannot be read: writing now would replace all its settings by one.
     // Try once more to learn why (and in case it has become readable).
-    std::string why;
-    cached.loaded = cached.profile.Load(file, &why);
+    cached.loaded = cached.profile.Load(file, &cached.error);
     if (!cached.loaded) {
-      if (error) *error = why;
+      if (error) *error = cached.error;
       return false;
     }
   }
 
-  ProfileFile updated = cached.profile;
-  updated.Write(section, key, value);
+  // Changed in place, without a copy of a large file: after a failed write the change is
+  // forgotten, since the next access reads the file again (nothing is kept that is not on disk).
+  cached.profile.Write(section, key, value);
   std::error_code ec;
   std::filesystem::create_directories(m_folder, ec);
   if (ec) {
@@ -85,14 +89,11 @@ bool FolderSettingsStore::Write(std::string_view app, std::string_view section, 
     cached.loaded = false;
     return false;
   }
-  if (!updated.Save(file, error)) {
-    // Keep nothing in memory that is not on disk: the next access reads the file again.
+  if (!cached.profile.Save(file, error)) {
     cached.loaded = false;
     return false;
   }
   const FileStamp saved = StampOf(file);
-  cached.profile = std::move(updated);
-  cached.loaded = true;
   cached.existed = saved.exists;
   cached.stamp = saved.time;
   cached.size = saved.size;
@@ -102,6 +103,12 @@ bool FolderSettingsStore::Write(std::string_view app, std::string_view section, 
 
 std::vector<std::string> FolderSettingsStore::Keys(std::string_view app, std::string_view section) {
   return Load(app).profile.Keys(section);
+}
+
+std::string FolderSettingsStore::ReadError(std::string_view app) {
+  const Cached& cached = Load(app);
+  if (cached.loaded) return {};
+  return PathToAnsi(FileFor(app)) + ": " + Utf8ToAnsi(cached.error);
 }
 
 std::filesystem::path ResolveSettingsFolder(const std::optional<std::string>& commandLineFolder) {

@@ -27,10 +27,14 @@ class SettingsStore {
                      std::string* error = nullptr) = 0;
   /// Key names of a section in stored order.
   virtual std::vector<std::string> Keys(std::string_view app, std::string_view section) = 0;
+  /// Why the stored settings of `app` cannot be read (Windows-1252), empty when they can or do not
+  /// exist yet. Unreadable settings read as their defaults and are never written over.
+  virtual std::string ReadError(std::string_view /*app*/) { return {}; }
 };
 
 /// Settings kept as "<app>.ini" profile files in one folder. Each write lands on disk at once,
-/// atomically. A file changed by hand while the program runs is read again on the next access.
+/// atomically, through a symbolic link to the file it leads to. A file changed by hand while the
+/// program runs is read again on the next access.
 class FolderSettingsStore : public SettingsStore {
  public:
   explicit FolderSettingsStore(std::filesystem::path folder);
@@ -42,6 +46,7 @@ class FolderSettingsStore : public SettingsStore {
   bool Write(std::string_view app, std::string_view section, std::string_view key, std::string_view value,
              std::string* error = nullptr) override;
   std::vector<std::string> Keys(std::string_view app, std::string_view section) override;
+  std::string ReadError(std::string_view app) override;
 
  private:
   struct Cached {
@@ -53,6 +58,7 @@ class FolderSettingsStore : public SettingsStore {
     uintmax_t size = 0;
     uintmax_t inode = 0;
     bool loaded = false;  // false after a failed read or write: read the file again next time
+    std::string error;    // why the last read failed (UTF-8)
   };
   Cached& Load(std::string_view app);
   std::filesystem::path m_folder;

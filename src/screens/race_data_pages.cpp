@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/text_values.h"
 #include "screens/race_data_screen.h"
 
@@ -63,7 +63,9 @@ std::string frmRenndaten::GrafikPath(const std::string& name) const {
   if (file.empty()) return {};
   std::string folder = m_ctx.display.flagFolder;
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-  return AnsiToUtf8(folder + file + ".gif");
+  // Found whatever the case of its name, as where the pictures come from ("GER.GIF" for "GER").
+  const auto found = FindFileIgnoringCase(AnsiToPath(folder + file + ".gif"));
+  return found ? found->string() : std::string();
 }
 
 void frmRenndaten::PlaceGrafikImage(int row, const std::string& path) {
@@ -288,7 +290,7 @@ std::string frmRenndaten::TestPicturePath() const {
   // Any picture of the folder will do to show where the pictures go.
   std::error_code error;
   std::vector<std::string> gifs;
-  const std::filesystem::path folder(AnsiToUtf8(m_ctx.display.flagFolder));
+  const std::filesystem::path folder = AnsiToPath(m_ctx.display.flagFolder);
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     std::string extension = it->path().extension().string();
     for (char& ch : extension) ch = char(std::tolower(uint8_t(ch)));

@@ -383,6 +383,17 @@ FontCheck CheckLayoutFont(std::string_view name, std::string_view fallback, Font
 
 // --- Reading and writing a layout ----------------------------------------------------------------------
 
+namespace {
+
+// A layout file named in the settings is found whatever the case of its name, as where layouts come
+// from; one that is not there yet is created under the name as given.
+std::filesystem::path LayoutFilePath(std::string_view layoutFile) {
+  const std::filesystem::path path = AnsiToPath(layoutFile);
+  return FindFileIgnoringCase(path).value_or(path);
+}
+
+}  // namespace
+
 bool ReadLayout(ScreenLayout& layout, int kind, int screen, const ScreenSettings& settings, LayoutContext& context,
                 std::string* error) {
   if (!KindInRange(kind)) return false;
@@ -391,7 +402,7 @@ bool ReadLayout(ScreenLayout& layout, int kind, int screen, const ScreenSettings
 
   ProfileFile file;
   std::string loadError;
-  const bool readable = file.Load(AnsiToPath(settings.Einstellung), &loadError);
+  const bool readable = file.Load(LayoutFilePath(settings.Einstellung), &loadError);
   ReadSection(layout, kind, file, section, settings, context);
 
   bool ok = false;
@@ -468,7 +479,7 @@ bool WriteLayout(ScreenLayout& layout, int kind, std::string_view layoutFile, La
   layout.GespeichertePosition = layout.Position;
 
   // The other sections stay as they are: the file is read, one section replaced, and written whole.
-  const std::filesystem::path path = AnsiToPath(layoutFile);
+  const std::filesystem::path path = LayoutFilePath(layoutFile);
   ProfileFile file;
   std::string fileError;
   bool ok = file.Load(path, &fileError);

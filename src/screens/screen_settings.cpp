@@ -1,7 +1,7 @@
 #include "screens/screen_settings.h"
 
 #include <cmath>
-#include <system_error>
+#include <optional>
 
 #include "platform/files.h"
 
@@ -16,10 +16,14 @@ int32_t Half(int value) {
   return int32_t(std::nearbyint(value / 2.0));
 }
 
-bool IsExistingFile(const std::string& ansiPath) {
-  if (ansiPath.empty()) return false;
-  std::error_code ec;
-  return std::filesystem::is_regular_file(AnsiToPath(ansiPath), ec);
+// The logo file the path names, found whatever the case of its name as where the settings come
+// from, under the name it has on disk so that whoever opens it finds it; empty when there is none.
+std::string ExistingFile(const std::string& ansiPath) {
+  const std::optional<std::filesystem::path> found = FindFileIgnoringCase(AnsiToPath(ansiPath));
+  if (!found) return {};
+  std::string onDisk = PathToAnsi(*found);
+  // A name with characters Windows-1252 cannot spell keeps the text it was given.
+  return AnsiToPath(onDisk) == *found ? onDisk : ansiPath;
 }
 
 // Placement and the keys output screens and start screens share.
@@ -56,7 +60,7 @@ void ReadCommon(ScreenSettings& s, std::string_view section, bool outputScreen, 
   s.Hintergrundfarbe = ReadInt(store, InSection(kHintergrundfarbe, section));
   if (s.Hintergrundfarbe < 0) s.Hintergrundfarbe += 16777216;
   s.StartLogo = ReadText(store, InSection(kStartLogo, section), PathToAnsi(context.programFolder / kStartLogoFileName));
-  if (!IsExistingFile(s.StartLogo)) s.StartLogo.clear();
+  s.StartLogo = ExistingFile(s.StartLogo);
 }
 
 // The keys both writers store, in the order of the start screen's list.

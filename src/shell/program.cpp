@@ -126,6 +126,11 @@ bool Program::Main() {
     return false;
   }
 
+  // Settings that cannot be read (not a regular file, too large) leave the program on its defaults
+  // and are never written over; the operator learns why before anything else happens.
+  if (const std::string why = m_platform.settings.ReadError(settings::kAppName); !why.empty())
+    dialogs.Message(why, kProductName, MessageIcon::Warning);
+
   m_programFolder = ResolveProgramFolder(m_commandLine.home);
   if (!m_commandLine.noCp) {
     if (auto systemFolder = ProgramFolderConflict(m_programFolder)) {

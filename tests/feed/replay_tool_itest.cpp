@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
@@ -154,6 +155,52 @@ TEST(ReplayTool, PictureTakesItsSizeFromTheSettingsAndTheOptions) {
       EXPECT_NE(run.out.find("give --width and --height"), std::string::npos) << run.out;
     }
   }
+}
+
+// Settings folders a careless or unlucky user may give to --config. Each run ends within its time
+// limit (`timeout` ends one that hangs, with 124) and says what is wrong; a huge folder of sections
+// is read in one pass, where it once took longer than any limit.
+TEST(ReplayTool, SettingsFoldersThatOnceHungOrCrashedEndWithinTheirTimeLimit) {
+  testing::TempDir dir;
+  const std::string log = std::string(LUMATAFEL_SOURCE_DIR) + "/tests/data/framing.log";
+  fs::copy_file(std::string(LUMATAFEL_SOURCE_DIR) + "/data/default-cs.ini", dir / "Layout.ini");
+  ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0644), 0);
+  std::string many;
+  for (int i = 0; i < 100000; ++i)
+    many += "[Sektion " + std::to_string(i) + "]\r\nSchluessel=" + std::to_string(i) + "\r\n";
+
+  struct Case {
+    const char* what;
+    std::string settings;  // empty: Lumatafel.ini is a link to /dev/zero
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {"a layout that is a FIFO", "[Bildschirm 1]\r\nEinstellung=" + (dir / "fifo.ini").string() + "\r\n", 1,
+       "fifo.ini: not a regular file"},
+      {"settings linked to /dev/zero", "", 1, "Lumatafel.ini: not a regular file"},
+      {"a layout named in another case", "[Bildschirm 1]\r\nEinstellung=" + (dir / "LAYOUT.INI").string() + "\r\n", 0,
+       ""},
+      {"100000 sections", many + "[Bildschirm 1]\r\nEinstellung=" + (dir / "layout.ini").string() + "\r\n", 0, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path config = dir / ("config" + std::to_string(++n));
+    fs::create_directories(config);
+    if (c.settings.empty()) {
+      fs::create_symlink("/dev/zero", config / "Lumatafel.ini");
+    } else {
+      testing::WriteBytes(config / "Lumatafel.ini", c.settings);
+    }
+    const fs::path png = dir / ("bild" + std::to_string(n) + ".png");
+    const ToolRun run = testing::RunCommand("timeout 120 " + std::string(LUMATAFEL_REPLAY_TOOL) + " --png " +
+                                            png.string() + " --config " + config.string() +
+                                            " --now '2024-05-01 10:00:00' --settle 0 " + log + " 2>&1");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    EXPECT_EQ(fs::exists(png), c.exitCode == 0);
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo.ini"));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -233,6 +235,136 @@ TEST(ProfileFile, FailedAtomicWriteLeavesTheTargetAndNoTemporaryFile) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"datei", "ziel.ini"}));
+}
+
+// Files a Linux editor saved as UTF-8 are read as UTF-8 and written back as they came; a
+// Windows-1252 file stays byte for byte. A line nobody changes keeps even characters 1252 lacks.
+TEST(ProfileFile, UnderstandsUtf8AndWritesEachFileBackInItsOwnEncoding) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string utf8Lines =
+      "[Daten Rennen]\r\n"
+      "Anzeigen Pl\xC3\xA4tze=7\r\n"
+      "Text Kopfzeile=Gro\xC3\x9F"
+      "er Preis\r\n"
+      "; \xC5\x81\xC3\xB3"
+      "d\xC5\xBA\r\n";
+  const std::string utf8Written =
+      "[Daten Rennen]\r\n"
+      "Anzeigen Pl\xC3\xA4tze=8\r\n"
+      "Text Kopfzeile=Gro\xC3\x9F"
+      "er Preis\r\n"
+      "Neu=\xC3\xBC\r\n"
+      "; \xC5\x81\xC3\xB3"
+      "d\xC5\xBA\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    ProfileFile::Encoding encoding;
+    std::string written;
+  } cases[] = {
+      {"UTF-8 with a byte order mark", bom + utf8Lines, ProfileFile::Encoding::kUtf8WithBom, bom + utf8Written},
+      {"UTF-8 without one", utf8Lines, ProfileFile::Encoding::kUtf8, utf8Written},
+      {"Windows-1252",
+       "[Daten Rennen]\r\nAnzeigen Pl\xE4tze=7\r\nText Kopfzeile=Gro\xDF"
+       "er Preis\r\n; \xA3\r\n",
+       ProfileFile::Encoding::kAnsi,
+       "[Daten Rennen]\r\nAnzeigen Pl\xE4tze=8\r\nText Kopfzeile=Gro\xDF"
+       "er Preis\r\nNeu=\xFC\r\n; \xA3\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteBytes(dir / "layout.ini", c.bytes);
+    ProfileFile profile;
+    ASSERT_TRUE(profile.Load(dir / "layout.ini"));
+    EXPECT_EQ(profile.TextEncoding(), c.encoding);
+    EXPECT_EQ(profile.Text(), c.bytes) << "read and written unchanged";
+    EXPECT_EQ(profile.Read("daten rennen", "ANZEIGEN PL\xC4TZE", "10"), "7");
+    EXPECT_EQ(profile.Read("Daten Rennen", "Text Kopfzeile", ""),
+              "Gro\xDF"
+              "er Preis");
+    EXPECT_EQ(profile.Keys("Daten Rennen"), (std::vector<std::string>{"Anzeigen Pl\xE4tze", "Text Kopfzeile"}));
+    profile.Write("Daten Rennen", "Anzeigen Pl\xE4tze", "8");
+    profile.Write("Daten Rennen", "Neu", "\xFC");
+    ASSERT_TRUE(profile.Save(dir / "layout.ini"));
+    EXPECT_EQ(ReadBytes(dir / "layout.ini"), c.written);
+  }
+}
+
+// Layouts shared between screens or computers are links to one file: writing goes through to it.
+TEST(WriteFileAtomically, WritesThroughSymbolicLinksAndTheLinksStay) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  fs::create_directories(dir / "geteilt");
+  fs::create_directories(dir / "screen");
+  WriteBytes(dir / "geteilt" / "layout.ini", "alt");
+  ::chmod((dir / "geteilt" / "layout.ini").c_str(), 0640);
+  fs::create_symlink("../geteilt/layout.ini", dir / "screen" / "relativ.ini");
+  fs::create_symlink(dir / "geteilt" / "layout.ini", dir / "screen" / "absolut.ini");
+  fs::create_symlink("relativ.ini", dir / "screen" / "kette.ini");
+  fs::create_symlink("../geteilt/neu.ini", dir / "screen" / "verwaist.ini");
+
+  struct Case {
+    const char* link;
+    const char* target;
+  } cases[] = {
+      {"screen/relativ.ini", "geteilt/layout.ini"},
+      {"screen/absolut.ini", "geteilt/layout.ini"},
+      {"screen/kette.ini", "geteilt/layout.ini"},  // a link to a link
+      {"screen/verwaist.ini", "geteilt/neu.ini"},  // a link to no file yet: the file is made
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    const std::string bytes = std::string("[A]\r\nvon=") + c.link + "\r\n";
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(dir / c.link, bytes, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / c.link));
+    EXPECT_EQ(ReadBytes(dir / c.target), bytes);
+  }
+  EXPECT_EQ(fs::status(dir / "geteilt" / "layout.ini").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "geteilt"), {}), 2) << "no temporary file left";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "screen"), {}), 4);
+
+  // Links that lead round in a circle lead nowhere: the write fails and makes nothing.
+  fs::create_symlink("zwei.ini", dir / "eins.ini");
+  fs::create_symlink("eins.ini", dir / "zwei.ini");
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomically(dir / "eins.ini", "x", &error));
+  EXPECT_EQ(error, std::strerror(ELOOP));
+  EXPECT_TRUE(fs::is_symlink(dir / "eins.ini"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 4);
+}
+
+// Lookups go through hash tables that must follow every edit: lines inserted in front of other
+// sections, sections removed, one value replaced many times.
+TEST(ProfileFile, LookupsFollowEditsOfALargeProfile) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "[S" + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n";
+  text += "[s5]\r\nk=zweite\r\nnur=hier\r\n";
+  ProfileFile profile;
+  profile.Parse(text);
+  EXPECT_EQ(profile.Sections().size(), 2000u);
+  EXPECT_EQ(profile.Read("s5", "k", "-"), "5");
+  EXPECT_EQ(profile.Find("S5", "nur"), std::nullopt);
+
+  profile.Write("S0", "neu", "0");  // every later line moves down by one
+  EXPECT_EQ(profile.Read("S1999", "k", "-"), "1999");
+  EXPECT_EQ(profile.Read("S0", "neu", "-"), "0");
+  for (int i = 0; i < 100000; ++i) profile.Write("S1000", "k", std::to_string(i));
+  EXPECT_EQ(profile.Read("S1000", "k", "-"), "99999");
+  EXPECT_EQ(profile.Read("S999", "k", "-"), "999");
+  profile.DeleteSection("s5");
+  EXPECT_FALSE(profile.HasSection("S5"));
+  EXPECT_EQ(profile.Read("S6", "k", "-"), "6");
+  profile.Write("S5", "k", "neu");
+  EXPECT_EQ(profile.Sections().back(), "S5");
+
+  ProfileFile reread;
+  reread.Parse(profile.Text());
+  EXPECT_EQ(reread.Text(), profile.Text());
+  EXPECT_EQ(reread.Sections(), profile.Sections());
+  EXPECT_EQ(reread.Read("S1000", "k", "-"), "99999");
 }
 
 }  // namespace

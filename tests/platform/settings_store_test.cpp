@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
@@ -11,12 +12,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/files.h"
 #include "support/temp_dir.h"
+#include "support/time_limit.h"
 
 namespace lumatafel {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::ReadBytes;
+using testing::ExitCodeWithin;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -137,6 +142,79 @@ TEST(FolderSettingsStore, AFailedWriteLosesNothingAndIsNotRemembered) {
 
   ASSERT_TRUE(store.Write("Lumatafel", "Allgemein", "Speedbezeichnung", "km/h", &error)) << error;
   EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Speedbezeichnung", "-"), "km/h");
+}
+
+// Settings a careless or unlucky user left in place of the file: read as the defaults, the reason
+// told, and never written over. Each case first runs in a child process with a time limit.
+TEST(FolderSettingsStore, SettingsThatAreNoRegularFileReadAsDefaultsAndAreNeverWrittenOver) {
+  namespace fs = std::filesystem;
+  const std::string tooLarge = std::string(std::strerror(EFBIG)) + " (more than 8 MB)";
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& file);
+    std::string reason;
+  } cases[] = {
+      {"a link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+       "not a regular file"},
+      {"a FIFO", [](const fs::path& file) { ::mkfifo(file.c_str(), 0644); }, "not a regular file"},
+      {"a file over the limit",
+       [](const fs::path& file) {
+         WriteBytes(file, "[Allgemein]\r\nOT=T\r\n");
+         fs::resize_file(file, kMaxProfileFileBytes + 1);
+       },
+       tooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path file = dir / "Lumatafel.ini";
+    c.make(file);
+    const fs::file_status before = fs::symlink_status(file);
+    ASSERT_EQ(ExitCodeWithin(5s,
+                               [&] {
+                                 FolderSettingsStore store(dir.path());
+                                 store.Read("Lumatafel", "Allgemein", "OT", "F");
+                                 store.Write("Lumatafel", "Allgemein", "OT", "F");
+                                 return 0;
+                               }),
+              0)
+        << "did not end within its time limit";
+
+    FolderSettingsStore store(dir.path());
+    EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "OT", "F"), "F");
+    EXPECT_EQ(store.ReadError("Lumatafel"), file.string() + ": " + c.reason);
+    std::string error;
+    EXPECT_FALSE(store.Write("Lumatafel", "Allgemein", "OT", "T", &error));
+    EXPECT_EQ(error, c.reason);
+    EXPECT_EQ(fs::symlink_status(file).type(), before.type());
+    if (fs::is_symlink(file)) {
+      EXPECT_EQ(fs::read_symlink(file), "/dev/zero");
+    } else if (fs::is_regular_file(file)) {
+      EXPECT_EQ(fs::file_size(file), kMaxProfileFileBytes + 1);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
+  }
+  TempDir fine;
+  EXPECT_EQ(FolderSettingsStore(fine.path()).ReadError("Lumatafel"), "") << "no settings yet is no error";
+}
+
+// A settings file shared through a link, saved by a Linux editor as UTF-8: a write goes through
+// the link, in UTF-8 with the byte order mark it had.
+TEST(FolderSettingsStore, ALinkedUtf8FileIsWrittenThroughInItsEncoding) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_directories(dir / "geteilt");
+  fs::create_directories(dir / "config");
+  WriteBytes(dir / "geteilt" / "Lumatafel.ini", "\xEF\xBB\xBF[Allgemein]\r\nPitStop=Boxengasse \xC3\xBC\r\n");
+  fs::create_symlink("../geteilt/Lumatafel.ini", dir / "config" / "Lumatafel.ini");
+  FolderSettingsStore store(dir / "config");
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "PitStop", ""), "Boxengasse \xFC");
+  std::string error;
+  ASSERT_TRUE(store.Write("Lumatafel", "Allgemein", "OutOfRace", "Ausf\xE4ll", &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "config" / "Lumatafel.ini"));
+  EXPECT_EQ(ReadBytes(dir / "geteilt" / "Lumatafel.ini"),
+            "\xEF\xBB\xBF[Allgemein]\r\nPitStop=Boxengasse \xC3\xBC\r\nOutOfRace=Ausf\xC3\xA4ll\r\n");
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "OutOfRace", ""), "Ausf\xE4ll");
 }
 
 // Sets or unsets environment variables for one test and puts the old values back.

@@ -9,6 +9,7 @@
 
 #include "platform/hi_perf_timer.h"
 #include "screens/race_data_fixture.h"
+#include "support/temp_dir.h"
 
 namespace lumatafel::testing {
 namespace {
@@ -609,44 +610,56 @@ TEST_F(RaceDataRows, WithoutLapColumnsTheLapClockShowsLapsAtTheFinishAndTheLastL
 // --- Pictures ---------------------------------------------------------------------------------------
 
 TEST_F(RaceDataRows, TheGrafikPictureComesFromTheFlagFolderAndNeverFromOutsideIt) {
+  testing::TempDir flags;
+  const std::string folder = flags.path().string();  // ASCII: the same text in UTF-8 and Windows-1252
   PlaceColumn(Layout(), column::kGrafik, 11, 2, 300);
   Settings().Breite = 2400;
   display.extraFieldAsGraphic = 1;
-  display.flagFolder = "/srv/flaggen";
+  display.flagFolder = folder;
   Rank(5, 2);
   frmRenndaten& s = Screen();
-  window->images["/srv/flaggen/ger_nord.gif"] = PixelSize{60, 40};
-  window->images["/srv/flaggen/\xC3\x96sterreich.gif"] = PixelSize{30, 40};
-  window->images["/srv/flaggen/.._.._etc_passwd.gif"] = PixelSize{60, 40};
+  for (const char* name : {"ger_nord.gif", "\xC3\x96sterreich.gif", ".._.._etc_passwd.gif", "GER.GIF", "aut.gif",
+                           "AUT.gif", "banner.gif"}) {
+    testing::WriteBytes(flags / name, "GIF89a");
+    window->images[(flags / name).string()] = PixelSize{60, 40};
+  }
+  window->images[folder + "/\xC3\x96sterreich.gif"] = PixelSize{30, 40};
+  window->images[folder + "/banner.gif"] = PixelSize{400, 40};
+  window->images[folder + "/missing.gif"] = PixelSize{60, 40};  // known to the window, but not on disk
   const Cell& picture = Scene().At(s.GrafikPicture(2));
   ASSERT_EQ(picture.rect.width, 1957);  // 300 units
   ASSERT_EQ(picture.rect.height, 1238);
 
   struct Case {
     const char* field;
-    const char* path;  // UTF-8; empty: the cell stays blank
+    const char* file;  // UTF-8 name in the folder; empty: the cell stays blank
     TwipsRect image;
   } cases[] = {
       // 80 % of the row height, aspect kept, centred by the column's alignment.
-      {"  ger nord ", "/srv/flaggen/ger_nord.gif", {235, 124, 1486, 990}},
-      {"\xD6sterreich", "/srv/flaggen/\xC3\x96sterreich.gif", {607, 124, 743, 990}},
+      {"  ger nord ", "ger_nord.gif", {235, 124, 1486, 990}},
+      {"\xD6sterreich", "\xC3\x96sterreich.gif", {607, 124, 743, 990}},
+      // Names ignore case as where the pictures come from; an exact name wins.
+      {"GER", "GER.GIF", {235, 124, 1486, 990}},
+      {"Ger", "GER.GIF", {235, 124, 1486, 990}},
+      {"\xF6STERREICH", "\xC3\x96sterreich.gif", {607, 124, 743, 990}},
+      {"aut", "aut.gif", {235, 124, 1486, 990}},
+      {"AUT", "AUT.gif", {235, 124, 1486, 990}},
       {"missing", "", {}},
       {"", "", {}},
       // Feed text names a picture in the folder, never a path out of it.
-      {"../../etc/passwd", "/srv/flaggen/.._.._etc_passwd.gif", {235, 124, 1486, 990}},
-      {"..\\..\\etc\\passwd", "/srv/flaggen/.._.._etc_passwd.gif", {235, 124, 1486, 990}},
+      {"../../etc/passwd", ".._.._etc_passwd.gif", {235, 124, 1486, 990}},
+      {"..\\..\\etc\\passwd", ".._.._etc_passwd.gif", {235, 124, 1486, 990}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     tb.state.competitorText[5].extraField[1] = c.field;
     s.FahrerAnzeigen(2, 2);
     EXPECT_TRUE(picture.visible);
-    EXPECT_EQ(picture.imagePath, c.path);
+    EXPECT_EQ(picture.imagePath, *c.file ? folder + "/" + c.file : "");
     EXPECT_EQ(picture.imageRect, c.image);
   }
 
   // A picture wider than the cell is narrowed to it.
-  window->images["/srv/flaggen/banner.gif"] = PixelSize{400, 40};
   tb.state.competitorText[5].extraField[1] = "banner";
   s.FahrerAnzeigen(2, 2);
   EXPECT_EQ(picture.imageRect, (TwipsRect{0, 521, 1957, 196}));

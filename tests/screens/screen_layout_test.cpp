@@ -1,6 +1,7 @@
 #include "screens/screen_layout.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/product.h"
 #include "support/fake_fonts.h"
 #include "support/temp_dir.h"
+#include "support/time_limit.h"
 #include "support/virtual_event_loop.h"
 
 namespace lumatafel {
@@ -467,6 +469,93 @@ TEST_F(LayoutTest, AFileThatCannotBeReadIsNotReplacedByDefaults) {
   EXPECT_EQ(layout.Zeilenzahl, 10);  // defaults to show meanwhile
   EXPECT_TRUE(fs::is_directory(dir / "layout.ini"));
   EXPECT_EQ(marked.size(), 1u);
+}
+
+// Layouts as they come from other systems: saved by a Linux editor in UTF-8, named in the settings
+// in another case than on disk, or a link to a layout shared between screens.
+TEST_F(LayoutTest, LayoutsFromOtherSystemsAreReadAndWrittenWhereAndAsTheyAre) {
+  const std::string utf8 =
+      "[Daten Rennen]\r\nZeilenzahl=12\r\nAnzeigen Pl\xC3\xA4tze=7\r\nText Kopfzeile=Gro\xC3\x9F"
+      "er Preis\r\n";
+  const std::string ansi =
+      "[Daten Rennen]\r\nZeilenzahl=12\r\nAnzeigen Pl\xE4tze=7\r\nText Kopfzeile=Gro\xDF"
+      "er Preis\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* named;  // the file the settings name; "layout.ini" is the file on disk
+    bool utf8;
+  } cases[] = {
+      {"UTF-8 without a byte order mark", utf8, "layout.ini", true},
+      {"UTF-8 with one", "\xEF\xBB\xBF" + utf8, "layout.ini", true},
+      {"named in another case", ansi, "LAYOUT.INI", false},
+      {"named through a link", ansi, "bildschirm1.ini", false},
+  };
+  fs::create_symlink("layout.ini", dir / "bildschirm1.ini");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(dir / "layout.ini", c.bytes);
+    settings.Einstellung = PathToAnsi(dir / c.named);
+    ScreenLayout layout;
+    LayoutContext context = Context();
+    std::string error;
+    ASSERT_TRUE(ReadLayout(layout, screen_kind::kDatenRennen, 0, settings, context, &error)) << error;
+    EXPECT_EQ(layout.AnzeigenPlaetze, 7);
+    EXPECT_EQ(layout.TextKopfzeile,
+              "Gro\xDF"
+              "er Preis");
+    const std::string written = FileText();
+    EXPECT_NE(written.find("Version=1.3\r\n"), std::string::npos);
+    EXPECT_NE(written.find(c.utf8 ? "Anzeigen Pl\xC3\xA4tze=7\r\n" : "Anzeigen Pl\xE4tze=7\r\n"), std::string::npos);
+    EXPECT_EQ(written.starts_with("\xEF\xBB\xBF"), c.bytes.starts_with("\xEF\xBB\xBF"));
+    EXPECT_TRUE(fs::is_symlink(dir / "bildschirm1.ini"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 2) << "no second file made";
+  }
+}
+
+// A layout named in the settings that is no regular file is reported and left alone, and the
+// screen shows the defaults meanwhile. Each case first runs in a child process with a time limit.
+TEST_F(LayoutTest, ALayoutThatIsNoRegularFileIsReportedAndLeftAlone) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir / "null.ini");
+  WriteBytes(dir / "gross.ini", "[Daten Rennen]\r\n");
+  fs::resize_file(dir / "gross.ini", kMaxProfileFileBytes + 1);
+  WriteBytes(dir / "layout.ini", "[Daten Rennen]\r\nZeilenzahl=17\r\n");
+  struct Case {
+    const char* what;
+    std::string einstellung;
+    const char* reason;
+  } cases[] = {
+      {"a FIFO", PathToAnsi(dir / "fifo.ini"), "not a regular file"},
+      {"/dev/zero", PathToAnsi(dir / "null.ini"), "not a regular file"},
+      {"a file over the limit", PathToAnsi(dir / "gross.ini"), "(more than 8 MB)"},
+      {"a NUL within the name", PathToAnsi(dir / "layout.ini") + '\0' + "x", "Invalid argument"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings.Einstellung = c.einstellung;
+    ASSERT_EQ(testing::ExitCodeWithin(std::chrono::seconds(5),
+                                        [&] {
+                                          ScreenLayout layout;
+                                          LayoutContext context = Context();
+                                          ReadLayout(layout, screen_kind::kDatenRennen, 0, settings, context);
+                                          return 0;
+                                        }),
+              0)
+        << "did not end within its time limit";
+    ScreenLayout layout;
+    LayoutContext context = Context();
+    std::string error;
+    EXPECT_FALSE(ReadLayout(layout, screen_kind::kDatenRennen, 0, settings, context, &error));
+    EXPECT_TRUE(error.starts_with(c.einstellung + ": ")) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(layout.Zeilenzahl, 10);
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo.ini"));
+  EXPECT_EQ(fs::read_symlink(dir / "null.ini"), "/dev/zero");
+  EXPECT_EQ(fs::file_size(dir / "gross.ini"), kMaxProfileFileBytes + 1);
+  EXPECT_EQ(FileText(), "[Daten Rennen]\r\nZeilenzahl=17\r\n") << "the name before the NUL is not the file";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 4);
 }
 
 // --- Fonts -----------------------------------------------------------------------------------------------

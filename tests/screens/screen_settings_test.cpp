@@ -49,6 +49,24 @@ TEST_F(ScreenSettingsTest, DefaultsOfAScreenNeverStored) {
   ReadScreenSettings(s, 0, context);
   EXPECT_EQ(s.Einstellung, "/meine/layouts/rennen.ini");
   EXPECT_EQ(s.StartLogo, PathToAnsi(dir / "startbild.gif"));
+
+  // A logo named in another case than on disk is found, under the name it has there; a folder or
+  // a name with a NUL is no logo.
+  std::filesystem::create_directories(dir / "Logos");
+  WriteBytes(dir / "Logos" / "Bahn.GIF", "GIF89a");
+  std::filesystem::create_directory(dir / "Logos" / "ordner.gif");
+  const struct {
+    std::string stored, read;
+  } logos[] = {
+      {PathToAnsi(dir / "logos" / "bahn.gif"), PathToAnsi(dir / "Logos" / "Bahn.GIF")},
+      {PathToAnsi(dir / "Logos" / "ordner.gif"), ""},
+      {PathToAnsi(dir / "startbild.gif") + '\0' + ".png", ""},
+  };
+  for (const auto& logo : logos) {
+    Store("Bildschirm 1", "StartLogo", logo.stored);
+    ReadScreenSettings(s, 0, context);
+    EXPECT_EQ(s.StartLogo, logo.read) << logo.stored;
+  }
 }
 
 TEST_F(ScreenSettingsTest, OutputScreenRoundTrip) {

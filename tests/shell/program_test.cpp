@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/settings_store.h"
 #include "shell/folders.h"
@@ -8,6 +9,7 @@
 #include "support/fake_program_platform.h"
 #include "support/file_size_limit.h"
 #include "support/recording_panels.h"
+#include "support/time_limit.h"
 
 namespace lumatafel {
 namespace {
@@ -130,6 +132,41 @@ TEST_F(ProgramFixture, DataDirectoryThatCannotBeMadeEndsTheProgram) {
   EXPECT_EQ(dialogs.calls[0].title, "Fehler");
   EXPECT_EQ(dialogs.calls[0].icon, MessageIcon::Error);
   EXPECT_FALSE(windows.mainShown);
+}
+
+// The system would take the name only up to the NUL and make a data directory the operator never named.
+TEST_F(ProgramFixture, ADataDirectoryWithANulInItsNameEndsTheProgram) {
+  store.Write("Lumatafel", "Pfade", "Datenverzeichnis", (dir / "daten").string() + '\0' + "/x/");
+  auto program = Make();
+  EXPECT_FALSE(program->Main());
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].text, "Kein Arbeitsverzeichnis vorhanden");
+  EXPECT_FALSE(std::filesystem::exists(dir / "daten"));
+}
+
+// A settings file linked to /dev/zero or a layout that is a FIFO: the program starts on the
+// defaults (each start first runs in a child process with a time limit) and says why.
+TEST_F(ProgramFixture, ASettingsFileLinkedToDevZeroNeitherHangsNorStopsTheStart) {
+  std::filesystem::create_directories(dir / "config");
+  std::filesystem::create_symlink("/dev/zero", dir / "config" / "Lumatafel.ini");
+  ASSERT_EQ(ExitCodeWithin(std::chrono::seconds(10), [&] { return Make()->Main() ? 0 : 1; }), 0);
+  auto program = Make();
+  ASSERT_TRUE(program->Main());
+  ASSERT_FALSE(dialogs.calls.empty());
+  EXPECT_EQ(dialogs.calls[0].text, (dir / "config" / "Lumatafel.ini").string() + ": not a regular file");
+  EXPECT_EQ(dialogs.calls[0].icon, MessageIcon::Warning);
+  EXPECT_EQ(std::filesystem::read_symlink(dir / "config" / "Lumatafel.ini"), "/dev/zero");
+}
+
+TEST_F(ProgramFixture, ALayoutThatIsAFifoNeitherHangsNorStopsTheStart) {
+  ASSERT_EQ(::mkfifo((dir / "layout.ini").c_str(), 0644), 0);
+  store.Write("Lumatafel", "Bildschirm 1", "Einstellung", (dir / "layout.ini").string());
+  ASSERT_EQ(ExitCodeWithin(std::chrono::seconds(10), [&] { return Make()->Main() ? 0 : 1; }), 0);
+  auto program = Make();
+  ASSERT_TRUE(program->Main());
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].text, (dir / "layout.ini").string() + ": not a regular file");
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "layout.ini"));
 }
 
 TEST_F(ProgramFixture, RestoresWindowsAndTheTerminalAndSavesThemAtTheEnd) {

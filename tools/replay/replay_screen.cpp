@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -71,9 +73,17 @@ class QtReplayScreen : public ReplayScreen {
     const std::string section = ScreenSection(0);
     if (!m_options.settingsFolder.empty() && !CopySettings(store, error)) return false;
     // The screen's own layout when the settings name one, as the program would read it.
-    std::string layout = m_options.layoutFile;
-    if (layout.empty()) layout = AnsiToUtf8(store.Read(settings::kAppName, section, "Einstellung", ""));
+    std::filesystem::path layout = m_options.layoutFile;
+    if (layout.empty()) {
+      const std::string named = store.Read(settings::kAppName, section, "Einstellung", "");
+      layout = AnsiToPath(named);
+      if (!named.empty() && layout.empty()) {
+        *error = "Einstellung: " + std::string(std::strerror(EINVAL));  // a NUL within the name
+        return false;
+      }
+    }
     if (layout.empty()) layout = defaultLayout;
+    layout = FindFileIgnoringCase(layout).value_or(layout);
     m_display.extraFieldAsGraphic = settings::ReadInt(store, settings::kZFeldFlagge);
     m_display.flagFolder = settings::ReadText(store, settings::kFlagge);
     m_catalogue.SetGraphicOffered(m_display.extraFieldAsGraphic >= 0);
@@ -86,10 +96,12 @@ class QtReplayScreen : public ReplayScreen {
     }
     m_folder = folderTemplate;
     const std::filesystem::path copy = m_folder / "layout.ini";
-    std::error_code ec;
-    std::filesystem::copy_file(layout, copy, ec);
-    if (ec) {
-      *error = layout + ": " + ec.message();
+    std::string bytes;
+    std::string copyError;
+    const ReadFileResult read = ReadRegularFile(layout, kMaxProfileFileBytes, bytes, &copyError);
+    if (read == ReadFileResult::kMissing) copyError = std::strerror(ENOENT);
+    if (read != ReadFileResult::kRead || !WriteFileAtomically(copy, bytes, &copyError)) {
+      *error = layout.string() + ": " + copyError;
       return false;
     }
     if (m_options.width > 0 || m_options.settingsFolder.empty()) {
