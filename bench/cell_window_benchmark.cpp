@@ -2,7 +2,7 @@
 // rows, painted with the Qt painter of the cell windows into an image (offscreen, no display).
 //
 // BM_FullRepaint: the whole 1920 x 1080 screen, as after a new layout or a page change.
-// BM_OneCellChange: one lap time changes; only the area the scene reports is painted again, as the
+// BM_OneCellChange: one lap time changes; only the area of the change set is painted again, as the
 // window does on a live update.
 // BM_TextWidth: one text measurement, which the screens do whenever they fit a text (run name, clock).
 
@@ -85,13 +85,17 @@ void BM_OneCellChange(benchmark::State& state) {
   QPainter painter(&image);
   scenePainter.Paint(painter, table.scene, image.rect());
   QRect touched;
-  table.scene.SetChangeListener([&](const TwipsRect& rect) { touched |= TwipsToPixels(rect); });
+  // As the window watches its scene: the change set of the burst, painted where its cells are.
+  const CellSubscription repaints = table.scene.Subscribe([&](const CellChanges& changes) {
+    table.scene.ForEachChangedArea(changes, [&](const TwipsRect& rect) { touched |= TwipsToPixels(rect); });
+  });
   const std::string laps[2] = {"1:02.345", "1:02.346"};
   size_t i = 0;
   for (auto _ : state) {
     touched = {};
     table.scene.SetText(table.lapCells[i % kRows], laps[(i / kRows) % 2]);
     ++i;
+    table.scene.Flush();
     scenePainter.Paint(painter, table.scene, touched);
     benchmark::ClobberMemory();
   }

@@ -8,6 +8,9 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/product.h"
 #include "platform/qt/qt_cell_window.h"
@@ -18,6 +21,8 @@
 #include "platform/qt/qt_net.h"
 #include "platform/qt/qt_serial_port.h"
 #include "platform/settings_store.h"
+#include "screens/race_data_screen.h"
+#include "screens/screen_dump.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 #include "shell/ui/main_window.h"
@@ -25,10 +30,39 @@
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+// What a signal asks for, as the byte its handler writes into the pipe (a handler may only write).
+constexpr char kEndRequest = 1;
+constexpr char kDumpRequest = 2;
 
 void OnTerminationSignal(int) {
-  const char byte = 1;
+  const char byte = kEndRequest;
   [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+void OnDumpSignal(int) {
+  const char byte = kDumpRequest;
+  [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// Output screen 1 as data (--cells-json). The file is replaced whole, so a reader never sees half a
+// dump; a dump that cannot be written is told on stderr and the program runs on.
+void WriteCellsDump(const lumatafel::Program& program, const std::filesystem::path& path) {
+  if (program.outputScreens().empty()) {
+    std::fprintf(stderr, "lumatafel: --cells-json: there is no output screen yet\n");
+    return;
+  }
+  const std::string json = lumatafel::ScreenCellsJson(*program.outputScreens().front());
+  std::filesystem::path temp = path;
+  temp += ".tmp";
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+  out.write(json.data(), std::streamsize(json.size()));
+  out.close();
+  std::error_code ec;
+  if (out) std::filesystem::rename(temp, path, ec);
+  if (!out || ec) {
+    std::fprintf(stderr, "lumatafel: --cells-json: %s cannot be written\n", path.string().c_str());
+    std::filesystem::remove(temp, ec);
+  }
 }
 
 // The installed data (default layout, logo, language files): beside an installed program in
@@ -82,17 +116,24 @@ int main(int argc, char** argv) {
 
   // SIGTERM (system shutdown, service stop) and Ctrl+C end the program the orderly way, without the
   // question: every loop returns (an open message box too), then Run closes the receive log and saves
-  // the settings.
+  // the settings. With --cells-json, SIGUSR1 writes output screen 1 as data; without it SIGUSR1 keeps
+  // its default.
+  std::filesystem::path cellsJson;
+  if (commandLine.cellsJson) cellsJson = std::filesystem::absolute(*commandLine.cellsJson);
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&program] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&program, cellsJson] {
       char bytes[16];
-      [[maybe_unused]] const auto n = ::read(g_signalPipe[0], bytes, sizeof bytes);  // else it fires forever
-      program.RequestEnd();
+      const auto n = ::read(g_signalPipe[0], bytes, sizeof bytes);  // else it fires forever
+      bool end = n <= 0, dump = false;
+      for (ssize_t i = 0; i < n; ++i) (bytes[i] == kDumpRequest ? dump : end) = true;
+      if (dump && !cellsJson.empty()) WriteCellsDump(program, cellsJson);
+      if (end) program.RequestEnd();
     });
     std::signal(SIGTERM, OnTerminationSignal);
     std::signal(SIGINT, OnTerminationSignal);
     std::signal(SIGHUP, OnTerminationSignal);
+    if (!cellsJson.empty()) std::signal(SIGUSR1, OnDumpSignal);
   }
 
   return program.Run([] { return QApplication::exec(); });

@@ -165,19 +165,6 @@ std::string MapBytes(std::string_view in, const std::array<char, 256>& table) {
   return out;
 }
 
-void AppendUtf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += char(u);
-  } else if (u < 0x800) {
-    out += char(0xC0 | (u >> 6));
-    out += char(0x80 | (u & 0x3F));
-  } else {
-    out += char(0xE0 | (u >> 12));
-    out += char(0x80 | ((u >> 6) & 0x3F));
-    out += char(0x80 | (u & 0x3F));
-  }
-}
-
 // Decodes one UTF-8 sequence at `pos`. Returns the number of bytes it takes, or 0 when the byte
 // at `pos` does not start a well-formed sequence (overlong forms, surrogates and values above
 // U+10FFFF count as malformed).
@@ -208,6 +195,24 @@ size_t DecodeUtf8(std::string_view s, size_t pos, char32_t& u) {
 }
 
 }  // namespace
+
+void AppendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += char(u);
+  } else if (u < 0x800) {
+    out += char(0xC0 | (u >> 6));
+    out += char(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    out += char(0xE0 | (u >> 12));
+    out += char(0x80 | ((u >> 6) & 0x3F));
+    out += char(0x80 | (u & 0x3F));
+  } else {
+    out += char(0xF0 | (u >> 18));
+    out += char(0x80 | ((u >> 12) & 0x3F));
+    out += char(0x80 | ((u >> 6) & 0x3F));
+    out += char(0x80 | (u & 0x3F));
+  }
+}
 
 std::string OemToAnsi(std::string_view oem) {
   return MapBytes(oem, GetTables().oemToAnsi);

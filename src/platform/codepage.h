@@ -19,6 +19,9 @@ std::string AnsiToOem(std::string_view ansi);
 /// Windows-1252 bytes -> UTF-8. The five unassigned 1252 codes map to the C1 controls of the same value.
 std::string AnsiToUtf8(std::string_view ansi);
 
+/// Appends one Unicode character as UTF-8.
+void AppendUtf8(std::string& out, char32_t ch);
+
 /// UTF-8 -> Windows-1252 bytes; a character 1252 cannot hold becomes '?'. Invalid UTF-8 bytes become '?'.
 std::string Utf8ToAnsi(std::string_view utf8);
 

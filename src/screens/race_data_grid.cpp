@@ -144,6 +144,7 @@ void frmRenndaten::DrawChampionshipPage(int afterEntry) {
   const int lastRow = RowSlotCount() - AdvertisingLineCount() - (L.UhrzeitAnzeigen ? 1 : 0);
 
   int entry = std::max(0, afterEntry);
+  m_pageFirstEntry = entry + 1;
   int counted = 0;
   bool endReached = false;
   for (int row = 2 - m_rowOffset; row <= lastRow; ++row) {

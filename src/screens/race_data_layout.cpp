@@ -89,19 +89,19 @@ void frmRenndaten::CreateRowCells(int row) {
   if (m_rows.size() <= size_t(row)) m_rows.resize(size_t(row) + 1);
   if (m_lines.size() <= size_t(row)) m_lines.resize(size_t(row) + 1, kNoCell);
   RowSlot& slot = m_rows[size_t(row)];
-  auto add = [&scene](CellKind kind, CellId parent) {
-    const CellId id = scene.Add(kind, parent);
+  auto add = [&scene, row](CellKind kind, CellId parent, CellRole role, int index = -1) {
+    const CellId id = scene.Add(kind, parent, {role, int16_t(row), int16_t(index)});
     scene.SetVisible(id, false);
     return id;
   };
-  if (m_sliding && slot.frame == kNoCell) slot.frame = add(CellKind::Frame, kNoCell);
+  if (m_sliding && slot.frame == kNoCell) slot.frame = add(CellKind::Frame, kNoCell, CellRole::RowFrame);
   const CellId parent = m_sliding ? slot.frame : kNoCell;
-  for (CellId& cell : slot.cell)
-    if (cell == kNoCell) cell = add(CellKind::Text, parent);
+  for (size_t k = 0; k < slot.cell.size(); ++k)
+    if (slot.cell[k] == kNoCell) slot.cell[k] = add(CellKind::Text, parent, CellRole::Column, int(k));
   // The pictures lie in front of their columns' text cells.
-  if (slot.laptime == kNoCell) slot.laptime = add(CellKind::Picture, parent);
-  if (slot.grafik == kNoCell) slot.grafik = add(CellKind::Picture, parent);
-  if (m_lines[size_t(row)] == kNoCell) m_lines[size_t(row)] = add(CellKind::Text, kNoCell);
+  if (slot.laptime == kNoCell) slot.laptime = add(CellKind::Picture, parent, CellRole::Column, column::kLaptime);
+  if (slot.grafik == kNoCell) slot.grafik = add(CellKind::Picture, parent, CellRole::Column, column::kGrafik);
+  if (m_lines[size_t(row)] == kNoCell) m_lines[size_t(row)] = add(CellKind::Text, kNoCell, CellRole::Line);
 }
 
 // --- Layout step ------------------------------------------------------------------------------------
@@ -120,7 +120,7 @@ void frmRenndaten::WriteFitted(CellId cell, std::string_view text, const CellFon
 void frmRenndaten::FitFont(CellId cell, const CellFont& font) {
   CellScene& scene = SceneRef();
   const Cell& current = scene.At(cell);
-  scene.SetFont(cell, m_window->FittingFont(font, current.text, current.rect.width));
+  scene.SetFittedFont(cell, font, m_window->FittingFont(font, current.text, current.rect.width));
 }
 
 void frmRenndaten::LayoutStep(int Z) {
@@ -311,7 +311,8 @@ void frmRenndaten::PlaceFillerStrips() {
     scene.Remove(m_stripCells.back());
     m_stripCells.pop_back();
   }
-  while (m_stripCells.size() < rects.size()) m_stripCells.push_back(scene.Add(CellKind::Text));
+  while (m_stripCells.size() < rects.size())
+    m_stripCells.push_back(scene.Add(CellKind::Text, kNoCell, {CellRole::Filler, -1, int16_t(m_stripCells.size())}));
   for (size_t i = 0; i < rects.size(); ++i) {
     const CellId strip = m_stripCells[i];
     scene.SetRect(strip, rects[i]);
@@ -458,8 +459,9 @@ void frmRenndaten::WriteRunName(const std::string& title) {
   const int32_t cellWidth = scene.At(line).rect.width;
   // Never cut: a title wider than the line gets a smaller font until it fits, and the title font
   // keeps that size.
+  const CellFont asked = m_titleFont;
   m_titleFont = m_window->FittingFont(m_titleFont, text, cellWidth);
-  scene.SetFont(line, m_titleFont);
+  scene.SetFittedFont(line, asked, m_titleFont);
   scene.SetText(line, text);
   scene.SetVisible(line, true);
   BringToFrontUnderClock(line);

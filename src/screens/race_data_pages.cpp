@@ -107,6 +107,19 @@ void frmRenndaten::ShowGrafikOf(int row, const CompetitorText& text) {
 
 // --- Paging of running data -------------------------------------------------------------------------
 
+int frmRenndaten::FirstPlaceShown() const {
+  switch (m_kind) {
+    case screen_kind::kErgebnisTraining:
+    case screen_kind::kErgebnisRennen:
+    case screen_kind::kMeisterschaft:
+      return m_pageFirstEntry;
+    case screen_kind::kStartaufstellung:
+      return 1;  // the grid has one page
+    default:
+      return m_layout.LiveAnzeigenAbPlatz;
+  }
+}
+
 void frmRenndaten::GoToPageStart() {
   const int places = m_layout.LiveAnzeigenPlaetze;
   const int fromPage = m_settings.WeiterschaltenAbSeite;

@@ -128,6 +128,7 @@ void frmRenndaten::DrawResultPage() {
 
   const int lastRow = std::min(L.Zeilenzahl - (L.UhrzeitAnzeigen ? 1 : 0), RowSlotCount());
   int n = m_nextResultLine;
+  m_pageFirstEntry = n;
   int drawn = 0;
   for (int row = 2 - m_rowOffset; row <= lastRow && drawn < L.LiveAnzeigenPlaetze && n <= s.resultCount; ++row) {
     WriteResultEntry(n, row);

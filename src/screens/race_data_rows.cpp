@@ -89,7 +89,7 @@ void frmRenndaten::DrawLaptime(int row, const std::string& text) {
   CellScene& scene = SceneRef();
   const int32_t width = scene.At(picture).rect.width;
   const CellFont font = m_window->FittingFont(m_textFont, text, width);
-  scene.SetFont(picture, font);
+  scene.SetFittedFont(picture, m_textFont, font);
   const int32_t textWidth = m_window->TextWidth(font, text);
   int32_t left = 0;
   switch (m_layout.Ausrichtung[column::kLaptime]) {
@@ -392,7 +392,7 @@ void frmRenndaten::ScrollRowsUp() {
       if (to == kNoCell || from == kNoCell) continue;
       const Cell& source = scene.At(from);
       scene.SetText(to, source.text);
-      scene.SetFont(to, source.font);  // the size its text fits in: the rows' columns are alike
+      scene.SetFittedFont(to, source.askedFont, source.font);  // the size its text fits in: the rows' columns are alike
       scene.SetForeColor(to, source.foreColor);
       // A plain zebra background stays the zebra colour of the row the text moves into.
       scene.SetBackColor(to, source.backColor == RowCellBack(i + 1) ? RowCellBack(i) : source.backColor);

@@ -47,12 +47,12 @@ frmRenndaten::frmRenndaten(RaceDataContext& context, std::unique_ptr<CellWindow>
 
   // The bottom row's own cells; the layout step places them.
   CellScene& scene = SceneRef();
-  m_footerStrip = scene.Add(CellKind::Text);
-  m_clock = scene.Add(CellKind::Text);
-  m_messageStrip = scene.Add(CellKind::Frame);
-  for (CellId& panel : m_tickerPanel) {
-    panel = scene.Add(CellKind::Text, m_messageStrip);
-    scene.SetVisible(panel, false);
+  m_footerStrip = scene.Add(CellKind::Text, kNoCell, {CellRole::Footer});
+  m_clock = scene.Add(CellKind::Text, kNoCell, {CellRole::Clock});
+  m_messageStrip = scene.Add(CellKind::Frame, kNoCell, {CellRole::MessageStrip});
+  for (size_t i = 0; i < m_tickerPanel.size(); ++i) {
+    m_tickerPanel[i] = scene.Add(CellKind::Text, m_messageStrip, {CellRole::Ticker, -1, int16_t(i)});
+    scene.SetVisible(m_tickerPanel[i], false);
   }
   for (CellId id : {m_footerStrip, m_clock, m_messageStrip}) scene.SetVisible(id, false);
   scene.SetBackColor(m_clock, std::nullopt);

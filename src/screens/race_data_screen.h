@@ -266,6 +266,8 @@ class frmRenndaten : public OutputScreen {
   bool ResultPageShown() const { return m_resultPageShown; }
   /// Remaining quarter seconds of the page countdown.
   int32_t PageCountdown() const { return m_pageCountdown; }
+  /// The place (or entry of a result or championship list) in the first row of the page shown.
+  int FirstPlaceShown() const;
 
  private:
   struct RowSlot {
@@ -437,6 +439,7 @@ class frmRenndaten : public OutputScreen {
   bool m_resultPageShown = false;
   int m_nextResultLine = 0;
   int m_nextPageStart = 0;
+  int m_pageFirstEntry = 1;  // of the result or championship page drawn last
   int32_t m_pageCountdown = 0;
   int32_t m_pageCountdownMax = 0;
   std::string m_tagErgEinblenden, m_tagErgAusblenden, m_tagRangAusblenden, m_tagRang;

@@ -66,6 +66,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       valueTarget = &line.ip;
     else if (name == "replay")
       valueTarget = &line.replay;
+    else if (name == "cells-json")
+      valueTarget = &line.cellsJson;
 
     if (valueTarget) {
       std::string value;
@@ -110,6 +112,8 @@ std::string HelpText() {
          "                  $XDG_CONFIG_HOME/lumatafel, else ~/.config/lumatafel\n"
          "  --ip ADDRESS    local network address for talking to the timing program\n"
          "  --replay FILE   replay a receive log once started (as \"Logdatei einlesen\")\n"
+         "  --cells-json FILE\n"
+         "                  on signal SIGUSR1 write output screen 1 as data (JSON) to FILE\n"
          "  --nocp, /NoCP   do not check where the program folder is\n"
          "  --mm, /MM       show the monitor list command\n"
          "  --ga1 .. --ga5, /GA1 .. /GA5\n"

@@ -19,6 +19,7 @@ struct CommandLine {
   std::optional<std::string> config;          ///< --config DIR: the settings folder
   std::optional<std::string> ip;              ///< --ip ADDRESS: the local network address to use
   std::optional<std::string> replay;          ///< --replay FILE: replay a receive log once the program has started
+  std::optional<std::string> cellsJson;       ///< --cells-json FILE: output screen 1 as data, written on SIGUSR1
   std::vector<std::string> errors;            ///< one text per argument that could not be understood
 };
 

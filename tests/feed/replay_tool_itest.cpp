@@ -4,8 +4,12 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "support/run_command.h"
@@ -68,6 +72,11 @@ TEST(ReplayTool, TellsWhatIsWrong) {
   const ToolRun help = RunTool("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--lines"), std::string::npos);
+  for (const char* at : {"--at 5", "--cells-json x.json --at 5,x", "--cells-json x.json --at -1"}) {
+    const ToolRun wrong = RunTool(std::string(at) + " x.log");
+    EXPECT_EQ(wrong.exitCode, 2) << at;
+    EXPECT_NE(wrong.out.find("--at wants"), std::string::npos) << wrong.out;
+  }
 }
 
 TEST(ReplayTool, ResultListsWithLongTitlesAreAllWrittenAndTheToolEnds) {
@@ -201,6 +210,117 @@ TEST(ReplayTool, SettingsFoldersThatOnceHungOrCrashedEndWithinTheirTimeLimit) {
     EXPECT_EQ(fs::exists(png), c.exitCode == 0);
   }
   EXPECT_TRUE(fs::is_fifo(dir / "fifo.ini"));
+}
+
+/// Every cell of a screen dump has the members a reader relies on, of the right type.
+void ExpectCellStructure(const QJsonArray& cells) {
+  const std::set<QString> kinds{"text", "picture", "frame"};
+  const std::set<QString> roles{"column", "row", "line", "footer", "clock", "messageStrip", "ticker", "filler"};
+  auto isColour = [](const QJsonValue& v) {
+    return v.isString() && v.toString().size() == 7 && v.toString()[0] == '#';
+  };
+  auto isRect = [](const QJsonValue& v) { return v.isArray() && v.toArray().size() == 4; };
+  std::set<int> listed;
+  for (const QJsonValue& value : cells) {
+    const QJsonObject cell = value.toObject();
+    const int id = cell["id"].toInt(-1);
+    SCOPED_TRACE(id);
+    ASSERT_GE(id, 0);
+    // Paint order: a frame comes before the cells it carries.
+    EXPECT_TRUE(cell["parent"].isNull() || listed.count(cell["parent"].toInt()));
+    listed.insert(id);
+    EXPECT_TRUE(kinds.count(cell["kind"].toString()));
+    EXPECT_TRUE(roles.count(cell["role"].toString())) << cell["role"].toString().toStdString();
+    EXPECT_TRUE(isRect(cell["twips"]) && isRect(cell["pixels"]));
+    EXPECT_TRUE(cell["backColor"].isNull() || isColour(cell["backColor"]));
+    if (cell["kind"].toString() == "frame") continue;
+    EXPECT_TRUE(cell["text"].isString());
+    EXPECT_TRUE(isColour(cell["foreColor"]));
+    EXPECT_TRUE(cell["cut"].isBool());
+    EXPECT_TRUE(cell["align"].isString());
+    for (const char* font : {"fontAsked", "fontDrawn"}) {
+      const QJsonObject f = cell[font].toObject();
+      EXPECT_TRUE(f["name"].isString() && f["points"].isDouble() && f["bold"].isBool()) << font;
+    }
+    EXPECT_GE(cell["fontDrawn"].toObject()["pixelSize"].toInt(), 1);
+  }
+}
+
+TEST(ReplayTool, CellsJsonTellsTheScreenAndItsCellsAtEachMoment) {
+  testing::TempDir dir;
+  const fs::path file = dir / "cells.json";
+  const ToolRun run =
+      RunTool(kRaceLog + " --quiet --now '2026-05-16 14:00:00' --cells-json " + Quoted(file) + " --at 30,10");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  QJsonParseError error{};
+  const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(testing::ReadBytes(file)), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+  const QJsonArray moments = json.object()["moments"].toArray();
+  ASSERT_EQ(moments.size(), 2);
+
+  // The result list is on the screen; after 10 seconds of it the second page comes.
+  struct Screen {
+    double at;
+    int page, firstPlace;
+  };
+  const Screen screens[] = {{10, 1, 1}, {30, 2, 11}};
+  for (int i = 0; i < 2; ++i) {
+    const QJsonObject moment = moments[i].toObject();
+    const QJsonObject screen = moment["screen"].toObject();
+    EXPECT_EQ(moment["at"].toDouble(), screens[i].at);
+    EXPECT_EQ(screen["number"].toInt(), 1);
+    EXPECT_EQ(screen["kind"].toInt(), 4);
+    EXPECT_EQ(screen["kindName"].toString(), "Ergebnis Rennen");
+    EXPECT_TRUE(screen["shown"].toBool());
+    EXPECT_EQ(screen["page"].toInt(), screens[i].page);
+    EXPECT_EQ(screen["firstPlace"].toInt(), screens[i].firstPlace);
+    EXPECT_EQ(screen["pixels"].toArray(), (QJsonArray{0, 0, 1920, 1080}));
+    ASSERT_FALSE(moment["cells"].toArray().isEmpty());
+    ExpectCellStructure(moment["cells"].toArray());
+  }
+
+  // What spectators read, in the default layout's colours (texts UTF-8, blanks as no-break spaces).
+  struct Expected {
+    int moment;
+    const char* role;
+    int row;  // -1: none
+    const char* column;
+    const char* text;
+    const char* fore;
+    const char* back;
+  };
+  const Expected expected[] = {
+      {0, "line", 0, "", "Gro\u00DFer\u00A0Preis\u00A0\u2013\u00A0Finale\u00A0Rotax\u00A0Senior/DD2", "#FFFFC0",
+       "#0F0F0F"},
+      {0, "column", 1, "Platz", "Pos", "#FFFFC0", "#2F2F2F"},
+      {0, "column", 1, "StNr", "StNr", "#80FF80", "#2F2F2F"},
+      {0, "column", 2, "Platz", "1", "#FFFFC0", "#0F0F0F"},
+      {0, "column", 2, "StNr", "9", "#80FF80", "#0F0F0F"},
+      {0, "column", 2, "Name", "Vogt,\u00A0J\u00F6rg", "#FFFFC0", "#0F0F0F"},
+      {0, "column", 2, "Gesamtzeit", "3:30.367", "#FFFFC0", "#0F0F0F"},
+      {0, "column", 3, "Name", "Fu\u00DF,\u00A0Tobias", "#FFFFC0", "#2F2F2F"},
+      {0, "line", 12, "", "www.lumatafel.example", "#FFFFC0", "#0F0F0F"},
+      {0, "clock", -1, "", "14:00:11", "#FFFFC0", "#0F0F0F"},
+      {1, "column", 2, "Platz", "11", "#FFFFC0", "#0F0F0F"},
+      {1, "column", 2, "Name", "Schr\u00F6der,\u00A0Luca", "#FFFFC0", "#0F0F0F"},
+      {1, "clock", -1, "", "14:00:30", "#FFFFC0", "#0F0F0F"},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(std::string(e.role) + " " + std::to_string(e.row) + " " + e.column + " at " +
+                 std::to_string(screens[e.moment].at));
+    QJsonObject found;
+    for (const QJsonValue& value : moments[e.moment].toObject()["cells"].toArray()) {
+      const QJsonObject cell = value.toObject();
+      if (cell["role"].toString() == e.role && cell["row"].toInt(-1) == e.row &&
+          cell["column"].toString() == e.column && cell["kind"].toString() == "text")
+        found = cell;
+    }
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(found["text"].toString(), QString(e.text));
+    EXPECT_EQ(found["foreColor"].toString(), e.fore);
+    EXPECT_EQ(found["backColor"].toString(), e.back);
+    EXPECT_FALSE(found["cut"].toBool());
+  }
 }
 
 }  // namespace

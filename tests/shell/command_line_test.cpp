@@ -53,11 +53,12 @@ TEST(CommandLine, OptionsWithValues) {
   EXPECT_EQ(a.ip, "127.0.0.1");
   EXPECT_TRUE(a.monitorMenu);
 
-  const CommandLine b = Parse({"--home=/a=b", "--ip=127.0.0.2", "--replay", "day.log"});
+  const CommandLine b = Parse({"--home=/a=b", "--ip=127.0.0.2", "--replay", "day.log", "--cells-json", "s.json"});
   EXPECT_TRUE(b.errors.empty());
   EXPECT_EQ(b.home, "/a=b");
   EXPECT_EQ(b.ip, "127.0.0.2");
   EXPECT_EQ(b.replay, "day.log");
+  EXPECT_EQ(b.cellsJson, "s.json");
   EXPECT_FALSE(b.config.has_value());
 }
 
@@ -87,8 +88,8 @@ TEST(CommandLine, ErrorsNameTheArgument) {
 
 TEST(CommandLine, HelpListsEveryOption) {
   const std::string help = HelpText();
-  for (const char* option : {"--home", "--config", "--ip", "--replay", "--nocp", "/NoCP", "--mm", "/MM", "--ga1",
-                             "--ga5", "/GA1", "/GA5", "--diagnostic", "--help", "-h"}) {
+  for (const char* option : {"--home", "--config", "--ip", "--replay", "--cells-json", "--nocp", "/NoCP", "--mm", "/MM",
+                             "--ga1", "--ga5", "/GA1", "/GA5", "--diagnostic", "--help", "-h"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

@@ -59,6 +59,7 @@ class ProgramProcess {
     }
   }
   bool Started() const { return m_pid > 0; }
+  void Signal(int signal) { kill(m_pid, signal); }
   /// Sends SIGTERM and waits up to `seconds` for the end; the exit code, or -1 when it did not end.
   int Terminate(int seconds) {
     kill(m_pid, SIGTERM);
@@ -125,6 +126,29 @@ TEST(ProgramBinary, SigtermWhileAMessageWaitsDuringAReplayEndsInOrder) {
   EXPECT_EQ(program.Terminate(20), 0);
   EXPECT_NE(ReadBytes(dir / "config" / "Lumatafel.ini").find("Terminal-Fenster offen=F\r\n"), std::string::npos)
       << "the orderly end ran";
+}
+
+TEST(ProgramBinary, WritesOutputScreenOneAsDataOnSigusr1) {
+  TempDir dir;
+  const std::string log = std::string(LUMATAFEL_SOURCE_DIR) + "/tests/data/feeds/race.log";
+  const std::filesystem::path dump = dir / "screen.json";
+  ProgramProcess program({"--config", (dir / "config").string(), "--home", (dir / "home").string(), "--ip", "127.0.0.1",
+                          "--replay", log, "--cells-json", dump.string()});
+  ASSERT_TRUE(program.Started());
+  // The signal is taken once the program has started (it has opened its receive log by then).
+  for (int i = 0; i < 200 && FindFile(dir / "home", "TempLog-").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Asked again until the replayed race is on the screen; each answer replaces the file whole.
+  std::string json;
+  for (int i = 0; i < 100 && json.find("Vogt") == std::string::npos; ++i) {
+    program.Signal(SIGUSR1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    json = ReadBytes(dump);
+  }
+  EXPECT_NE(json.find("\"screen\": {\n    \"number\": 1,"), std::string::npos) << json.substr(0, 300);
+  EXPECT_NE(json.find("\"text\": \"Vogt,\u00A0J\u00F6rg\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "screen.json.tmp"));
+  EXPECT_EQ(program.Terminate(10), 0);  // SIGUSR1 did not end it; SIGTERM still ends it in order
 }
 
 TEST(ProgramBinary, RejectsUnknownOptionsWithUsage) {

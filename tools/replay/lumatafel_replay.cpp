@@ -4,11 +4,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "feed/state_json.h"
 #include "headless/headless_feed.h"
 #include "platform/codepage.h"
+#include "platform/json_writer.h"
 #include "screens/screen_settings.h"
 #ifdef LUMATAFEL_REPLAY_PNG
 #include "replay/replay_screen.h"
@@ -38,6 +42,10 @@ constexpr const char* kUsage =
     "  --now 'YYYY-MM-DD hh:mm:ss'\n"
     "                     the local time the replay starts at (default: now)\n"
     "  --png FILE         draw output screen 1 into a PNG as it stands a while after the replay\n"
+    "  --cells-json FILE  write output screen 1 as data (JSON, UTF-8): the screen and every shown\n"
+    "                     cell in paint order, as it stands a while after the replay\n"
+    "    --at S1,S2,...     write it at each of these moments instead: seconds after the replay\n"
+    "                       started (the whole log passes in an instant at 0)\n"
     "    --settle SECONDS   how long the screen runs on after the last line (default 10)\n"
     "    --width N          screen width in pixels (default: from --config, else 1920)\n"
     "    --height N         screen height in pixels (default: from --config, else 1080)\n"
@@ -98,6 +106,36 @@ bool ParseSize(const std::string& text, int& value) {
   return true;
 }
 
+// Seconds of the replay, 0 to a day.
+bool ParseSeconds(const std::string& text, double& seconds) {
+  char* end = nullptr;
+  seconds = std::strtod(text.c_str(), &end);
+  return end != text.c_str() && *end == '\0' && seconds >= 0 && seconds <= 86400;
+}
+
+// "S1,S2,...": the moments in time order.
+bool ParseMoments(const std::string& text, std::vector<double>& moments) {
+  size_t from = 0;
+  while (true) {
+    const size_t comma = text.find(',', from);
+    double seconds = 0;
+    if (!ParseSeconds(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from), seconds))
+      return false;
+    moments.push_back(seconds);
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  std::stable_sort(moments.begin(), moments.end());
+  return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();
+  return bool(out);
+}
+
 bool ParseNow(const std::string& text, lumatafel::LocalDateTime& t) {
   return std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second) == 6;
 }
@@ -105,7 +143,7 @@ bool ParseNow(const std::string& text, lumatafel::LocalDateTime& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string logPath, dataDir, now, pngPath, layoutFile, configDir, width, height, settle = "10";
+  std::string logPath, dataDir, now, pngPath, cellsPath, atList, layoutFile, configDir, width, height, settle = "10";
   bool printLines = false, stateJson = false, quiet = false, verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -126,15 +164,17 @@ int main(int argc, char** argv) {
     } else if (arg == "--verbose") {
       verbose = true;
     } else if (arg == "--data" || arg == "--now" || arg == "--png" || arg == "--layout" || arg == "--width" ||
-               arg == "--height" || arg == "--settle" || arg == "--config") {
-      std::string& target = arg == "--data"     ? dataDir
-                            : arg == "--now"    ? now
-                            : arg == "--png"    ? pngPath
-                            : arg == "--layout" ? layoutFile
-                            : arg == "--width"  ? width
-                            : arg == "--height" ? height
-                            : arg == "--config" ? configDir
-                                                : settle;
+               arg == "--height" || arg == "--settle" || arg == "--config" || arg == "--cells-json" || arg == "--at") {
+      std::string& target = arg == "--data"         ? dataDir
+                            : arg == "--now"        ? now
+                            : arg == "--png"        ? pngPath
+                            : arg == "--layout"     ? layoutFile
+                            : arg == "--width"      ? width
+                            : arg == "--height"     ? height
+                            : arg == "--config"     ? configDir
+                            : arg == "--cells-json" ? cellsPath
+                            : arg == "--at"         ? atList
+                                                    : settle;
       if (!value(target)) {
         std::fprintf(stderr, "lumatafel-replay: %s needs a value\n\n%s", arg.c_str(), kUsage);
         return 2;
@@ -172,10 +212,23 @@ int main(int argc, char** argv) {
   feed.dialogs().verbose = !quiet;
   feed.panels().verbose = verbose && !quiet;
 
-  // The screen is there before the first line, so it is drawn as the feed goes, like the program's.
+  std::vector<double> moments;
+  if (!atList.empty() && (cellsPath.empty() || !ParseMoments(atList, moments))) {
+    std::fprintf(stderr, "lumatafel-replay: --at wants --cells-json and seconds from 0 to 86400, as S1,S2,...\n");
+    return 2;
+  }
+  double settleSeconds = 0;
+  if (!ParseSeconds(settle, settleSeconds) || settleSeconds > 3600) {
+    std::fprintf(stderr, "lumatafel-replay: --settle wants seconds from 0 to 3600\n");
+    return 2;
+  }
+  // Without --at the data is the screen the picture shows.
+  if (!cellsPath.empty() && moments.empty()) moments.push_back(settleSeconds);
+
+    // The screen is there before the first line, so it is drawn as the feed goes, like the program's.
 #ifdef LUMATAFEL_REPLAY_PNG
   std::unique_ptr<lumatafel::ReplayScreen> screen;
-  if (!pngPath.empty()) {
+  if (!pngPath.empty() || !cellsPath.empty()) {
     lumatafel::ReplayScreenOptions options;
     options.pngPath = pngPath;
     options.layoutFile = layoutFile;
@@ -186,13 +239,6 @@ int main(int argc, char** argv) {
                    int(lumatafel::kScreenSizeMin), int(lumatafel::kScreenSizeMax));
       return 2;
     }
-    char* end = nullptr;
-    const double settleSeconds = std::strtod(settle.c_str(), &end);
-    if (end == settle.c_str() || *end != '\0' || !(settleSeconds >= 0 && settleSeconds <= 3600)) {
-      std::fprintf(stderr, "lumatafel-replay: --settle wants seconds from 0 to 3600\n");
-      return 2;
-    }
-    options.settleMs = int(settleSeconds * 1000);
     std::string error;
     screen = lumatafel::CreateReplayScreen(argc, argv, feed, options, DefaultLayoutFile(), &error);
     if (!screen) {
@@ -201,8 +247,9 @@ int main(int argc, char** argv) {
     }
   }
 #else
-  if (!pngPath.empty()) {
-    std::fprintf(stderr, "lumatafel-replay: --png needs a build with the Qt user interface (BUILD_UI)\n");
+  if (!pngPath.empty() || !cellsPath.empty()) {
+    std::fprintf(stderr,
+                 "lumatafel-replay: --png and --cells-json need a build with the Qt user interface (BUILD_UI)\n");
     return 2;
   }
 #endif
@@ -222,14 +269,39 @@ int main(int argc, char** argv) {
   std::vector<std::string> failures;
 #ifdef LUMATAFEL_REPLAY_PNG
   if (screen) {
-    std::string error;
-    if (!screen->SavePng(&error)) failures.push_back(error);
+    // The screen as spectators see it at each moment, in time order. The picture comes a while after
+    // the last line: highlights have ended, the lap clocks and the clock show the time, delayed
+    // pages have come.
+    const auto Ms = [](double seconds) { return int64_t(std::llround(seconds * 1000)); };
+    lumatafel::JsonWriter cells;
+    cells.BeginObject();
+    cells.BeginArray("moments");
+    bool pictureDue = !pngPath.empty();
+    const auto DrawPicture = [&] {
+      screen->RunUntil(Ms(settleSeconds));
+      std::string error;
+      if (!screen->SavePng(&error)) failures.push_back(error);
+      pictureDue = false;
+    };
+    for (double at : moments) {
+      if (pictureDue && Ms(settleSeconds) <= Ms(at)) DrawPicture();
+      screen->RunUntil(Ms(at));
+      cells.BeginObject();
+      cells.Value("at", at);
+      screen->WriteCells(cells);
+      cells.EndObject();
+    }
+    if (pictureDue) DrawPicture();
+    cells.EndArray();
+    cells.EndObject();
+    cells.out += '\n';
+    if (!cellsPath.empty() && !WriteFile(cellsPath, cells.out)) failures.push_back(cellsPath + ": cannot be written");
   }
 #endif
   if (stateJson) {
     const std::string json = lumatafel::RaceStateToJson(feed.state());
     std::fwrite(json.data(), 1, json.size(), stdout);
-  } else if (!printLines && pngPath.empty()) {
+  } else if (!printLines && pngPath.empty() && cellsPath.empty()) {
     std::fprintf(stdout, "%lu lines decoded from %llu bytes\n", tee.count,
                  static_cast<unsigned long long>(replay.TotalBytes()));
   }

@@ -19,6 +19,7 @@
 #include "screens/column_catalogue.h"
 #include "screens/race_data_screen.h"
 #include "screens/screen_config.h"
+#include "screens/screen_dump.h"
 #include "screens/screen_layout.h"
 #include "screens/screen_settings.h"
 #include "shell/display_timer.h"
@@ -140,13 +141,18 @@ class QtReplayScreen : public ReplayScreen {
     // The whole log passes in an instant of the stopwatch; a stopwatch still at 0 would stamp the
     // line passings 0, which the screen takes for "no passing" and keeps the highlights for ever.
     m_loop->advance(1000);
+    m_startMs = m_loop->nowMs();
     return true;
   }
 
+  void RunUntil(int64_t ms) override {
+    const int64_t due = m_startMs + ms;
+    if (due > m_loop->nowMs()) m_loop->advance(due - m_loop->nowMs());
+  }
+
+  void WriteCells(JsonWriter& w) const override { WriteScreenCells(w, *m_screen); }
+
   bool SavePng(std::string* error) override {
-    // The screen as spectators see it a while after the last line: highlights have ended, the lap
-    // clocks and the clock show the time, delayed pages have come.
-    m_loop->advance(m_options.settleMs);
     const QImage image = RenderScene(m_screen->Scene(), m_size);
     if (image.save(QString::fromStdString(m_options.pngPath), "PNG")) return true;
     *error = m_options.pngPath + ": cannot be written";
@@ -189,6 +195,7 @@ class QtReplayScreen : public ReplayScreen {
   std::unique_ptr<frmRenndaten> m_screen;
   std::vector<frmRenndaten*> m_screens;
   VirtualEventLoop* m_loop = nullptr;
+  int64_t m_startMs = 0;  // the loop's time when the first line is replayed
   DisplayTimer m_displayTimer;
   MessageDelivery m_messages;
 };

@@ -1,14 +1,16 @@
 #pragma once
-// Output screen 1 of a replay, drawn offscreen: the replay tool's --png. The screen is the program's
-// own race data window with a Qt cell window that is never shown; after the replay its cells are
-// painted into a PNG.
+// Output screen 1 of a replay, drawn offscreen: the replay tool's --png and --cells-json. The screen
+// is the program's own race data window with a Qt cell window that is never shown; after the replay
+// its cells are painted into a PNG or written out as data.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace lumatafel {
 
 class HeadlessFeed;
+class JsonWriter;
 
 /// Settings that place the screen on a part of the monitor ("Relativ") find a monitor of 1920 x 1080
 /// (a given `height` or `width` replaces its own).
@@ -19,14 +21,18 @@ struct ReplayScreenOptions {
   std::string settingsFolder;  ///< a settings folder whose Lumatafel.ini is read (never written); empty: none
   std::string layoutFile;      ///< layout file (UTF-8 path); it is copied, the original is never written. Empty:
                                ///< the settings' layout of output screen 1, else the shipped default
-  int settleMs = 10000;        ///< how long the screen runs on after the last line before it is drawn
 };
 
 class ReplayScreen {
  public:
   virtual ~ReplayScreen() = default;
+  /// Lets the screen run until `ms` after the replay started (the whole log passes in an instant
+  /// then); a moment already past changes nothing.
+  virtual void RunUntil(int64_t ms) = 0;
   /// Paints the screen as it stands into the PNG. False with `error` when it cannot be written.
   virtual bool SavePng(std::string* error) = 0;
+  /// Writes the screen as it stands, as data, into the object `w` is in.
+  virtual void WriteCells(JsonWriter& w) const = 0;
 };
 
 /// Starts Qt offscreen (argc/argv as main got them) and puts output screen 1 on `feed`, laid out from

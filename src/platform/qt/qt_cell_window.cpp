@@ -7,17 +7,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 #include "platform/qt/qt_text.h"
 #include "platform/symbol_fonts.h"
 
 namespace lumatafel {
 namespace {
-
-int ToPixels(int64_t twips) {
-  return int(std::floor(double(twips) / kTwipsPerPixel + 0.5));
-}
 
 QColor ToQColor(Rgb color) {
   return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
@@ -26,15 +21,8 @@ QColor ToQColor(Rgb color) {
 }  // namespace
 
 QRect TwipsToPixels(const TwipsRect& rect) {
-  const int left = ToPixels(rect.left);
-  const int top = ToPixels(rect.top);
-  const int right = ToPixels(int64_t(rect.left) + rect.width);
-  const int bottom = ToPixels(int64_t(rect.top) + rect.height);
-  return QRect(left, top, right - left, bottom - top);
-}
-
-int FontPixelSize(double points) {
-  return std::max(1, int(std::lround(points * 4.0 / 3.0)));
+  const PixelRect pixels = ToPixelRect(rect);
+  return QRect(pixels.left, pixels.top, pixels.width, pixels.height);
 }
 
 // --- ScenePainter -------------------------------------------------------------------------------------
@@ -179,7 +167,7 @@ void ScenePainter::PaintCells(QPainter& painter, const CellScene& scene, CellId 
           painter.drawImage(TwipsToPixels(target), image);
         }
         if (hasText) {
-          const int left = ToPixels(int64_t(rect.left) + cell.pictureTextLeft);
+          const int left = TwipsToPixel(int64_t(rect.left) + cell.pictureTextLeft);
           DrawText(painter, cell.font, cell.foreColor, cell.pictureText, left, pixels);
         }
         painter.setClipping(false);
@@ -209,9 +197,17 @@ QtCellWindow::QtCellWindow(std::string_view title) : QWidget(nullptr, Qt::Window
   // paintEvent covers every pixel it is asked for, so Qt need not clear first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
-  m_scene.SetChangeListener([this](const TwipsRect& touched) {
-    const QRect area = TwipsToPixels(touched) & rect();
-    if (!area.isEmpty()) update(area);
+  // The edits of one pass of the event loop (a feed line, a timer tick) reach the window as one
+  // change set: a cell written several times is painted once.
+  m_scene.SetFlushRequest([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { m_scene.Flush(); }, Qt::QueuedConnection);
+  });
+  m_repaints = m_scene.Subscribe([this](const CellChanges& changes) {
+    m_scene.ForEachChangedArea(changes, [this](const TwipsRect& touched) {
+      const QRect area = TwipsToPixels(touched) & rect();
+      if (!area.isEmpty()) update(area);
+    });
   });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The cell window on Qt: one frameless top-level widget that paints its CellScene with QPainter and
-// repaints only the areas that the scene reports as changed. The same painter renders a scene into
-// an image without a window (pictures of the screens for the replay tool, benchmarks, tests).
+// repaints only where a burst of changes touched cells. It watches its scene like any other watcher;
+// the scene's changes are flushed from the event loop, so a burst of edits is one repaint. The same
+// painter renders a scene into an image without a window (pictures of the screens for the replay
+// tool, benchmarks, tests).
 
 #include <QFont>
 #include <QFontMetrics>
@@ -22,12 +24,8 @@ class QPainter;
 
 namespace lumatafel {
 
-/// A rectangle in twips -> pixels. Each edge is rounded on its own, so cells that meet in twips meet
-/// in pixels: no gap, no overlap.
+/// A rectangle in twips -> pixels (ToPixelRect as a QRect).
 QRect TwipsToPixels(const TwipsRect& rect);
-
-/// The whole pixels a font of `points` takes at 96 dpi (at least 1).
-int FontPixelSize(double points);
 
 /// Paints cell scenes and keeps what painting and measuring need: one QFont and QFontMetrics per
 /// cell font, and the decoded images by path.
@@ -103,6 +101,7 @@ class QtCellWindow : public QWidget, public CellWindow {
 
  private:
   CellScene m_scene;
+  CellSubscription m_repaints;  // after the scene: it ends first
   TwipsRect m_geometry;
   mutable ScenePainter m_painter;  // caches only
 };

@@ -402,7 +402,7 @@ TEST(QtCellWindow, AShownWindowRepaintsOnlyWhatAChangeTouched) {
   const TwipsRect farRect{1007, 4000, 2000, 1238};
   const CellId lap = AddText(scene, lapRect, "", kYellow, kDarkBlue, CellAlign::Right);
   AddText(scene, nameRect, "M\xFCller", kWhite, kDarkBlue);
-  AddText(scene, farRect, "Schulz", kWhite, kGrey);
+  const CellId far = AddText(scene, farRect, "Schulz", kWhite, kGrey);
 
   PaintRecorder recorder;
   window.installEventFilter(&recorder);
@@ -433,6 +433,18 @@ TEST(QtCellWindow, AShownWindowRepaintsOnlyWhatAChangeTouched) {
   EXPECT_EQ(recorder.painted.boundingRect(), TwipsToPixels({1007, 1238, 2000, 2476}));
   EXPECT_FALSE(recorder.painted.intersects(TwipsToPixels(nameRect)));
   EXPECT_FALSE(recorder.painted.intersects(TwipsToPixels(farRect)));
+
+  // A burst of edits (one pass of the event loop) is one repaint of the cells it touched, however
+  // often each was written, and nothing between them.
+  recorder.painted = {};
+  recorder.paints = 0;
+  scene.SetText(lap, "1:02.999");
+  scene.SetText(far, "Schulze");
+  scene.SetText(lap, "1:02.345");
+  ASSERT_TRUE(testing::WaitUntil([&] { return recorder.paints > 0; }));
+  testing::ProcessEventsFor(50);
+  EXPECT_EQ(recorder.paints, 1);
+  EXPECT_EQ(recorder.painted, QRegion(TwipsToPixels({1007, 2476, 2000, 1238})) + TwipsToPixels(farRect));
 
   // What the window shows carries the change.
   const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
