@@ -64,8 +64,14 @@ std::string frmRenndaten::GrafikPath(const std::string& name) const {
   std::string folder = m_ctx.display.flagFolder;
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
   // Found whatever the case of its name, as where the pictures come from ("GER.GIF" for "GER").
-  const auto found = FindFileIgnoringCase(AnsiToPath(folder + file + ".gif"));
-  return found ? found->string() : std::string();
+  // Rows are written on every passing, and a name spelt in another case costs a look through the
+  // folder: a picture once found is remembered (as many as the folder holds pictures). A missing
+  // one is looked for again, so a picture copied in during the race is shown.
+  const std::string wanted = folder + file + ".gif";
+  if (const auto known = m_grafikFound.find(wanted); known != m_grafikFound.end()) return known->second;
+  const auto found = FindFileIgnoringCase(AnsiToPath(wanted));
+  if (!found) return {};
+  return m_grafikFound.emplace(wanted, found->string()).first->second;
 }
 
 void frmRenndaten::PlaceGrafikImage(int row, const std::string& path) {

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "feed/feed_context.h"
@@ -377,6 +378,8 @@ class frmRenndaten : public OutputScreen {
   void WriteTitleLine(const std::string& title);
   void HideFooterStrip();
   std::string GrafikPath(const std::string& name) const;
+  /// Pictures of the "Grafik" column found so far: the path asked for, and the file's path on disk.
+  mutable std::unordered_map<std::string, std::string> m_grafikFound;
   void PlaceGrafikImage(int row, const std::string& path);
   void ShowGrafikOf(int row, const CompetitorText& text);
   std::string TestPicturePath() const;
