@@ -345,12 +345,31 @@ std::string CellText(const QJsonValue& moment, const QString& role, int row, con
   return text;
 }
 
-/// A settings folder holding `settings` (Windows-1252) as its Lumatafel.ini.
-fs::path SettingsFolder(const testing::TempDir& dir, const std::string& name, const std::string& settings) {
-  const fs::path folder = dir / name;
-  fs::create_directories(folder);
-  testing::WriteBytes(folder / "Lumatafel.ini", settings);
-  return folder;
+/// A replay drawn into a picture and a dump of the screen at the moments the options give.
+struct DrawnScreen {
+  ToolRun run;
+  QJsonArray moments;
+  fs::path png;
+};
+
+/// Replays `log` with `options` into `dir`, with a settings folder holding `settings` (Windows-1252) as
+/// its Lumatafel.ini, or none when `settings` is empty. `tag` names the files of this run.
+DrawnScreen DrawScreen(const testing::TempDir& dir, const std::string& tag, const std::string& log,
+                       const std::string& settings, const std::string& options) {
+  std::string config;
+  if (!settings.empty()) {
+    const fs::path folder = dir / ("config" + tag);
+    fs::create_directories(folder);
+    testing::WriteBytes(folder / "Lumatafel.ini", settings);
+    config = " --config " + Quoted(folder);
+  }
+  DrawnScreen drawn;
+  const fs::path cells = dir / ("cells" + tag + ".json");
+  drawn.png = dir / ("screen" + tag + ".png");
+  drawn.run = RunTool(Quoted(log) + " --quiet --now '2026-05-16 14:00:00' --png " + Quoted(drawn.png) +
+                      " --cells-json " + Quoted(cells) + " " + options + config);
+  if (drawn.run.exitCode == 0) drawn.moments = CellMoments(cells);
+  return drawn;
 }
 
 // The general settings of a settings folder reach the screen the replay draws, as they reach the
@@ -376,20 +395,14 @@ TEST(ReplayTool, TheSettingsFolderGivesItsGeneralSettingsToTheScreen) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string tag = std::to_string(++n);
-    std::string config;
-    if (!c.settings.empty()) config = " --config " + Quoted(SettingsFolder(dir, "config" + tag, c.settings));
-    const fs::path cells = dir / ("cells" + tag + ".json");
-    const fs::path png = dir / ("race" + tag + ".png");
-    const ToolRun run = RunTool(kRaceLog + " --quiet --now '2026-05-16 14:00:00' --width 1280 --height 720 --png " +
-                                Quoted(png) + " --cells-json " + Quoted(cells) + " --at 0" + config);
-    ASSERT_EQ(run.exitCode, 0) << run.out;
-    const QJsonArray moments = CellMoments(cells);
-    ASSERT_EQ(moments.size(), 1);
-    EXPECT_EQ(CellText(moments[0], "column", 2, "Name"), c.name);
-    EXPECT_EQ(CellText(moments[0], "column", 2, "Gesamtzeit"), c.totalTime);
-    EXPECT_EQ(CellText(moments[0], "column", 2, "FastLap"), c.bestLap);
-    pictures.push_back(testing::ReadBytes(png));
+    const DrawnScreen drawn =
+        DrawScreen(dir, std::to_string(++n), kRaceLog, c.settings, "--width 1280 --height 720 --at 0");
+    ASSERT_EQ(drawn.run.exitCode, 0) << drawn.run.out;
+    ASSERT_EQ(drawn.moments.size(), 1);
+    EXPECT_EQ(CellText(drawn.moments[0], "column", 2, "Name"), c.name);
+    EXPECT_EQ(CellText(drawn.moments[0], "column", 2, "Gesamtzeit"), c.totalTime);
+    EXPECT_EQ(CellText(drawn.moments[0], "column", 2, "FastLap"), c.bestLap);
+    pictures.push_back(testing::ReadBytes(drawn.png));
   }
   // The picture shows what the data says.
   EXPECT_NE(pictures[0], pictures[1]);
@@ -405,10 +418,9 @@ TEST(ReplayTool, TheRunClockRunsOnTheReplaysClock) {
   ASSERT_NE(clock, std::string::npos);
   testing::TempDir dir;
   testing::WriteBytes(dir / "running.log", race.substr(0, race.find('\n', clock) + 1));
-  const ToolRun run = RunTool(Quoted(dir / "running.log") + " --quiet --now '2026-05-16 14:00:00' --cells-json " +
-                              Quoted(dir / "cells.json") + " --at 0,11,71.4");
-  ASSERT_EQ(run.exitCode, 0) << run.out;
-  const QJsonArray moments = CellMoments(dir / "cells.json");
+  const DrawnScreen drawn = DrawScreen(dir, "", (dir / "running.log").string(), "", "--at 0,11,71.4");
+  ASSERT_EQ(drawn.run.exitCode, 0) << drawn.run.out;
+  const QJsonArray& moments = drawn.moments;
   ASSERT_EQ(moments.size(), 3);
   const char* shown[] = {"Zeit:\u00A00:19", "Zeit:\u00A00:30", "Zeit:\u00A01:30"};
   for (int i = 0; i < 3; ++i) {
@@ -440,18 +452,12 @@ TEST(ReplayTool, ACoveredScreenIsDrawnCovered) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string tag = std::to_string(++n);
-    std::string config;
-    if (!c.settings.empty()) config = " --config " + Quoted(SettingsFolder(dir, "config" + tag, c.settings));
-    const fs::path cells = dir / ("cells" + tag + ".json");
-    const fs::path png = dir / ("screen" + tag + ".png");
-    const ToolRun run = RunTool(Quoted(c.log) + " --quiet --now '2026-05-16 14:00:00' --width 640 --height 480" +
-                                " --settle 0 --png " + Quoted(png) + " --cells-json " + Quoted(cells) + config);
-    ASSERT_EQ(run.exitCode, 0) << run.out;
-    const QJsonArray moments = CellMoments(cells);
-    ASSERT_EQ(moments.size(), 1);
-    EXPECT_EQ(moments[0].toObject()["screen"].toObject()["shown"].toBool(), c.shown);
-    const QImage picture(QString::fromStdString(png.string()));
+    const DrawnScreen drawn =
+        DrawScreen(dir, std::to_string(++n), c.log, c.settings, "--width 640 --height 480 --settle 0");
+    ASSERT_EQ(drawn.run.exitCode, 0) << drawn.run.out;
+    ASSERT_EQ(drawn.moments.size(), 1);
+    EXPECT_EQ(drawn.moments[0].toObject()["screen"].toObject()["shown"].toBool(), c.shown);
+    const QImage picture(QString::fromStdString(drawn.png.string()));
     ASSERT_EQ(picture.size(), QSize(640, 480));
     bool black = true;
     for (int y = 0; y < picture.height() && black; ++y)
