@@ -248,8 +248,8 @@ void Program::SetOnTop(bool onTop) {
 
 void Program::ReplayLogFile() {
   if (m_replay) return;
-  const std::string path =
-      m_platform.dialogs.OpenFile("Log-Datei", "Log-Datei (*.log)|*.log", AnsiToPath(m_engine.generalSettings().dataFolder).string());
+  const std::string path = m_platform.dialogs.OpenFile("Log-Datei", "Log-Datei (*.log)|*.log",
+                                                       AnsiToPath(m_engine.generalSettings().dataFolder).string());
   if (!path.empty()) StartReplay(std::filesystem::path(path));
 }
 

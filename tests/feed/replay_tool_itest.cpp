@@ -384,9 +384,8 @@ TEST(ReplayTool, TheSettingsFolderGivesItsGeneralSettingsToTheScreen) {
   };
   const Case cases[] = {
       {"no settings folder", "", "Vogt,\u00A0J\u00F6rg", "3:30.367", "51.764"},
-      {"tenths and surnames in capitals",
-       "[Allgemein]\r\nFormat Rundenzeiten=2\r\nNachname gro\xDF schreiben=T\r\n", "VOGT,\u00A0J\u00F6rg", "3:30.4",
-       "51.8"},
+      {"tenths and surnames in capitals", "[Allgemein]\r\nFormat Rundenzeiten=2\r\nNachname gro\xDF schreiben=T\r\n",
+       "VOGT,\u00A0J\u00F6rg", "3:30.4", "51.8"},
       {"keys and section in another case", "[ALLGEMEIN]\r\nformat rundenzeiten=1\r\n", "Vogt,\u00A0J\u00F6rg",
        "3:30.37", "51.76"},
   };

@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
   // Without --at the data is the screen the picture shows.
   if (!cellsPath.empty() && moments.empty()) moments.push_back(settleSeconds);
 
-  // The screen's platform comes first: the engine is built on it.
+    // The screen's platform comes first: the engine is built on it.
 #ifdef LUMATAFEL_REPLAY_PNG
   std::unique_ptr<lumatafel::ReplayScreen> screen;
   if (!pngPath.empty() || !cellsPath.empty()) {

@@ -21,8 +21,8 @@ struct ReplayScreenOptions {
   int width = 0;        ///< screen size in pixels; 0: from the settings, else 1920 x 1080
   int height = 0;
   bool fromSettings = false;  ///< the settings come from a settings folder (--config)
-  std::string layoutFile;      ///< layout file (UTF-8 path); it is copied, the original is never written. Empty:
-                               ///< the settings' layout of output screen 1, else the shipped default
+  std::string layoutFile;     ///< layout file (UTF-8 path); it is copied, the original is never written. Empty:
+                              ///< the settings' layout of output screen 1, else the shipped default
 };
 
 class ReplayScreen {
