@@ -144,21 +144,21 @@ bool Program::Form_Init() {
   m_formInitDone = true;
 
   m_engine.LoadSettings(m_programFolder, ProcessMaySetClock);
-  const GeneralSettings& settings = m_engine.generalSettings();
+  const GeneralSettings& general = m_engine.generalSettings();
   if (!EstablishDataDirectory()) return false;
 
   // The main window comes back to its place (not its size), kept on the primary screen.
   RestorePlacement(kMainForm, false);
 
   InputSettings input;
-  input.inputViaNetwork = settings.inputViaNetwork;
-  input.inputPort = settings.inputPort;
-  input.inputPortSettings = settings.inputPortSettings;
-  input.forwardData = settings.forwardData;
-  input.forwardPort = settings.forwardPort;
-  input.forwardPortSettings = settings.forwardPortSettings;
-  input.forwardOnInputPort = settings.forwardOnInputPort;
-  input.dataFolder = AnsiToPath(settings.dataFolder);
+  input.inputViaNetwork = general.inputViaNetwork;
+  input.inputPort = general.inputPort;
+  input.inputPortSettings = general.inputPortSettings;
+  input.forwardData = general.forwardData;
+  input.forwardPort = general.forwardPort;
+  input.forwardPortSettings = general.forwardPortSettings;
+  input.forwardOnInputPort = general.forwardOnInputPort;
+  input.dataFolder = AnsiToPath(general.dataFolder);
   m_input->Configure(input);
 
   CreateOutputScreens();
@@ -167,8 +167,8 @@ bool Program::Form_Init() {
   m_engine.Start();
 
   // Until start screens exist there is nothing to show instead of the race data.
-  if (settings.showRaceDataAtStart) ShowRaceData();
-  if (settings.terminalOpen) ToggleTerminal();
+  if (general.showRaceDataAtStart) ShowRaceData();
+  if (general.terminalOpen) ToggleTerminal();
   m_input->ToggleInput();
   return true;
 }
