@@ -1,5 +1,5 @@
-// lumatafel-replay: runs a receive log through the program's feed engine with no windows, exactly
-// as "Logdatei einlesen" does, and prints what came out. A debugging tool for users and the harness
+// lumatafel-replay: runs a receive log through the program's engine with no windows, exactly as
+// "Logdatei einlesen" does, and prints what came out. A debugging tool for users and the harness
 // of our golden tests.
 
 #include <unistd.h>
@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: lumatafel-replay LOG [options]\n"
-    "Runs a receive log (TempLog-yymmdd.log) through the feed engine with no windows.\n"
+    "Runs a receive log (TempLog-yymmdd.log) through the program's engine with no windows.\n"
     "\n"
     "Options:\n"
     "  --lines            print every line handed to the decoder, one per output line\n"
@@ -42,6 +42,7 @@ constexpr const char* kUsage =
     "  --now 'YYYY-MM-DD hh:mm:ss'\n"
     "                     the local time the replay starts at (default: now)\n"
     "  --png FILE         draw output screen 1 into a PNG as it stands a while after the replay\n"
+    "                     (black while the screen is covered)\n"
     "  --cells-json FILE  write output screen 1 as data (JSON, UTF-8): the screen and every shown\n"
     "                     cell in paint order, as it stands a while after the replay\n"
     "    --at S1,S2,...     write it at each of these moments instead: seconds after the replay\n"
