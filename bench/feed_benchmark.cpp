@@ -3,9 +3,9 @@
 // BM_DecodeRace: a 40-kart race of 30 laps, generated below as the timing program sends it (a line
 // passing "T" per kart and lap, an "A" record for every kart that loses a place by it, the clock
 // record "Z" with the running order after every 20 passings, now and then a pit stop), framed,
-// decoded and evaluated through the headless engine. The argument is the number of lines handed to
-// SplitLines at once: 1 (line by line), 16 (about what the 50 ms input timer collects) and the whole
-// race. Counter "lines": lines per second.
+// decoded and evaluated through the program's engine on the headless stand-ins. The argument is the
+// number of lines handed to SplitLines at once: 1 (line by line), 16 (about what the 50 ms input
+// timer collects) and the whole race. Counter "lines": lines per second.
 //
 // Counter "raceHeapBytesPerKart": what the race adds to the heap per kart (measured once, outside
 // the timed runs); mostly the lap tables, which grow with the laps received.
@@ -245,6 +245,7 @@ void BM_DecodeRace(benchmark::State& state) {
     // sees the race itself (the header's reset to 500 slots is BM_ResetRaceStateMemory's).
     auto feed = std::make_unique<HeadlessFeed>();
     feed->dialogs().verbose = false;
+    feed->Start();
     feed->pipeline().SplitLines(race.header, false);
     state.ResumeTiming();
 
@@ -265,6 +266,7 @@ void BM_DecodeRace(benchmark::State& state) {
   // not that of a large chunk in the framing's line buffer.
   HeadlessFeed feed;
   feed.dialogs().verbose = false;
+  feed.Start();
   feed.pipeline().SplitLines(race.header, false);
   g_liveBytes = 0;
   g_tracking = true;

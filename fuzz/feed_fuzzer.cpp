@@ -10,6 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lumatafel::HeadlessFeed feed;
   feed.dialogs().verbose = false;
+  feed.Start();
   const std::string text(reinterpret_cast<const char*>(data), size);
   // Two chunks, so the framing's carry-over between calls is exercised too.
   const size_t half = size / 2;

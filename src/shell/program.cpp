@@ -23,33 +23,30 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
     : m_platform(std::move(platform)),
       m_windows(windows),
       m_commandLine(std::move(commandLine)),
-      m_hiPerfTimer(m_platform.loop.GetClock()),
+      m_screenPlatform{m_platform.screenWindows, m_platform.fonts, m_platform.monitors},
+      m_engine(EnginePlatform{m_platform.loop, m_platform.dialogs, m_windows, m_platform.settings, m_systemClock,
+                              &m_screenPlatform, m_commandLine.diagnostic}),
       m_comPorts(m_platform.settings),
       m_inputPort(m_platform.serialPorts, m_comPorts),
       m_forwardPort(m_platform.serialPorts, m_comPorts),
-      m_receiveLog(m_platform.loop, m_windows),
-      m_keyLog(m_platform.loop.GetClock(), m_hiPerfTimer, m_raceState),
-      m_catalogue(m_commandLine.diagnostic) {
-  m_feed = std::make_unique<FeedContext>(m_raceState, m_feedSettings, m_screens, m_bigDisplays, m_display, m_windows,
-                                         m_platform.dialogs, m_platform.settings, m_keyLog, m_platform.loop.GetClock(),
-                                         m_hiPerfTimer, m_systemClock, m_translator);
-  m_decoder = std::make_unique<FeedDecoder>(*m_feed);
-  m_runClock = std::make_unique<RunClockTimer>(m_platform.loop, *m_feed);
-  m_resultFileRetry = std::make_unique<ResultFileRetry>(m_platform.loop, *m_feed);
-  m_pipeline = std::make_unique<InputPipeline>(m_platform.loop, m_raceState, *this);
-  m_pipeline->SetReceiveLog(&m_receiveLog);
-  m_pipeline->SetTerminal([this](std::string_view text) {
+      m_receiveLog(m_platform.loop, m_windows) {
+  InputPipeline& pipeline = m_engine.pipeline();
+  // Every decoded line passes the program, which counts it and shows it to the operator.
+  pipeline.SetDecoder(*this);
+  pipeline.SetReceiveLog(&m_receiveLog);
+  pipeline.SetTerminal([this](std::string_view text) {
     const bool replaced = m_terminalEcho.ShowData(text);
     m_windows.TerminalTextChanged(m_terminalEcho, replaced);
   });
-  m_input = std::make_unique<InputConnection>(m_platform.loop, m_platform.dialogs, m_windows, *m_pipeline, m_receiveLog,
-                                              m_raceState, m_inputPort, m_forwardPort);
+  RaceState& raceState = m_engine.raceState();
+  m_input = std::make_unique<InputConnection>(m_platform.loop, m_platform.dialogs, m_windows, pipeline, m_receiveLog,
+                                              raceState, m_inputPort, m_forwardPort);
   m_input->OnOpenChanged([this](bool open) {
     m_commands.SetChecked(CommandId::OpenInput, open);
     m_windows.SetInputOpen(open);
   });
-  m_network = std::make_unique<NetworkLink>(m_platform.loop, m_platform.network, m_windows, *m_pipeline,
-                                            m_platform.settings, m_platform.dialogs, m_raceState, m_translator);
+  m_network = std::make_unique<NetworkLink>(m_platform.loop, m_platform.network, m_windows, pipeline,
+                                            m_platform.settings, m_platform.dialogs, raceState, m_engine.translator());
   if (m_commandLine.ip) m_network->SetOwnAddress(*m_commandLine.ip);
   m_input->SetNetworkLink([this] { m_network->StartNetwork(); }, [this] { m_network->CloseSockets(); });
   m_receiveLog.OnOpenChanged([this](bool open) {
@@ -59,23 +56,6 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
   });
   m_replayTimer = m_platform.loop.CreateTimer([this] { ReplayStep(); });
   m_replayTimer->SetInterval(kReplayIntervalMs);
-
-  m_layoutContext = std::make_unique<LayoutContext>(
-      LayoutContext{m_platform.settings, m_catalogue, m_platform.fonts, &m_keyLog, nullptr});
-  m_screenSettingsContext = std::make_unique<ScreenSettingsContext>(
-      ScreenSettingsContext{m_platform.settings, m_platform.monitors, std::filesystem::path()});
-  m_screenConfig = std::make_unique<ScreenConfig>(*m_layoutContext, *m_screenSettingsContext);
-  m_raceDataContext = std::make_unique<RaceDataContext>(
-      RaceDataContext{m_raceState, m_feedSettings, m_displaySettings, m_translator, m_display, m_bigDisplays,
-                      m_platform.loop, m_hiPerfTimer, *m_screenConfig, nullptr});
-  m_displayTimer = std::make_unique<DisplayTimer>(m_platform.loop, m_outputScreenList);
-  m_display.startDisplayTimer = [this] { m_displayTimer->Start(); };
-  m_messages = std::make_unique<MessageDelivery>(m_platform.loop, m_hiPerfTimer, m_displaySettings, m_outputScreenList,
-                                                 *m_displayTimer);
-  m_displayTimer->SetMessages(m_messages.get());
-  m_display.showMessage = [this](const std::string& targets, const std::string& text, int seconds) {
-    m_messages->MeldungAusgeben(targets, text, seconds);
-  };
   WireCommands();
 }
 
@@ -111,7 +91,7 @@ void Program::WireCommands() {
   m_commands.SetEnabled(CommandId::OpenReceiveLog, !m_receiveLog.IsOpen());
   m_commands.SetEnabled(CommandId::CloseReceiveLog, m_receiveLog.IsOpen());
   // Escape on an output screen hides it: the race data are no longer in front.
-  m_raceDataContext->hiddenByEscape = [this](int) { m_commands.SetChecked(CommandId::RaceData, false); };
+  m_engine.raceDataContext().hiddenByEscape = [this](int) { m_commands.SetChecked(CommandId::RaceData, false); };
 }
 
 bool Program::Main() {
@@ -148,10 +128,9 @@ bool Program::Main() {
   // The program can be ended (a signal) while a start-up message waits for the operator.
   if (m_endRequested) return false;
 
-  m_settings.rowSliding = settings::ReadFlag(m_platform.settings, settings::kSchieben);
-  m_hiPerfTimer.pStart();
-  m_raceState.timeUnitsPerSecond = 1000;
-  m_pipeline->SetTerminalShown(false);
+  m_engine.generalSettings().rowSliding = settings::ReadFlag(m_platform.settings, settings::kSchieben);
+  m_engine.Begin();
+  pipeline().SetTerminalShown(false);
 
   if (!Form_Init() || m_endRequested) return false;
   m_windows.ShowMainWindow();
@@ -164,65 +143,43 @@ bool Program::Form_Init() {
   if (m_formInitDone) return true;
   m_formInitDone = true;
 
-  LoadGeneralSettings(m_platform.settings, m_programFolder, m_settings, ProcessMaySetClock);
-  ApplyFeedSettings();
-  m_raceState.extraFieldName = m_settings.extraFieldName;
+  m_engine.LoadSettings(m_programFolder, ProcessMaySetClock);
+  const GeneralSettings& general = m_engine.generalSettings();
   if (!EstablishDataDirectory()) return false;
 
   // The main window comes back to its place (not its size), kept on the primary screen.
   RestorePlacement(kMainForm, false);
 
   InputSettings input;
-  input.inputViaNetwork = m_settings.inputViaNetwork;
-  input.inputPort = m_settings.inputPort;
-  input.inputPortSettings = m_settings.inputPortSettings;
-  input.forwardData = m_settings.forwardData;
-  input.forwardPort = m_settings.forwardPort;
-  input.forwardPortSettings = m_settings.forwardPortSettings;
-  input.forwardOnInputPort = m_settings.forwardOnInputPort;
-  input.dataFolder = AnsiToPath(m_settings.dataFolder);
+  input.inputViaNetwork = general.inputViaNetwork;
+  input.inputPort = general.inputPort;
+  input.inputPortSettings = general.inputPortSettings;
+  input.forwardData = general.forwardData;
+  input.forwardPort = general.forwardPort;
+  input.forwardPortSettings = general.forwardPortSettings;
+  input.forwardOnInputPort = general.forwardOnInputPort;
+  input.dataFolder = AnsiToPath(general.dataFolder);
   m_input->Configure(input);
 
   CreateOutputScreens();
 
   // From here on single failures do not stop the start.
-  ResetRaceState(m_raceState, 1, false, &m_keyLog);
-  m_keyLog.SetDailyFolder(DailyFolder(m_settings.dataFolder, m_platform.loop.GetClock().Now()));
-  m_keyLog.Enable();
-  m_runClock->Start();
+  m_engine.Start();
 
   // Until start screens exist there is nothing to show instead of the race data.
-  if (m_settings.showRaceDataAtStart) ShowRaceData();
-  if (m_settings.terminalOpen) ToggleTerminal();
+  if (general.showRaceDataAtStart) ShowRaceData();
+  if (general.terminalOpen) ToggleTerminal();
   m_input->ToggleInput();
   return true;
 }
 
 void Program::CreateOutputScreens() {
-  m_screenSettingsContext->programFolder = m_programFolder;
-  std::string error;
-  if (!m_screenConfig->Load(0, m_display.CurrentLayoutKind(), &error)) {
+  if (const std::string error = m_engine.CreateOutputScreens(); !error.empty())
     m_platform.dialogs.Message(error, kProductName, MessageIcon::Warning);
-  }
-  // The window is laid out while "Renndaten im Vordergrund" is held back, so it does not jump to
-  // the front before the start has finished.
-  const bool onTop = m_displaySettings.raceDataOnTop;
-  m_displaySettings.raceDataOnTop = false;
-  auto screen =
-      std::make_unique<frmRenndaten>(*m_raceDataContext, m_platform.screenWindows.CreateWindow("Renndaten 1"), 0);
-  screen->FormInit(0, 0);
-  m_outputScreenList.push_back(screen.get());
-  m_screens.push_back(screen.get());
-  m_outputScreenWindows.push_back(std::move(screen));
-  m_displaySettings.raceDataOnTop = onTop;
 }
 
 void Program::ShowRaceData() {
-  for (frmRenndaten* screen : m_outputScreenList) {
-    screen->startScreenInFront = false;
-    screen->Show();
-    screen->Window().Raise();
-  }
+  m_engine.ShowOutputScreens();
   m_commands.SetChecked(CommandId::RaceData, true);
 }
 
@@ -238,30 +195,9 @@ void Program::RestorePlacement(std::string_view form, bool withSize) {
   }
 }
 
-void Program::ApplyFeedSettings() {
-  m_feedSettings.lapTimeFormat = m_settings.lapTimeFormat;
-  m_feedSettings.speedUnitLabel = m_settings.speedUnitLabel;
-  m_feedSettings.speedDecimal = m_settings.speedDecimal;
-  m_feedSettings.surnameUpperCase = m_settings.surnameUpperCase;
-  m_feedSettings.takeOverClock = m_settings.takeOverClock;
-  m_feedSettings.showRunningNumber = m_settings.showRunningNumber;
-  m_feedSettings.rowSliding = m_settings.rowSliding;
-  m_feedSettings.dataFolder = m_settings.dataFolder;
-  m_feedSettings.pitStopText = m_settings.pitStopText;
-  m_feedSettings.outOfRaceText = m_settings.outOfRaceText;
-  m_displaySettings.flagFolder = m_settings.flagFolder;
-  m_displaySettings.extraFieldAsGraphic = m_settings.extraFieldAsGraphic;
-  m_displaySettings.raceDataOnTop = m_settings.raceDataOnTop;
-  m_displaySettings.blinkIntervalMs = m_settings.blinkIntervalMs;
-  m_displaySettings.tickerTicksPerStep = m_settings.tickerTicksPerStep;
-  m_displaySettings.tickerPixelsPerStep = m_settings.tickerPixelsPerStep;
-  m_displaySettings.bigDisplayPlace = m_settings.bigDisplayPlace;
-  m_catalogue.SetGraphicOffered(m_settings.extraFieldAsGraphic >= 0);
-}
-
 bool Program::EstablishDataDirectory() {
   std::string error;
-  if (EnsureDataDirectory(m_settings.dataFolder, m_platform.loop.GetClock().Now(), &error)) return true;
+  if (EnsureDataDirectory(m_engine.generalSettings().dataFolder, m_platform.loop.GetClock().Now(), &error)) return true;
   // The folder chooser that lets the operator pick another data directory belongs to the dialogs;
   // without one there is nowhere to keep results, so the program ends.
   m_platform.dialogs.Message(kNoDataDirectoryMessage, kNoDataDirectoryCaption, MessageIcon::Error);
@@ -270,7 +206,7 @@ bool Program::EstablishDataDirectory() {
 
 void Program::DecodeLine(const std::string& line) {
   ++m_linesDecoded;
-  m_decoder->DecodeLine(line);
+  m_engine.decoder().DecodeLine(line);
   m_windows.LineDecoded(line);
 }
 
@@ -279,7 +215,7 @@ void Program::ToggleInput() {
 }
 
 void Program::ToggleTerminal() {
-  if (m_pipeline->TerminalShown()) {
+  if (pipeline().TerminalShown()) {
     TerminalClosed();
     return;
   }
@@ -288,15 +224,15 @@ void Program::ToggleTerminal() {
     RestorePlacement(kTerminalForm, true);
     m_terminalPlaced = true;
   }
-  m_pipeline->SetTerminalShown(true);
+  pipeline().SetTerminalShown(true);
   m_commands.SetChecked(CommandId::Terminal, true);
   m_windows.ShowTerminal(true);
 }
 
 void Program::TerminalClosed() {
-  if (!m_pipeline->TerminalShown()) return;
+  if (!pipeline().TerminalShown()) return;
   SaveWindowPosition(m_platform.settings, kTerminalForm, m_windows.GetPlacement(kTerminalForm));
-  m_pipeline->SetTerminalShown(false);
+  pipeline().SetTerminalShown(false);
   m_commands.SetChecked(CommandId::Terminal, false);
   m_windows.ShowTerminal(false);
 }
@@ -312,8 +248,8 @@ void Program::SetOnTop(bool onTop) {
 
 void Program::ReplayLogFile() {
   if (m_replay) return;
-  const std::string path =
-      m_platform.dialogs.OpenFile("Log-Datei", "Log-Datei (*.log)|*.log", AnsiToPath(m_settings.dataFolder).string());
+  const std::string path = m_platform.dialogs.OpenFile("Log-Datei", "Log-Datei (*.log)|*.log",
+                                                       AnsiToPath(m_engine.generalSettings().dataFolder).string());
   if (!path.empty()) StartReplay(std::filesystem::path(path));
 }
 
@@ -341,7 +277,7 @@ void Program::ReplayStep() {
   // the step that is still running never finds its replay finished and freed under it.
   if (m_replayStepping) return;
   m_replayStepping = true;
-  const bool more = m_replay->Step(*m_pipeline, kReplayLinesPerStep);
+  const bool more = m_replay->Step(pipeline(), kReplayLinesPerStep);
   m_replayStepping = false;
   const uint64_t total = m_replay->TotalBytes();
   m_windows.ShowProgress(total ? int(m_replay->BytesDone() * 100 / total) : 100);
@@ -364,18 +300,15 @@ void Program::Prog_Ende() {
   m_ended = true;
   m_replayTimer->Stop();
   m_replay.reset();
-  m_pipeline->inputTimer().Stop();
-  m_runClock->Stop();
-  m_resultFileRetry->Finish();
-  m_messages->Stop();
+  m_engine.Stop();
   std::string logError;
   // No window is left to show it; the standard error ends up where the operator's session logs go.
   if (!m_input->Shutdown(&logError)) std::fprintf(stderr, "lumatafel: %s\n", logError.c_str());
-  for (frmRenndaten* screen : m_outputScreenList) screen->Hide();
+  for (frmRenndaten* screen : outputScreens()) screen->Hide();
 
   const WindowPositionRecord main = m_windows.GetPlacement(kMainForm);
   SaveWindowPosition(m_platform.settings, kMainForm, main);
-  const bool terminalOpen = m_pipeline->TerminalShown();
+  const bool terminalOpen = pipeline().TerminalShown();
   if (terminalOpen) SaveWindowPosition(m_platform.settings, kTerminalForm, m_windows.GetPlacement(kTerminalForm));
   settings::WriteFlag(m_platform.settings, settings::kTerminalFensterOffen, terminalOpen);
   m_windows.Quit(0);

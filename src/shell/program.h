@@ -10,35 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "bigdisplay/no_big_displays.h"
-#include "feed/decoder.h"
-#include "feed/feed_context.h"
 #include "feed/input_connection.h"
-#include "feed/input_pipeline.h"
-#include "feed/key_log.h"
 #include "feed/network_link.h"
-#include "feed/output_screen.h"
-#include "feed/race_state.h"
 #include "feed/receive_log.h"
-#include "feed/result_file.h"
-#include "feed/run_clock.h"
 #include "feed/status_panels.h"
 #include "feed/terminal_echo.h"
 #include "platform/fonts.h"
-#include "platform/hi_perf_timer.h"
 #include "platform/monitors.h"
 #include "platform/serial.h"
 #include "platform/system_clock.h"
 #include "platform/window.h"
-#include "screens/column_catalogue.h"
-#include "screens/race_data_screen.h"
-#include "screens/screen_config.h"
 #include "shell/command_line.h"
 #include "shell/commands.h"
-#include "shell/display_state.h"
-#include "shell/display_timer.h"
-#include "shell/general_settings.h"
-#include "shell/messages.h"
+#include "shell/engine.h"
 #include "shell/single_instance.h"
 #include "shell/window_position.h"
 
@@ -133,25 +117,28 @@ class Program : public LineDecoder {
   /// The menu and button commands of the main window with their state.
   Commands& commands() { return m_commands; }
 
-  /// The display side the feed talks to (layout kind, dialog flags).
-  DisplayState& display() { return m_display; }
+  /// The race state, the feed and the output screens.
+  Engine& engine() { return m_engine; }
 
-  RaceState& raceState() { return m_raceState; }
+  /// The display side the feed talks to (layout kind, dialog flags).
+  DisplayState& display() { return m_engine.display(); }
+
+  RaceState& raceState() { return m_engine.raceState(); }
   /// The output screens by index (one for now).
-  const std::vector<frmRenndaten*>& outputScreens() const { return m_outputScreenList; }
-  ScreenConfig& screenConfig() { return *m_screenConfig; }
-  const ColumnCatalogue& columnCatalogue() const { return m_catalogue; }
-  DisplayTimer& displayTimer() { return *m_displayTimer; }
+  const std::vector<frmRenndaten*>& outputScreens() const { return m_engine.outputScreens(); }
+  ScreenConfig& screenConfig() { return m_engine.screenConfig(); }
+  const ColumnCatalogue& columnCatalogue() const { return m_engine.columnCatalogue(); }
+  DisplayTimer& displayTimer() { return m_engine.displayTimer(); }
   /// Messages to the screens (`MeldungAusgeben`).
-  MessageDelivery& messages() { return *m_messages; }
-  FeedContext& feed() { return *m_feed; }
+  MessageDelivery& messages() { return m_engine.messages(); }
+  FeedContext& feed() { return m_engine.feed(); }
   NetworkLink& network() { return *m_network; }
-  KeyLog& keyLog() { return m_keyLog; }
-  GeneralSettings& generalSettings() { return m_settings; }
-  InputPipeline& pipeline() { return *m_pipeline; }
+  KeyLog& keyLog() { return m_engine.keyLog(); }
+  GeneralSettings& generalSettings() { return m_engine.generalSettings(); }
+  InputPipeline& pipeline() { return m_engine.pipeline(); }
   InputConnection& input() { return *m_input; }
   ReceiveLog& receiveLog() { return m_receiveLog; }
-  clsGSHiPerfTimer& hiPerfTimer() { return m_hiPerfTimer; }
+  clsGSHiPerfTimer& hiPerfTimer() { return m_engine.stopwatch(); }
   const std::filesystem::path& programFolder() const { return m_programFolder; }
   const CommandLine& commandLine() const { return m_commandLine; }
   bool onTop() const { return m_onTop; }
@@ -165,7 +152,6 @@ class Program : public LineDecoder {
  private:
   bool Form_Init();
   bool EstablishDataDirectory();
-  void ApplyFeedSettings();
   /// Reads output screen 1's settings and layout and creates its window.
   void CreateOutputScreens();
   /// Puts a window where its stored record says, kept on the primary screen; with or without its size.
@@ -177,39 +163,17 @@ class Program : public LineDecoder {
   ProgramPlatform m_platform;
   ProgramWindows& m_windows;
   CommandLine m_commandLine;
-  RaceState m_raceState;
-  GeneralSettings m_settings;
   std::filesystem::path m_programFolder;
   SingleInstanceLock m_instanceLock;
-  clsGSHiPerfTimer m_hiPerfTimer;
+  PosixSystemClock m_systemClock;
+  ScreenPlatform m_screenPlatform;
+  Engine m_engine;
   ComPortMap m_comPorts;
   ComPort m_inputPort;
   ComPort m_forwardPort;
   ReceiveLog m_receiveLog;
   TerminalEcho m_terminalEcho;
-  FeedSettings m_feedSettings;
-  std::vector<OutputScreen*> m_screens;
-  NoBigDisplays m_bigDisplays;
-  DisplayState m_display;
-  KeyLog m_keyLog;
-  PosixSystemClock m_systemClock;
-  Translator m_translator;
-  Commands m_commands{m_translator};
-  ColumnCatalogue m_catalogue;
-  DisplaySettings m_displaySettings;
-  std::unique_ptr<LayoutContext> m_layoutContext;
-  std::unique_ptr<ScreenSettingsContext> m_screenSettingsContext;
-  std::unique_ptr<ScreenConfig> m_screenConfig;
-  std::unique_ptr<RaceDataContext> m_raceDataContext;
-  std::vector<std::unique_ptr<frmRenndaten>> m_outputScreenWindows;
-  std::vector<frmRenndaten*> m_outputScreenList;
-  std::unique_ptr<DisplayTimer> m_displayTimer;
-  std::unique_ptr<MessageDelivery> m_messages;
-  std::unique_ptr<FeedContext> m_feed;
-  std::unique_ptr<FeedDecoder> m_decoder;
-  std::unique_ptr<RunClockTimer> m_runClock;
-  std::unique_ptr<ResultFileRetry> m_resultFileRetry;
-  std::unique_ptr<InputPipeline> m_pipeline;
+  Commands m_commands{m_engine.translator()};
   std::unique_ptr<InputConnection> m_input;
   std::unique_ptr<NetworkLink> m_network;
   std::unique_ptr<LogReplay> m_replay;

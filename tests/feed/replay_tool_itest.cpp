@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -320,6 +322,146 @@ TEST(ReplayTool, CellsJsonTellsTheScreenAndItsCellsAtEachMoment) {
     EXPECT_EQ(found["foreColor"].toString(), e.fore);
     EXPECT_EQ(found["backColor"].toString(), e.back);
     EXPECT_FALSE(found["cut"].toBool());
+  }
+}
+
+/// The moments of a --cells-json file; empty when it is not JSON.
+QJsonArray CellMoments(const fs::path& file) {
+  QJsonParseError error{};
+  const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(testing::ReadBytes(file)), &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+  return json.object()["moments"].toArray();
+}
+
+/// The text of the (last) text cell of `moment` with this role, row and column; "-" when there is none.
+std::string CellText(const QJsonValue& moment, const QString& role, int row, const QString& column) {
+  std::string text = "-";
+  for (const QJsonValue& value : moment.toObject()["cells"].toArray()) {
+    const QJsonObject cell = value.toObject();
+    if (cell["role"].toString() == role && cell["row"].toInt(-1) == row && cell["column"].toString() == column &&
+        cell["kind"].toString() == "text")
+      text = cell["text"].toString().toStdString();
+  }
+  return text;
+}
+
+/// A replay drawn into a picture and a dump of the screen at the moments the options give.
+struct DrawnScreen {
+  ToolRun run;
+  QJsonArray moments;
+  fs::path png;
+};
+
+/// Replays `log` with `options` into `dir`, with a settings folder holding `settings` (Windows-1252) as
+/// its Lumatafel.ini, or none when `settings` is empty. `tag` names the files of this run.
+DrawnScreen DrawScreen(const testing::TempDir& dir, const std::string& tag, const std::string& log,
+                       const std::string& settings, const std::string& options) {
+  std::string config;
+  if (!settings.empty()) {
+    const fs::path folder = dir / ("config" + tag);
+    fs::create_directories(folder);
+    testing::WriteBytes(folder / "Lumatafel.ini", settings);
+    config = " --config " + Quoted(folder);
+  }
+  DrawnScreen drawn;
+  const fs::path cells = dir / ("cells" + tag + ".json");
+  drawn.png = dir / ("screen" + tag + ".png");
+  drawn.run = RunTool(Quoted(log) + " --quiet --now '2026-05-16 14:00:00' --png " + Quoted(drawn.png) +
+                      " --cells-json " + Quoted(cells) + " " + options + config);
+  if (drawn.run.exitCode == 0) drawn.moments = CellMoments(cells);
+  return drawn;
+}
+
+// The general settings of a settings folder reach the screen the replay draws, as they reach the
+// program's: both run the one engine.
+TEST(ReplayTool, TheSettingsFolderGivesItsGeneralSettingsToTheScreen) {
+  struct Case {
+    const char* what;
+    std::string settings;  // empty: no --config
+    const char* name;      // UTF-8, blanks as no-break spaces
+    const char* totalTime;
+    const char* bestLap;
+  };
+  const Case cases[] = {
+      {"no settings folder", "", "Vogt,\u00A0J\u00F6rg", "3:30.367", "51.764"},
+      {"tenths and surnames in capitals", "[Allgemein]\r\nFormat Rundenzeiten=2\r\nNachname gro\xDF schreiben=T\r\n",
+       "VOGT,\u00A0J\u00F6rg", "3:30.4", "51.8"},
+      {"keys and section in another case", "[ALLGEMEIN]\r\nformat rundenzeiten=1\r\n", "Vogt,\u00A0J\u00F6rg",
+       "3:30.37", "51.76"},
+  };
+  testing::TempDir dir;
+  std::vector<std::string> pictures;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DrawnScreen drawn =
+        DrawScreen(dir, std::to_string(++n), kRaceLog, c.settings, "--width 1280 --height 720 --at 0");
+    ASSERT_EQ(drawn.run.exitCode, 0) << drawn.run.out;
+    ASSERT_EQ(drawn.moments.size(), 1);
+    EXPECT_EQ(CellText(drawn.moments[0], "column", 2, "Name"), c.name);
+    EXPECT_EQ(CellText(drawn.moments[0], "column", 2, "Gesamtzeit"), c.totalTime);
+    EXPECT_EQ(CellText(drawn.moments[0], "column", 2, "FastLap"), c.bestLap);
+    pictures.push_back(testing::ReadBytes(drawn.png));
+  }
+  // The picture shows what the data says.
+  EXPECT_NE(pictures[0], pictures[1]);
+  EXPECT_NE(pictures[0], pictures[2]);
+}
+
+// The run clock counts on the replay's own clock: the footer's run time is the last one the timing
+// program sent plus the seconds the screen has run since, not that last value for ever.
+TEST(ReplayTool, TheRunClockRunsOnTheReplaysClock) {
+  // The race up to the clock record that says 19 seconds have passed, the clock counting up.
+  const std::string race = testing::ReadBytes(kRaceLog);
+  const size_t clock = race.find("%Z 19 ");
+  ASSERT_NE(clock, std::string::npos);
+  testing::TempDir dir;
+  testing::WriteBytes(dir / "running.log", race.substr(0, race.find('\n', clock) + 1));
+  const DrawnScreen drawn = DrawScreen(dir, "", (dir / "running.log").string(), "", "--at 0,11,71.4");
+  ASSERT_EQ(drawn.run.exitCode, 0) << drawn.run.out;
+  const QJsonArray& moments = drawn.moments;
+  ASSERT_EQ(moments.size(), 3);
+  const char* shown[] = {"Zeit:\u00A00:19", "Zeit:\u00A00:30", "Zeit:\u00A01:30"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(moments[i].toObject()["at"].toDouble());
+    EXPECT_EQ(CellText(moments[i], "footer", -1, "").substr(0, std::string(shown[i]).size()), shown[i]);
+  }
+}
+
+// A covered output screen shows nothing of itself: the picture is black and the data says so. The
+// screen is covered while it changes its kind until rows are written, and at start unless
+// "Renndaten bei Programmstart einblenden" brings it to the front.
+TEST(ReplayTool, ACoveredScreenIsDrawnCovered) {
+  testing::TempDir dir;
+  testing::WriteBytes(dir / "nothing.log", "%>VERSION 5.7\r\n");
+  const std::string framing = std::string(LUMATAFEL_SOURCE_DIR) + "/tests/data/framing.log";
+  struct Case {
+    const char* what;
+    std::string log;
+    std::string settings;  // empty: no --config
+    bool shown;
+  };
+  const Case cases[] = {
+      {"at start", (dir / "nothing.log").string(), "", false},
+      {"at start, brought to the front by the settings", (dir / "nothing.log").string(),
+       "[Allgemein]\r\nRenndaten bei Programmstart einblenden=T\r\n", true},
+      {"a new kind without rows", framing, "[Allgemein]\r\nRenndaten bei Programmstart einblenden=T\r\n", false},
+      {"a race with rows", kRaceLog, "", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DrawnScreen drawn =
+        DrawScreen(dir, std::to_string(++n), c.log, c.settings, "--width 640 --height 480 --settle 0");
+    ASSERT_EQ(drawn.run.exitCode, 0) << drawn.run.out;
+    ASSERT_EQ(drawn.moments.size(), 1);
+    EXPECT_EQ(drawn.moments[0].toObject()["screen"].toObject()["shown"].toBool(), c.shown);
+    const QImage picture(QString::fromStdString(drawn.png.string()));
+    ASSERT_EQ(picture.size(), QSize(640, 480));
+    bool black = true;
+    for (int y = 0; y < picture.height() && black; ++y)
+      for (int x = 0; x < picture.width() && black; ++x) black = (picture.pixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_EQ(black, !c.shown);
   }
 }
 

@@ -1,28 +1,21 @@
 #pragma once
-// The feed engine without windows, scoreboards or an operator: the race state, the decoder and the
-// result file on the virtual event loop. The replay tool, the fuzzer and the benchmarks run on it.
+// The program's engine without an operator: stand-ins for the platform, the virtual event loop as
+// its time. The replay tool, the fuzzer and the benchmarks run on it.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "bigdisplay/no_big_displays.h"
-#include "feed/feed_context.h"
-#include "feed/input_pipeline.h"
-#include "feed/key_log.h"
-#include "feed/output_screen.h"
-#include "feed/race_state.h"
 #include "feed/status_panels.h"
 #include "platform/dialogs.h"
-#include "platform/hi_perf_timer.h"
 #include "platform/memory_settings_store.h"
+#include "platform/system_clock.h"
 #include "platform/virtual_event_loop.h"
-#include "shell/display_state.h"
+#include "shell/engine.h"
 
 namespace lumatafel {
-
-class FeedDecoder;
 
 /// Messages go to stderr (when `verbose`); questions get their default answer.
 class HeadlessDialogs : public Dialogs {
@@ -50,52 +43,47 @@ class RefusingClockSetter : public SystemClockSetter {
   bool SetTime(int, int, int, ClockSetError* error) override;
 };
 
+/// The engine on stand-ins: a virtual event loop, dialogs and panels that need nobody, settings in
+/// memory and a clock that is never set. Build it, put the settings in its store (ReadSettings, or
+/// by hand), then Start it, as the program starts its own engine.
 class HeadlessFeed {
  public:
-  /// `dataFolder` (Windows-1252, "/" at its end) receives result files and the key log; empty: none.
-  /// The virtual clock starts at `start` (default: the loop's own start), and the key log's daily
-  /// folder is that day's.
-  explicit HeadlessFeed(const std::string& dataFolder = "", std::optional<LocalDateTime> start = std::nullopt);
+  /// The virtual clock starts at `start` (default: the loop's own start). `screens`: where the output
+  /// screens are drawn; null: none.
+  explicit HeadlessFeed(std::optional<LocalDateTime> start = std::nullopt, const ScreenPlatform* screens = nullptr);
   ~HeadlessFeed();
+
+  /// Takes the settings of `folder`/Lumatafel.ini into the store as they are; the file is only read.
+  /// False with `error` (UTF-8) when it cannot be read.
+  bool ReadSettings(const std::filesystem::path& folder, std::string* error);
+  /// Starts the engine on the settings in the store: the general settings, output screen 1 (with a
+  /// screen platform) and an empty race. `dataFolder` (Windows-1252, "/" at its end) receives result
+  /// files and the key log in place of the settings' data directory; empty: none. `programFolder`
+  /// holds the default layout. False with `error` (UTF-8) when the screen's layout cannot be read.
+  bool Start(const std::string& dataFolder, const std::filesystem::path& programFolder, std::string* error);
+  /// Start with no data folder and defaults for the layout; for the fuzzer and the benchmarks.
+  void Start();
 
   /// What could not be written to the data folder so far, one UTF-8 text each: the daily folder, the
   /// key log's dropped lines, the result files still unwritten. Empty when everything got written.
-  std::vector<std::string> WriteFailures() const;
+  std::vector<std::string> WriteFailures();
 
-  InputPipeline& pipeline() { return *m_pipeline; }
-  RaceState& state() { return m_state; }
-  FeedContext& context() { return *m_context; }
+  Engine& engine() { return *m_engine; }
+  InputPipeline& pipeline() { return m_engine->pipeline(); }
+  RaceState& state() { return m_engine->raceState(); }
+  LineDecoder& decoder() { return m_engine->decoder(); }
   VirtualEventLoop& loop() { return m_loop; }
   HeadlessDialogs& dialogs() { return m_dialogs; }
   HeadlessPanels& panels() { return m_panels; }
-  LineDecoder& decoder();
-  FeedSettings& settings() { return m_settings; }
-  DisplayState& shell() { return m_shell; }
-  BigDisplays& bigDisplays() { return m_bigDisplays; }
-  const Translator& translator() const { return m_translator; }
-  const clsGSHiPerfTimer& stopwatch() const { return m_stopwatch; }
   SettingsStore& store() { return m_store; }
-  KeyLog& keyLog() { return m_keyLog; }
-  /// The feed drives `screen` from now on, as output screen number screens().size().
-  void AddScreen(OutputScreen& screen) { m_screens.push_back(&screen); }
 
  private:
   VirtualEventLoop m_loop;
-  RaceState m_state;
-  FeedSettings m_settings;
-  std::vector<OutputScreen*> m_screens;
-  NoBigDisplays m_bigDisplays;
-  DisplayState m_shell;
   HeadlessPanels m_panels;
   HeadlessDialogs m_dialogs;
   MemorySettingsStore m_store;
-  clsGSHiPerfTimer m_stopwatch{m_loop.GetClock()};
-  KeyLog m_keyLog{m_loop.GetClock(), m_stopwatch, m_state};
   RefusingClockSetter m_clockSetter;
-  Translator m_translator;
-  std::unique_ptr<FeedContext> m_context;
-  std::unique_ptr<FeedDecoder> m_decoder;
-  std::unique_ptr<InputPipeline> m_pipeline;
+  std::unique_ptr<Engine> m_engine;
   std::string m_dailyFolderError;  ///< Windows-1252
 };
 

@@ -1,5 +1,5 @@
-// lumatafel-replay: runs a receive log through the program's feed engine with no windows, exactly
-// as "Logdatei einlesen" does, and prints what came out. A debugging tool for users and the harness
+// lumatafel-replay: runs a receive log through the program's engine with no windows, exactly as
+// "Logdatei einlesen" does, and prints what came out. A debugging tool for users and the harness
 // of our golden tests.
 
 #include <unistd.h>
@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: lumatafel-replay LOG [options]\n"
-    "Runs a receive log (TempLog-yymmdd.log) through the feed engine with no windows.\n"
+    "Runs a receive log (TempLog-yymmdd.log) through the program's engine with no windows.\n"
     "\n"
     "Options:\n"
     "  --lines            print every line handed to the decoder, one per output line\n"
@@ -42,6 +42,7 @@ constexpr const char* kUsage =
     "  --now 'YYYY-MM-DD hh:mm:ss'\n"
     "                     the local time the replay starts at (default: now)\n"
     "  --png FILE         draw output screen 1 into a PNG as it stands a while after the replay\n"
+    "                     (black while the screen is covered)\n"
     "  --cells-json FILE  write output screen 1 as data (JSON, UTF-8): the screen and every shown\n"
     "                     cell in paint order, as it stands a while after the replay\n"
     "    --at S1,S2,...     write it at each of these moments instead: seconds after the replay\n"
@@ -51,9 +52,11 @@ constexpr const char* kUsage =
     "    --height N         screen height in pixels (default: from --config, else 1080)\n"
     "                       Without --width, settings that place the screen on a part of the\n"
     "                       monitor (\"Relativ\") find a monitor of 1920 x 1080\n"
-    "    --config DIR       take the screen's settings from DIR/Lumatafel.ini (only read)\n"
     "    --layout FILE      layout file (default: the one --config names, else the shipped\n"
     "                       default-cs.ini); it is only read\n"
+    "  --config DIR       take the settings from DIR/Lumatafel.ini (only read), as the program\n"
+    "                     reads them: the general settings and those of output screen 1; results\n"
+    "                     and the key log go to --data all the same\n"
     "  --verbose          also print the status panel texts on stderr\n"
     "  --quiet            no messages on stderr\n"
     "  --help             show this text\n";
@@ -207,10 +210,6 @@ int main(int argc, char** argv) {
     start = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
   }
   if (!dataDir.empty() && dataDir.back() != '/') dataDir += '/';
-  // The clock is set before the feed makes its daily folder: the key log belongs to the replay's day.
-  lumatafel::HeadlessFeed feed(lumatafel::Utf8ToAnsi(dataDir), start);
-  feed.dialogs().verbose = !quiet;
-  feed.panels().verbose = verbose && !quiet;
 
   std::vector<double> moments;
   if (!atList.empty() && (cellsPath.empty() || !ParseMoments(atList, moments))) {
@@ -225,34 +224,55 @@ int main(int argc, char** argv) {
   // Without --at the data is the screen the picture shows.
   if (!cellsPath.empty() && moments.empty()) moments.push_back(settleSeconds);
 
-    // The screen is there before the first line, so it is drawn as the feed goes, like the program's.
+    // The screen's platform comes first: the engine is built on it.
 #ifdef LUMATAFEL_REPLAY_PNG
   std::unique_ptr<lumatafel::ReplayScreen> screen;
   if (!pngPath.empty() || !cellsPath.empty()) {
     lumatafel::ReplayScreenOptions options;
     options.pngPath = pngPath;
     options.layoutFile = layoutFile;
-    options.settingsFolder = configDir;
+    options.fromSettings = !configDir.empty();
     if ((!width.empty() && !ParseSize(width, options.width)) ||
         (!height.empty() && !ParseSize(height, options.height))) {
       std::fprintf(stderr, "lumatafel-replay: --width and --height want pixels from %d to %d\n",
                    int(lumatafel::kScreenSizeMin), int(lumatafel::kScreenSizeMax));
       return 2;
     }
-    std::string error;
-    screen = lumatafel::CreateReplayScreen(argc, argv, feed, options, DefaultLayoutFile(), &error);
-    if (!screen) {
-      std::fprintf(stderr, "lumatafel-replay: %s\n", error.c_str());
-      return 1;
-    }
+    screen = lumatafel::CreateReplayScreen(argc, argv, options);
   }
+  const lumatafel::ScreenPlatform* screens = screen ? &screen->Platform() : nullptr;
 #else
   if (!pngPath.empty() || !cellsPath.empty()) {
     std::fprintf(stderr,
                  "lumatafel-replay: --png and --cells-json need a build with the Qt user interface (BUILD_UI)\n");
     return 2;
   }
+  const lumatafel::ScreenPlatform* screens = nullptr;
 #endif
+
+  // The clock is set before the engine starts: the key log belongs to the replay's day.
+  lumatafel::HeadlessFeed feed(start, screens);
+  feed.dialogs().verbose = !quiet;
+  feed.panels().verbose = verbose && !quiet;
+  {
+    std::string error;
+    // The settings as the program would read them, every general setting and the screen's.
+    bool ready = configDir.empty() || feed.ReadSettings(configDir, &error);
+    const std::string defaultLayout = DefaultLayoutFile();
+#ifdef LUMATAFEL_REPLAY_PNG
+    // The screen is there before the first line, so it is drawn as the feed goes, like the program's.
+    if (ready && screen) ready = screen->PrepareSettings(feed.store(), defaultLayout, &error);
+#endif
+    if (ready)
+      ready = feed.Start(lumatafel::Utf8ToAnsi(dataDir), std::filesystem::path(defaultLayout).parent_path(), &error);
+#ifdef LUMATAFEL_REPLAY_PNG
+    if (ready && screen) ready = screen->Attach(feed, &error);
+#endif
+    if (!ready) {
+      std::fprintf(stderr, "lumatafel-replay: %s\n", error.c_str());
+      return 1;
+    }
+  }
 
   lumatafel::LogReplay replay;
   std::string error;

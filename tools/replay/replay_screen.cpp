@@ -16,14 +16,11 @@
 #include "platform/qt/qt_cell_window.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/setting_descriptor.h"
-#include "screens/column_catalogue.h"
 #include "screens/race_data_screen.h"
-#include "screens/screen_config.h"
 #include "screens/screen_dump.h"
 #include "screens/screen_layout.h"
 #include "screens/screen_settings.h"
-#include "shell/display_timer.h"
-#include "shell/messages.h"
+#include "shell/engine.h"
 #include "shell/setting_descriptors.h"
 
 namespace lumatafel {
@@ -47,32 +44,22 @@ constexpr int kDefaultHeight = 1080;
 
 class QtReplayScreen : public ReplayScreen {
  public:
-  QtReplayScreen(int& argc, char** argv, HeadlessFeed& feed, const ReplayScreenOptions& options)
+  QtReplayScreen(int& argc, char** argv, const ReplayScreenOptions& options)
       : m_options(options),
         m_app(argc, argv),
         m_monitors({{0, 0, options.width > 0 ? options.width : kDefaultWidth,
                      options.height > 0 ? options.height : kDefaultHeight}}),
-        m_layoutContext{feed.store(), m_catalogue, m_fonts, nullptr, nullptr},
-        m_settingsContext{feed.store(), m_monitors, std::filesystem::path()},
-        m_config(m_layoutContext, m_settingsContext),
-        m_context{feed.state(),       feed.settings(), m_display,        feed.translator(), feed.shell(),
-                  feed.bigDisplays(), feed.loop(),     feed.stopwatch(), m_config,          {}},
-        m_loop(&feed.loop()),
-        m_displayTimer(feed.loop(), m_screens),
-        m_messages(feed.loop(), feed.stopwatch(), m_display, m_screens, m_displayTimer) {
-    m_displayTimer.SetMessages(&m_messages);
-  }
+        m_platform{m_windows, m_fonts, m_monitors} {}
 
   ~QtReplayScreen() override {
-    m_screen.reset();
     std::error_code ignored;
     if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
   }
 
-  bool Prepare(HeadlessFeed& feed, const std::string& defaultLayout, std::string* error) {
-    SettingsStore& store = feed.store();
+  const ScreenPlatform& Platform() const override { return m_platform; }
+
+  bool PrepareSettings(SettingsStore& store, const std::string& defaultLayout, std::string* error) override {
     const std::string section = ScreenSection(0);
-    if (!m_options.settingsFolder.empty() && !CopySettings(store, error)) return false;
     // The screen's own layout when the settings name one, as the program would read it.
     std::filesystem::path layout = m_options.layoutFile;
     if (layout.empty()) {
@@ -85,9 +72,6 @@ class QtReplayScreen : public ReplayScreen {
     }
     if (layout.empty()) layout = defaultLayout;
     layout = FindFileIgnoringCase(layout).value_or(layout);
-    m_display.extraFieldAsGraphic = settings::ReadInt(store, settings::kZFeldFlagge);
-    m_display.flagFolder = settings::ReadText(store, settings::kFlagge);
-    m_catalogue.SetGraphicOffered(m_display.extraFieldAsGraphic >= 0);
 
     // ReadLayout writes the section it read back in the current format: it works on a copy.
     char folderTemplate[] = "/tmp/lumatafel-replay-XXXXXX";
@@ -105,7 +89,7 @@ class QtReplayScreen : public ReplayScreen {
       *error = layout.string() + ": " + copyError;
       return false;
     }
-    if (m_options.width > 0 || m_options.settingsFolder.empty()) {
+    if (m_options.width > 0 || !m_options.fromSettings) {
       // Given sizes, or a full-HD screen, place the screen at 0,0.
       store.Write(settings::kAppName, section, "Relativ", "0");
       store.Write(settings::kAppName, section, "Position oben", "0");
@@ -116,12 +100,12 @@ class QtReplayScreen : public ReplayScreen {
                   std::to_string(m_options.height > 0 ? m_options.height : kDefaultHeight));
     }
     store.Write(settings::kAppName, section, "Einstellung", PathToAnsi(copy));
-    std::string layoutError;
-    if (!m_config.Load(0, 1, &layoutError)) {
-      *error = AnsiToUtf8(layoutError);
-      return false;
-    }
-    const ScreenSettings& placed = m_config.Settings(0);
+    return true;
+  }
+
+  bool Attach(HeadlessFeed& feed, std::string* error) override {
+    Engine& engine = feed.engine();
+    const ScreenSettings& placed = engine.screenConfig().Settings(0);
     if (placed.Breite < kScreenSizeMin || placed.Hoehe < kScreenSizeMin || placed.Breite > kScreenSizeMax ||
         placed.Hoehe > kScreenSizeMax) {
       *error = "the settings give output screen 1 a size of " + std::to_string(placed.Breite) + " x " +
@@ -130,14 +114,8 @@ class QtReplayScreen : public ReplayScreen {
       return false;
     }
     m_size = QSize(placed.Breite, placed.Hoehe);
-    m_screen = std::make_unique<frmRenndaten>(m_context, m_windows.CreateWindow("Renndaten 1"), 0);
-    m_screen->FormInit(0, 0);
-    feed.AddScreen(*m_screen);
-    m_screens.push_back(m_screen.get());
-    feed.shell().startDisplayTimer = [this] { m_displayTimer.Start(); };
-    feed.shell().showMessage = [this](const std::string& targets, const std::string& text, int seconds) {
-      m_messages.MeldungAusgeben(targets, text, seconds);
-    };
+    m_screen = engine.outputScreens().front();
+    m_loop = &feed.loop();
     // The whole log passes in an instant of the stopwatch; a stopwatch still at 0 would stamp the
     // line passings 0, which the screen takes for "no passing" and keeps the highlights for ever.
     m_loop->advance(1000);
@@ -153,63 +131,39 @@ class QtReplayScreen : public ReplayScreen {
   void WriteCells(JsonWriter& w) const override { WriteScreenCells(w, *m_screen); }
 
   bool SavePng(std::string* error) override {
-    const QImage image = RenderScene(m_screen->Scene(), m_size);
+    // A covered screen shows nothing of itself: spectators see no race data then.
+    QImage image;
+    if (m_screen->Window().IsVisible()) {
+      image = RenderScene(m_screen->Scene(), m_size);
+    } else {
+      image = QImage(m_size, QImage::Format_RGB32);
+      image.fill(Qt::black);
+    }
     if (image.save(QString::fromStdString(m_options.pngPath), "PNG")) return true;
     *error = m_options.pngPath + ": cannot be written";
     return false;
   }
 
  private:
-  // The settings of the given folder, read as they are; the replay keeps them in memory only.
-  bool CopySettings(SettingsStore& store, std::string* error) {
-    ProfileFile file;
-    const std::filesystem::path path = std::filesystem::path(m_options.settingsFolder) / "Lumatafel.ini";
-    if (!std::filesystem::exists(path)) {
-      *error = path.string() + ": no such settings file";
-      return false;
-    }
-    std::string loadError;
-    if (!file.Load(path, &loadError)) {
-      *error = path.string() + ": " + loadError;
-      return false;
-    }
-    for (const std::string& section : file.Sections())
-      for (const std::string& key : file.Keys(section))
-        store.Write(settings::kAppName, section, key, file.Read(section, key, ""));
-    return true;
-  }
-
   ReplayScreenOptions m_options;
   QSize m_size;
   QApplication m_app;
   FontsWithoutDialog m_fonts;
   FixedMonitors m_monitors;
-  ColumnCatalogue m_catalogue;
-  DisplaySettings m_display;
-  LayoutContext m_layoutContext;
-  ScreenSettingsContext m_settingsContext;
-  ScreenConfig m_config;
-  RaceDataContext m_context;
   QtCellWindowFactory m_windows;
+  ScreenPlatform m_platform;
   std::filesystem::path m_folder;
-  std::unique_ptr<frmRenndaten> m_screen;
-  std::vector<frmRenndaten*> m_screens;
+  frmRenndaten* m_screen = nullptr;
   VirtualEventLoop* m_loop = nullptr;
   int64_t m_startMs = 0;  // the loop's time when the first line is replayed
-  DisplayTimer m_displayTimer;
-  MessageDelivery m_messages;
 };
 
 }  // namespace
 
-std::unique_ptr<ReplayScreen> CreateReplayScreen(int& argc, char** argv, HeadlessFeed& feed,
-                                                 const ReplayScreenOptions& options, const std::string& defaultLayout,
-                                                 std::string* error) {
+std::unique_ptr<ReplayScreen> CreateReplayScreen(int& argc, char** argv, const ReplayScreenOptions& options) {
   // No display needed: the window is never shown.
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  auto screen = std::make_unique<QtReplayScreen>(argc, argv, feed, options);
-  if (!screen->Prepare(feed, defaultLayout, error)) return nullptr;
-  return screen;
+  return std::make_unique<QtReplayScreen>(argc, argv, options);
 }
 
 }  // namespace lumatafel

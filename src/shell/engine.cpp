@@ -1,0 +1,121 @@
+#include "shell/engine.h"
+
+#include "platform/timer.h"
+#include "shell/folders.h"
+
+namespace lumatafel {
+
+Engine::Engine(const EnginePlatform& platform)
+    : m_platform(platform),
+      m_stopwatch(m_platform.loop.GetClock()),
+      m_keyLog(m_platform.loop.GetClock(), m_stopwatch, m_raceState),
+      m_catalogue(m_platform.diagnostic) {
+  EventLoop& loop = m_platform.loop;
+  m_feed = std::make_unique<FeedContext>(m_raceState, m_feedSettings, m_screens, m_bigDisplays, m_display,
+                                         m_platform.panels, m_platform.dialogs, m_platform.settings, m_keyLog,
+                                         loop.GetClock(), m_stopwatch, m_platform.clockSetter, m_translator);
+  m_decoder = std::make_unique<FeedDecoder>(*m_feed);
+  m_runClock = std::make_unique<RunClockTimer>(loop, *m_feed);
+  m_resultFileRetry = std::make_unique<ResultFileRetry>(loop, *m_feed);
+  m_pipeline = std::make_unique<InputPipeline>(loop, m_raceState, *m_decoder);
+
+  if (const ScreenPlatform* screens = m_platform.screens) {
+    m_layoutContext = std::make_unique<LayoutContext>(
+        LayoutContext{m_platform.settings, m_catalogue, screens->fonts, &m_keyLog, nullptr});
+    m_screenSettingsContext = std::make_unique<ScreenSettingsContext>(
+        ScreenSettingsContext{m_platform.settings, screens->monitors, std::filesystem::path()});
+    m_screenConfig = std::make_unique<ScreenConfig>(*m_layoutContext, *m_screenSettingsContext);
+    m_raceDataContext = std::make_unique<RaceDataContext>(
+        RaceDataContext{m_raceState, m_feedSettings, m_displaySettings, m_translator, m_display, m_bigDisplays, loop,
+                        m_stopwatch, *m_screenConfig, nullptr});
+  }
+  m_displayTimer = std::make_unique<DisplayTimer>(loop, m_outputScreenList);
+  m_display.startDisplayTimer = [this] { m_displayTimer->Start(); };
+  m_messages =
+      std::make_unique<MessageDelivery>(loop, m_stopwatch, m_displaySettings, m_outputScreenList, *m_displayTimer);
+  m_displayTimer->SetMessages(m_messages.get());
+  m_display.showMessage = [this](const std::string& targets, const std::string& text, int seconds) {
+    m_messages->MeldungAusgeben(targets, text, seconds);
+  };
+}
+
+Engine::~Engine() = default;
+
+void Engine::Begin() {
+  m_stopwatch.pStart();
+  m_raceState.timeUnitsPerSecond = 1000;
+}
+
+void Engine::LoadSettings(const std::filesystem::path& programFolder, const std::function<bool()>& canSetClock) {
+  m_programFolder = programFolder;
+  LoadGeneralSettings(m_platform.settings, programFolder, m_generalSettings, canSetClock);
+  ApplySettings();
+  m_raceState.extraFieldName = m_generalSettings.extraFieldName;
+}
+
+void Engine::ApplySettings() {
+  const GeneralSettings& s = m_generalSettings;
+  m_feedSettings.lapTimeFormat = s.lapTimeFormat;
+  m_feedSettings.speedUnitLabel = s.speedUnitLabel;
+  m_feedSettings.speedDecimal = s.speedDecimal;
+  m_feedSettings.surnameUpperCase = s.surnameUpperCase;
+  m_feedSettings.takeOverClock = s.takeOverClock;
+  m_feedSettings.showRunningNumber = s.showRunningNumber;
+  m_feedSettings.rowSliding = s.rowSliding;
+  m_feedSettings.dataFolder = s.dataFolder;
+  m_feedSettings.pitStopText = s.pitStopText;
+  m_feedSettings.outOfRaceText = s.outOfRaceText;
+  m_displaySettings.flagFolder = s.flagFolder;
+  m_displaySettings.extraFieldAsGraphic = s.extraFieldAsGraphic;
+  m_displaySettings.raceDataOnTop = s.raceDataOnTop;
+  m_displaySettings.blinkIntervalMs = s.blinkIntervalMs;
+  m_displaySettings.tickerTicksPerStep = s.tickerTicksPerStep;
+  m_displaySettings.tickerPixelsPerStep = s.tickerPixelsPerStep;
+  m_displaySettings.bigDisplayPlace = s.bigDisplayPlace;
+  m_catalogue.SetGraphicOffered(s.extraFieldAsGraphic >= 0);
+}
+
+std::string Engine::CreateOutputScreens() {
+  if (!m_platform.screens || !m_outputScreenList.empty()) return {};
+  m_screenSettingsContext->programFolder = m_programFolder;
+  std::string error;
+  if (m_screenConfig->Load(0, m_display.CurrentLayoutKind(), &error)) error.clear();
+  // The window is laid out while "Renndaten im Vordergrund" is held back, so it does not jump to
+  // the front before the start has finished.
+  const bool onTop = m_displaySettings.raceDataOnTop;
+  m_displaySettings.raceDataOnTop = false;
+  auto screen =
+      std::make_unique<frmRenndaten>(*m_raceDataContext, m_platform.screens->windows.CreateWindow("Renndaten 1"), 0);
+  screen->FormInit(0, 0);
+  m_outputScreenList.push_back(screen.get());
+  m_screens.push_back(screen.get());
+  m_outputScreenWindows.push_back(std::move(screen));
+  m_displaySettings.raceDataOnTop = onTop;
+  return error;
+}
+
+void Engine::Start() {
+  ResetRaceState(m_raceState, 1, false, &m_keyLog);
+  if (!m_feedSettings.dataFolder.empty()) {
+    m_keyLog.SetDailyFolder(DailyFolder(m_feedSettings.dataFolder, m_platform.loop.GetClock().Now()));
+    m_keyLog.Enable();
+  }
+  m_runClock->Start();
+}
+
+void Engine::ShowOutputScreens() {
+  for (frmRenndaten* screen : m_outputScreenList) {
+    screen->startScreenInFront = false;
+    screen->Show();
+    screen->Window().Raise();
+  }
+}
+
+void Engine::Stop() {
+  m_pipeline->inputTimer().Stop();
+  m_runClock->Stop();
+  m_resultFileRetry->Finish();
+  m_messages->Stop();
+}
+
+}  // namespace lumatafel

@@ -1,0 +1,144 @@
+#pragma once
+// The engine: the race state and everything that turns the feed into it and shows it, built in one
+// place from a platform bundle and the stored settings. The program, the replay tool, the fuzzer and
+// the benchmarks all run this one engine; they differ only in the platform they hand it (the Qt
+// platform, or stand-ins: a virtual loop, dialogs that answer by themselves, an offscreen window
+// factory). What belongs to the operator (windows, commands, the input connection, the network link)
+// stays with the program.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bigdisplay/no_big_displays.h"
+#include "feed/decoder.h"
+#include "feed/feed_context.h"
+#include "feed/input_pipeline.h"
+#include "feed/key_log.h"
+#include "feed/output_screen.h"
+#include "feed/race_state.h"
+#include "feed/result_file.h"
+#include "feed/run_clock.h"
+#include "feed/status_panels.h"
+#include "platform/hi_perf_timer.h"
+#include "screens/column_catalogue.h"
+#include "screens/race_data_screen.h"
+#include "screens/screen_config.h"
+#include "shell/display_state.h"
+#include "shell/display_timer.h"
+#include "shell/general_settings.h"
+#include "shell/messages.h"
+
+namespace lumatafel {
+
+class CellWindowFactory;
+class Dialogs;
+class EventLoop;
+class FontCatalog;
+class Monitors;
+class SettingsStore;
+
+/// Where the output screens are drawn: their windows, the fonts they draw with and the monitors
+/// they are placed on.
+struct ScreenPlatform {
+  CellWindowFactory& windows;
+  FontCatalog& fonts;
+  const Monitors& monitors;
+};
+
+/// What the engine needs of the platform. Everything referenced outlives the engine.
+struct EnginePlatform {
+  EventLoop& loop;  ///< timers; its clock gives the time of day
+  Dialogs& dialogs;
+  StatusPanels& panels;
+  SettingsStore& settings;
+  SystemClockSetter& clockSetter;  ///< "Uhrzeit von Zeitnahme übernehmen"
+  /// Null: no output screens (the feed runs alone, as in the fuzzer and the benchmarks).
+  const ScreenPlatform* screens = nullptr;
+  /// The column catalogue offers the columns kept for diagnosis.
+  bool diagnostic = false;
+};
+
+class Engine {
+ public:
+  explicit Engine(const EnginePlatform& platform);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// Starts the stopwatch; the feed counts in 1/1000 s until a line says otherwise.
+  void Begin();
+  /// Reads the general settings from the settings store and hands them to the feed and the screens.
+  /// `programFolder` gives the defaults of the data directory and the layout; `canSetClock` as in
+  /// LoadGeneralSettings.
+  void LoadSettings(const std::filesystem::path& programFolder, const std::function<bool()>& canSetClock);
+  /// Hands the general settings as they are in memory to the feed and the screens.
+  void ApplySettings();
+  /// Reads output screen 1's settings and layout and creates its window (hidden). The text says why
+  /// the layout could not be read (the screen then shows the built-in layout); empty when it could.
+  /// Nothing happens without a screen platform.
+  std::string CreateOutputScreens();
+  /// The race begins empty: a fresh race state, the key log in the daily folder of the data directory
+  /// (none without one) and the run clock.
+  void Start();
+  /// The output screens in front (the race data, not the start screens).
+  void ShowOutputScreens();
+  /// Stops the timers of the feed and the screens; unwritten result files get their last try.
+  void Stop();
+
+  RaceState& raceState() { return m_raceState; }
+  GeneralSettings& generalSettings() { return m_generalSettings; }
+  FeedSettings& feedSettings() { return m_feedSettings; }
+  DisplaySettings& displaySettings() { return m_displaySettings; }
+  FeedContext& feed() { return *m_feed; }
+  /// The decoder with the evaluation behind it.
+  LineDecoder& decoder() { return *m_decoder; }
+  InputPipeline& pipeline() { return *m_pipeline; }
+  RunClockTimer& runClock() { return *m_runClock; }
+  KeyLog& keyLog() { return m_keyLog; }
+  clsGSHiPerfTimer& stopwatch() { return m_stopwatch; }
+  const Translator& translator() const { return m_translator; }
+  DisplayState& display() { return m_display; }
+  BigDisplays& bigDisplays() { return m_bigDisplays; }
+  const ColumnCatalogue& columnCatalogue() const { return m_catalogue; }
+  /// The screen side; only with a screen platform.
+  ScreenConfig& screenConfig() { return *m_screenConfig; }
+  RaceDataContext& raceDataContext() { return *m_raceDataContext; }
+  /// The output screens by index (one for now).
+  const std::vector<frmRenndaten*>& outputScreens() const { return m_outputScreenList; }
+  DisplayTimer& displayTimer() { return *m_displayTimer; }
+  /// Messages to the screens (`MeldungAusgeben`).
+  MessageDelivery& messages() { return *m_messages; }
+
+ private:
+  EnginePlatform m_platform;
+  RaceState m_raceState;
+  GeneralSettings m_generalSettings;
+  FeedSettings m_feedSettings;
+  DisplaySettings m_displaySettings;
+  std::filesystem::path m_programFolder;
+  std::vector<OutputScreen*> m_screens;
+  NoBigDisplays m_bigDisplays;
+  DisplayState m_display;
+  Translator m_translator;
+  clsGSHiPerfTimer m_stopwatch;
+  KeyLog m_keyLog;
+  ColumnCatalogue m_catalogue;
+  std::unique_ptr<FeedContext> m_feed;
+  std::unique_ptr<FeedDecoder> m_decoder;
+  std::unique_ptr<RunClockTimer> m_runClock;
+  std::unique_ptr<ResultFileRetry> m_resultFileRetry;
+  std::unique_ptr<InputPipeline> m_pipeline;
+  std::unique_ptr<LayoutContext> m_layoutContext;
+  std::unique_ptr<ScreenSettingsContext> m_screenSettingsContext;
+  std::unique_ptr<ScreenConfig> m_screenConfig;
+  std::unique_ptr<RaceDataContext> m_raceDataContext;
+  std::vector<std::unique_ptr<frmRenndaten>> m_outputScreenWindows;
+  std::vector<frmRenndaten*> m_outputScreenList;
+  std::unique_ptr<DisplayTimer> m_displayTimer;
+  std::unique_ptr<MessageDelivery> m_messages;
+};
+
+}  // namespace lumatafel
