@@ -13,6 +13,8 @@ constexpr int kTrainingKind = 3;
 constexpr int kRegularityKind = 9;
 constexpr size_t kLineWidth = 9;
 constexpr size_t kPageLines = 6;
+constexpr int kLines = 6;
+constexpr size_t kBigFieldWidth = 7;
 constexpr int kFieldPositions = 61;
 
 std::string TwoDigits(int64_t value) {
@@ -124,12 +126,13 @@ std::string MovendaLogText(std::string_view frame) {
 // Display operations
 
 MovendaDisplay::Frames MovendaDisplay::SetLine(int n, std::string_view text) {
-  if (n < 0) return {};
-  if (n > 0) return {"!" + MovendaAddress(n) + std::string(text)};
+  // A text never runs on into the next field: the display would show it there.
+  if (n < 0 || n > kLines) return {};
+  if (n > 0) return {"!" + MovendaAddress(n) + std::string(text.substr(0, kLineWidth))};
   if (text.empty()) return {"!001" + std::string(kFieldPositions, ' ')};
   Frames frames;
   if (m_clockOn) frames = Clock(false, {});
-  std::string field(text);
+  std::string field(text.substr(0, kBigFieldWidth));
   if (field.front() == '0') field.front() = ' ';
   frames.push_back("!001" + field);
   return frames;

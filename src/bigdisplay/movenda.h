@@ -57,6 +57,7 @@ class MovendaDisplay {
 
   /// Writes a field: lines 1..6 by address; line 0 with an empty text clears the display, otherwise
   /// it writes the big field, switching the display's clock off first (a leading "0" is shown blank).
+  /// A text is cut to its field (9 characters, 7 in the big field); lines beyond 6 do not exist.
   Frames SetLine(int n, std::string_view text);
   /// Starts the display's own clock from `hhnnss` (local time, "HHNNSS") or stops it.
   Frames Clock(bool on, std::string_view hhnnss);

@@ -72,6 +72,10 @@ TEST(MovendaDisplay, FieldFramesAndTheClockMode) {
   EXPECT_EQ(MovendaAddress(1), "008");
   EXPECT_EQ(MovendaAddress(6), "053");
   EXPECT_EQ(display.SetLine(3, " 3 42 512"), Frames{"!026 3 42 512"});
+  // Too long a text stays in its field; there is no seventh line.
+  EXPECT_EQ(display.SetLine(6, " 6 42 512XY"), Frames{"!053 6 42 512"});
+  EXPECT_EQ(display.SetLine(0, "12345678"), Frames{"!0011234567"});
+  EXPECT_TRUE(display.SetLine(7, " 7 42 512").empty());
 
   EXPECT_EQ(display.Clock(true, "090500"), Frames{"!950001090500H:MS"});
   EXPECT_TRUE(display.ClockOn());
