@@ -1,0 +1,33 @@
+#pragma once
+// The serial ports a settings dialog offers: read from the system each time it is asked, nothing kept.
+// Every port has a COM number from the "Schnittstellen" map (ComPortMap); a device seen for the first
+// time is given one there and keeps it.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lumatafel {
+
+class ComPortMap;
+
+/// One port as the drop-down lists show it.
+struct PortEntry {
+  std::string name;         ///< "COM" and the number, such as "COM3"
+  int number = 0;           ///< the COM number
+  std::string description;  ///< Windows-1252, such as "FTDI FT232R USB UART (COM5)" or "(virtuell COM7)"
+  std::string devicePath;   ///< the device opened for this number
+};
+
+/// The serial ports present, by ascending COM number, each number once: USB serial adapters (the links
+/// in /dev/serial/by-id, described by the maker and product of the USB device), the on-board ports
+/// ttyS<k> that the kernel found hardware for, and the devices mapped in "Schnittstellen" that exist
+/// (a pseudo-terminal or another device the system describes nowhere reads "(virtuell COM<n>)").
+/// `root` stands for "/" of the system (tests give a folder with their own dev and sys trees); device
+/// paths in the map and in the entries are the system's, without it.
+std::vector<PortEntry> ListPorts(ComPortMap& map, const std::filesystem::path& root = "/");
+
+/// The text of a list item: name, two blanks, ">", a blank and the description ("COM3  > ...").
+std::string PortEntryText(const PortEntry& entry);
+
+}  // namespace lumatafel
