@@ -5,6 +5,7 @@
 
 #include "feed/fields.h"
 #include "feed/formatters.h"
+#include "feed/run_clock.h"
 #include "platform/hi_perf_timer.h"
 #include "platform/text_values.h"
 #include "screens/footer_codes.h"
@@ -131,16 +132,14 @@ void frmRenndaten::OnClockTick() {
 }
 
 std::string frmRenndaten::ClockText() {
-  RaceState& s = m_ctx.state;
-  if (s.countdownRunning) {
-    const double remaining = double(s.countdownEnd) - m_ctx.stopwatch.pSplit();
-    if (remaining < 0) {
-      s.countdownRunning = false;
-      m_ctx.shell.CloseCountdownWindow();
-    } else if (m_ctx.display.bigDisplayPlace <= 0) {
-      // Without the digital clock window the countdown runs here; with it, this clock keeps the time.
-      return CountdownText(RoundToInt32(remaining));
-    }
+  // A countdown that has passed zero ends here at the latest: the feed's tick ends it, and this
+  // clock then keeps the time of day.
+  const double now = m_ctx.stopwatch.pSplit();
+  FeedTick(m_ctx.state, m_ctx.shell, now);
+  const RaceState& s = m_ctx.state;
+  if (s.countdownRunning && m_ctx.display.bigDisplayPlace <= 0) {
+    // Without the digital clock window the countdown runs here; with it, this clock keeps the time.
+    return CountdownText(RoundToInt32(double(s.countdownEnd) - now));
   }
   return TimeOfDayText();
 }

@@ -9,7 +9,9 @@
 #include <system_error>
 #include <vector>
 
+#include "feed/run_clock.h"
 #include "platform/files.h"
+#include "platform/hi_perf_timer.h"
 #include "platform/text_values.h"
 #include "screens/race_data_screen.h"
 
@@ -298,7 +300,7 @@ void frmRenndaten::Test(int BS, int kind) {
 
   SetAdvertisingLines();
   FussZeilenDarstellen(1);
-  m_ctx.state.runStartSeen = false;
+  FeedTick(m_ctx.state, m_ctx.shell, m_ctx.stopwatch.pSplit(), ViewChange{.testPatternShown = true});
 }
 
 std::string frmRenndaten::TestPicturePath() const {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "feed/formatters.h"
+#include "feed/run_clock.h"
 #include "platform/codepage.h"
 #include "platform/hi_perf_timer.h"
 #include "platform/text_values.h"
@@ -56,10 +57,8 @@ int frmRenndaten::Highlight(int c) const {
 }
 
 void frmRenndaten::SetHighlight(int c, int value) {
-  auto& highlight = m_ctx.state.highlight;
-  if (m_screen < 0 || size_t(m_screen) >= highlight.size()) return;
-  auto& row = highlight[size_t(m_screen)];
-  if (c >= 0 && size_t(c) < row.size()) row[size_t(c)] = uint8_t(value);
+  FeedTick(m_ctx.state, m_ctx.shell, m_ctx.stopwatch.pSplit(),
+           ViewChange{.screen = m_screen, .competitor = c, .highlight = value});
 }
 
 std::string frmRenndaten::LapsText(int laps) const {
@@ -228,7 +227,7 @@ void frmRenndaten::WriteGaps(int row, int c, int p) {
 
 void frmRenndaten::FillRow(int c, int p) {
   if (m_settings.NurErgebnisAnzeigen) return;
-  RaceState& s = m_ctx.state;
+  const RaceState& s = m_ctx.state;
   if (!s.IsCompetitor(c) || size_t(c) >= s.competitorText.size() || size_t(c) >= s.lapData.size()) return;
   int row;
   if (m_settings.Scrollen) {
@@ -509,7 +508,7 @@ void frmRenndaten::ZeigeFahrer(int Fahrernummer) {
 // --- Live cells -------------------------------------------------------------------------------------
 
 void frmRenndaten::LapTimeZeigen() {
-  RaceState& s = m_ctx.state;
+  const RaceState& s = m_ctx.state;
   if (!s.raceStateReady || !Placed(column::kLaptime)) return;
   CellScene& scene = SceneRef();
   const int64_t units = s.timeUnitsPerSecond;
@@ -557,7 +556,8 @@ void frmRenndaten::LapTimeZeigen() {
         if (int64_t(nowMs) - (int64_t(pitEntry) + pitStop) < 2 * showSeconds * 1000)
           text = "P:" + FormatTime(s, msToUnits(pitStop), Cut());
         else
-          s.pitEntryStamp[size_t(c)] = 0;
+          FeedTick(m_ctx.state, m_ctx.shell, m_ctx.stopwatch.pSplit(),
+                   ViewChange{.competitor = c, .pitNoteOver = true});
       }
     }
 
