@@ -27,34 +27,7 @@ bool Flag(const std::vector<uint8_t>& table, int i) {
 
 }  // namespace
 
-// --- Order ------------------------------------------------------------------------------------------
-
-int frmRenndaten::CompetitorAt(int position) const {
-  const RaceState& s = m_ctx.state;
-  const int c = s.runKind == 9 && m_layout.GlSort ? TableValue(s.competitorAtRegularityPosition, position)
-                                                  : TableValue(s.competitorAtPosition, position);
-  return s.IsCompetitor(c) ? c : 0;
-}
-
-int frmRenndaten::PositionOf(int c) const {
-  const RaceState& s = m_ctx.state;
-  return s.runKind == 9 && m_layout.GlSort ? TableValue(s.regularityPosition, c) : TableValue(s.position, c);
-}
-
-int frmRenndaten::RowOfPosition(int p) const {
-  return p - m_layout.LiveAnzeigenAbPlatz + 1 - m_rowOffset;
-}
-
-bool frmRenndaten::OnPage(int p) const {
-  const int first = m_layout.LiveAnzeigenAbPlatz;
-  return RowOfPosition(p) <= RowSlotCount() && p >= first && p <= first + m_layout.LiveAnzeigenPlaetze - 1;
-}
-
-int frmRenndaten::Highlight(int c) const {
-  const auto& highlight = m_ctx.state.highlight;
-  if (m_screen < 0 || size_t(m_screen) >= highlight.size()) return 0;
-  return TableValue(highlight[size_t(m_screen)], c);
-}
+// --- Highlights -------------------------------------------------------------------------------------
 
 void frmRenndaten::SetHighlight(int c, int value) {
   FeedTick(m_ctx.state, m_ctx.shell, m_ctx.stopwatch.pSplit(),
@@ -149,7 +122,7 @@ frmRenndaten::NameColours frmRenndaten::NameColoursOf(int row, int c) const {
   if (Flag(s.finished, c)) return {Colour(colour_role::kHgFahrerFertig), Colour(colour_role::kSfFahrerFertig)};
   const Rgb back = RowBack(row);
   const Rgb nameColour = Rgb(m_layout.Farbe[column::kName]);
-  const int h = Highlight(c);
+  const int h = m_model.Highlight(c);
   if (h == 0) return {back, nameColour};
   const int P = m_layout.PlatzdiffAnzeigen;
   if (P > 0) {
@@ -215,8 +188,8 @@ void frmRenndaten::WriteGaps(int row, int c, int p) {
     else
       gap = lapsText;
   } else {
-    diff = GapBetween(s, m_ctx.translator, c, CompetitorAt(1), Cut());
-    gap = GapBetween(s, m_ctx.translator, c, CompetitorAt(p - 1), Cut());
+    diff = GapBetween(s, m_ctx.translator, c, m_model.CompetitorAt(1), Cut());
+    gap = GapBetween(s, m_ctx.translator, c, m_model.CompetitorAt(p - 1), Cut());
     if (!Placed(column::kRunden) && gap.find('R') != std::string::npos) gap = std::to_string(laps) + " R";
   }
   if (differenz) SetText(row, column::kDifferenz, NoBreakSpaces(diff));
@@ -254,9 +227,7 @@ void frmRenndaten::FillRow(int c, int p) {
 
   // A competitor in the bottom row takes the clock's place.
   if (row >= RowSlotCount()) {
-    m_timerZeit->Stop();
-    scene.SetText(m_clock, "");
-    scene.SetVisible(m_clock, false);
+    m_bottom->HideClock();
   }
   if (const CellId line = LineCell(row); line != kNoCell) scene.SetVisible(line, false);
   if (L.Doppelzeilen && 2 * row >= L.Zeilenzahl - 1) {
@@ -353,7 +324,7 @@ void frmRenndaten::FillRow(int c, int p) {
   if (s.runKind == 4) {
     WriteGaps(row, c, p);
     // The leader has no one ahead to gain on.
-    const int ahead = p > 1 ? CompetitorAt(p - 1) : 0;
+    const int ahead = p > 1 ? m_model.CompetitorAt(p - 1) : 0;
     const int32_t d = laps > s.startLapOffset && ahead != 0 ? lastLap - TableValue(s.lastLapTime, ahead) : 0;
     WriteArrow(row, d);
   } else if (s.runKind == 3) {
@@ -413,12 +384,12 @@ void frmRenndaten::FahrerAnzeigen(int VonPlatz, int BisPlatz) {
   if (BisPlatz < VonPlatz) std::swap(VonPlatz, BisPlatz);
   if (Placed(column::kDifferenz) || Placed(column::kAbstand)) {
     // Gaps below a changed row change too: down to the last row of the page.
-    const int lastRowPosition = RowSlotCount() + m_rowOffset + first - 1;
+    const int lastRowPosition = m_model.LastRowPosition();
     BisPlatz = std::min(std::max(BisPlatz, lastRowPosition), lastOfPage);
   }
   BisPlatz = std::min<int>(BisPlatz, s.competitorCount);
   for (int p = VonPlatz; p <= BisPlatz; ++p) {
-    const int c = CompetitorAt(p);
+    const int c = m_model.CompetitorAt(p);
     if (c == 0) {
       if (OnPage(p)) ClearRow(RowOfPosition(p));
     } else {
@@ -441,10 +412,10 @@ void frmRenndaten::DifferenzAnzeigen(int VonPlatz) {
   const RaceState& s = m_ctx.state;
   const int first = m_layout.LiveAnzeigenAbPlatz;
   const int from = std::max({VonPlatz, 2, first});
-  const int to = std::min(
-      {RowSlotCount() + m_rowOffset + first - 1, int(s.competitorCount), first + m_layout.LiveAnzeigenPlaetze - 1});
+  const int to =
+      std::min({m_model.LastRowPosition(), int(s.competitorCount), first + m_layout.LiveAnzeigenPlaetze - 1});
   for (int p = from; p <= to; ++p) {
-    const int c = CompetitorAt(p);
+    const int c = m_model.CompetitorAt(p);
     if (c == 0 || !OnPage(p) || size_t(c) >= s.lapData.size()) continue;
     const int row = RowOfPosition(p);
     std::string diff, gap;
@@ -452,8 +423,8 @@ void frmRenndaten::DifferenzAnzeigen(int VonPlatz) {
       diff = BestLapGapToLeader(s, c, Cut());
       gap = BestLapGapToPrevious(s, p, Cut());
     } else {
-      diff = GapBetween(s, m_ctx.translator, c, CompetitorAt(1), Cut());
-      gap = GapBetween(s, m_ctx.translator, c, CompetitorAt(p - 1), Cut());
+      diff = GapBetween(s, m_ctx.translator, c, m_model.CompetitorAt(1), Cut());
+      gap = GapBetween(s, m_ctx.translator, c, m_model.CompetitorAt(p - 1), Cut());
       if (!Placed(column::kRunden) && gap.find('R') != std::string::npos)
         gap = std::to_string(s.lapData[size_t(c)].laps) + " R";
     }
@@ -467,7 +438,7 @@ void frmRenndaten::PitStopZeigen(int Fahrernummer) {
   const RaceState& s = m_ctx.state;
   const int c = Fahrernummer;
   if (!s.IsCompetitor(c)) return;
-  const int p = PositionOf(c);
+  const int p = m_model.PositionOf(c);
   if (p < 1 || !OnPage(p) || !Placed(column::kPitStop)) return;
   const int row = RowOfPosition(p);
   std::string text;
@@ -486,7 +457,7 @@ void frmRenndaten::ZeigeFahrer(int Fahrernummer) {
   const RaceState& s = m_ctx.state;
   if (s.runKind == 9 && m_layout.GlSort) {
     for (int p = 1; p <= s.rankedCount; ++p) {
-      const int c = CompetitorAt(p);
+      const int c = m_model.CompetitorAt(p);
       if (c != 0)
         FillRow(c, p);
       else if (OnPage(p))
@@ -518,7 +489,7 @@ void frmRenndaten::LapTimeZeigen() {
   const bool regularityOrder = s.runKind == 9 && m_layout.GlSort;
   auto msToUnits = [units](int64_t ms) { return ms * units / 1000; };
   for (int c = 1; c <= s.competitorCount && size_t(c) < s.position.size(); ++c) {
-    const int h = Highlight(c);
+    const int h = m_model.Highlight(c);
     if (h > 1) SetHighlight(c, std::max(1, h - 3));
 
     const bool active = Flag(s.activeInRun, c);
@@ -543,7 +514,7 @@ void frmRenndaten::LapTimeZeigen() {
       const int32_t split = TableValue(s.splitTime[0], c);
       if (split > 0 && running >= split && running < split + showSeconds * units) text = FormatTime(s, split, Cut());
       const int32_t lastLap = TableValue(s.lastLapTime, c);
-      if (!Placed(column::kLastLap) && Highlight(c) > 0 && lapData.laps > 0 && lastLap > 0)
+      if (!Placed(column::kLastLap) && m_model.Highlight(c) > 0 && lapData.laps > 0 && lastLap > 0)
         text = FormatTime(s, lastLap, Cut());
       const int32_t pitEntry = TableValue(s.pitEntryStamp, c);
       const int32_t pitStop = TableValue(s.pitStopDuration, c);
@@ -566,7 +537,7 @@ void frmRenndaten::LapTimeZeigen() {
     if (m_sliding) {
       // The frame carries the highlight; the picture shows it through, so that it can never keep a
       // colour of its own once the highlight has ended or the row has slid into another zebra colour.
-      const Rgb back = HighlightColour(RowBack(row), Colour(colour_role::kHgGezaehlterFahrer), Highlight(c));
+      const Rgb back = HighlightColour(RowBack(row), Colour(colour_role::kHgGezaehlterFahrer), m_model.Highlight(c));
       if (const CellId frame = RowFrame(row); frame != kNoCell) scene.SetBackColor(frame, back);
       scene.SetBackColor(picture, RowCellBack(row));
     }
@@ -581,14 +552,14 @@ void frmRenndaten::MarkierungShow() {
   const int32_t now = NowFeedUnits();
   bool highlightsLeft = false;
   for (int c = 1; c <= s.competitorCount && size_t(c) < s.position.size(); ++c) {
-    if (Highlight(c) == 0) continue;
+    if (m_model.Highlight(c) == 0) continue;
     const int32_t passing = TableValue(s.lastPassingStamp, c);
     if (!Flag(s.activeInRun, c) || passing <= 0 || int64_t(now) - passing <= limit) {
       highlightsLeft = true;
       continue;
     }
     SetHighlight(c, 0);
-    const int p = PositionOf(c);
+    const int p = m_model.PositionOf(c);
     if (p < 1 || !OnPage(p)) continue;
     const int row = RowOfPosition(p);
     if (m_sliding) {
@@ -613,7 +584,7 @@ void frmRenndaten::LaptimeAus() {
     const RaceState& s = m_ctx.state;
     const int first = m_layout.LiveAnzeigenAbPlatz;
     for (int p = first; p <= first + m_layout.LiveAnzeigenPlaetze - 1; ++p) {
-      const int c = CompetitorAt(p);
+      const int c = m_model.CompetitorAt(p);
       if (c == 0 || !OnPage(p) || size_t(c) >= s.lapData.size()) continue;
       const int laps = s.lapData[size_t(c)].laps;
       DrawLaptime(RowOfPosition(p), !Placed(column::kRunden) && laps > 0 ? LapsText(laps) : std::string());
@@ -662,7 +633,8 @@ void frmRenndaten::SlideRow(int c, int oldPosition, int newPosition) {
     it->startNs = now;
   }
   // The clock belongs to the bottom row, whichever slot is there now.
-  if (const CellId bottom = RowFrame(m_layout.Zeilenzahl); bottom != kNoCell) scene.SetParent(m_clock, bottom);
+  if (const CellId bottom = RowFrame(m_layout.Zeilenzahl); bottom != kNoCell)
+    scene.SetParent(m_bottom->ClockCell(), bottom);
   m_slidCompetitors.push_back(c);
   if (!m_timerSlide->IsActive()) m_timerSlide->Start();
 }
@@ -692,7 +664,7 @@ void frmRenndaten::EndSlide() {
   std::vector<int> competitors;
   competitors.swap(m_slidCompetitors);
   for (int c : competitors) {
-    const int p = PositionOf(c);
+    const int p = m_model.PositionOf(c);
     if (p < 1 || !OnPage(p)) continue;
     FillRow(c, p);
     if (const CellId frame = RowFrame(RowOfPosition(p)); frame != kNoCell)
