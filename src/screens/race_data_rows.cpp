@@ -198,6 +198,178 @@ void frmRenndaten::WriteGaps(int row, int c, int p) {
 
 // --- Filling a row ----------------------------------------------------------------------------------
 
+// What the column writers of a competitor row work from.
+struct frmRenndaten::RowValues {
+  const RaceState& s;
+  int row;
+  int c;  // the competitor
+  int p;  // its place
+  const CompetitorLaps& lapData;
+  const CompetitorText& text;
+  int laps;
+  int32_t lastLap;
+  bool active;
+  bool warmUp;
+  std::string dot;  // after a place, with "PunktBeiPlatzierung"
+  std::optional<Rgb> cellBack;
+  bool raceLike;   // a race or a regularity run
+  bool holdsBest;  // the competitor holds the best lap of the run
+  RowSlot& slot;
+};
+
+// One writer per column of a competitor row, in the order a row is written. A writer marked
+// "placed" runs only when the layout places its column; the others run always: they reset a mark,
+// colour or picture of the row, or look at several columns themselves.
+const std::vector<frmRenndaten::ColumnWriter> frmRenndaten::kColumnWriters = {
+    {column::kPlatz, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) { w.SetText(v.row, column::kPlatz, std::to_string(v.p) + v.dot); }},
+    {column::kStNr, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       const bool number = !v.s.startNumbersShown || w.m_ctx.feedSettings.showRunningNumber;
+       w.SetText(v.row, column::kStNr, number ? std::to_string(v.c) : v.text.startNumber);
+     }},
+    {column::kName, kAlways, [](frmRenndaten& w, const RowValues& v) { w.WriteNameCell(v.row, v.c); }},
+    {column::kZf1, kPlaced, [](frmRenndaten& w, const RowValues& v) { w.WriteExtraField(v, 0); }},
+    {column::kZf1 + 1, kPlaced, [](frmRenndaten& w, const RowValues& v) { w.WriteExtraField(v, 1); }},
+    {column::kZf1 + 2, kPlaced, [](frmRenndaten& w, const RowValues& v) { w.WriteExtraField(v, 2); }},
+    {column::kZf1 + 3, kPlaced, [](frmRenndaten& w, const RowValues& v) { w.WriteExtraField(v, 3); }},
+    {column::kZf1 + 4, kPlaced, [](frmRenndaten& w, const RowValues& v) { w.WriteExtraField(v, 4); }},
+    {column::kGrafik, kAlways, [](frmRenndaten& w, const RowValues& v) { w.WriteGrafik(v.row, v.c); }},
+    {column::kFastLap, kAlways,
+     [](frmRenndaten& w, const RowValues& v) {
+       const bool placed = w.Placed(column::kFastLap);
+       v.slot.bzFastLap = placed && v.raceLike && v.holdsBest;
+       if (!placed) return;
+       const RaceState& s = v.s;
+       const int32_t best = v.lapData.bestLap;
+       w.SetText(v.row, column::kFastLap, best > 0 ? FormatTime(s, best, w.Cut()) : std::string());
+       w.SetCellBack(v.row, column::kFastLap, v.cellBack);
+       Rgb colour = Rgb(w.m_layout.Farbe[column::kFastLap]);
+       if (v.raceLike) {
+         if (best > 0 && v.lastLap == best) colour = w.Colour(colour_role::kSfSchnellsteEigeneRunde);
+         if (v.holdsBest) colour = w.Colour(colour_role::kSfSchnellsteRundeGesamt);
+       } else if (s.runKind == 3 && v.lapData.bestLapNumber == 0) {
+         colour = w.Colour(colour_role::kSfSchnellsteRundeAusRangliste);
+       }
+       w.SetFore(v.row, column::kFastLap, colour);
+     }},
+    {column::kLastLap, kAlways,
+     [](frmRenndaten& w, const RowValues& v) {
+       v.slot.bzLastLap = false;
+       if (!w.Placed(column::kLastLap)) return;
+       const RaceState& s = v.s;
+       const ScreenLayout& L = w.m_layout;
+       std::string lastText = v.lastLap > 0 ? FormatTime(s, v.lastLap, w.Cut()) : std::string();
+       Rgb colour = Rgb(L.Farbe[column::kLastLap]);
+       if (v.lapData.bestLap > 0 && v.lastLap == v.lapData.bestLap &&
+           v.laps >= L.BesteRundeZeigenOffset + (s.countFromStart ? 1 : 0)) {
+         colour = v.holdsBest ? w.Colour(colour_role::kSfSchnellsteRundeGesamt)
+                              : w.Colour(colour_role::kSfSchnellsteEigeneRunde);
+         v.slot.bzLastLap = v.holdsBest && s.runKind != 3;
+       }
+       if (v.laps == 0) {
+         if (v.active)
+           lastText = "Start";
+         else if (v.warmUp)
+           lastText = "WarmUp";
+       }
+       w.SetText(v.row, column::kLastLap, lastText);
+       w.SetCellBack(v.row, column::kLastLap, v.cellBack);
+       w.SetFore(v.row, column::kLastLap, colour);
+     }},
+    {column::kFastLapNr, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       w.SetText(v.row, column::kFastLapNr,
+                 v.lapData.bestLap > 0 ? std::to_string(v.lapData.bestLapNumber) : std::string());
+     }},
+    {column::kGesamtzeit, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       std::string total;
+       if (v.laps > 0)
+         total = FormatTime(v.s, v.lapData.totalTime, w.Cut());
+       else if (v.lastLap > 0 || v.active)
+         total = "Start";
+       else if (v.warmUp)
+         total = "WarmUp";
+       w.SetText(v.row, column::kGesamtzeit, total);
+     }},
+    {column::kRunden, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       w.SetText(v.row, column::kRunden, v.laps > 0 ? std::to_string(v.laps) : std::string());
+     }},
+    {column::kHits, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       w.WriteTransponderCell(v.row, column::kHits, TableValue(v.s.transponderHits, v.c), v.s.transponderExtra[0],
+                              v.s.transponderExtra[1]);
+     }},
+    {column::kSignal, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       w.WriteTransponderCell(v.row, column::kSignal, TableValue(v.s.transponderSignal, v.c), v.s.transponderExtra[2],
+                              v.s.transponderExtra[3]);
+     }},
+    {column::kLowBatt, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       const bool low = Flag(v.s.transponderLowBattery, v.c);
+       w.SetText(v.row, column::kLowBatt, low ? "LB" : "");
+       w.SetFore(v.row, column::kLowBatt, low ? kBlack : Rgb(w.m_layout.Farbe[column::kLowBatt]));
+       w.SetCellBack(v.row, column::kLowBatt, low ? std::optional<Rgb>(kRed) : v.cellBack);
+     }},
+    {column::kPrognose, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       w.SetText(v.row, column::kPrognose, TableValue(v.s.projectionText, v.c));
+     }},
+    {column::kPlatzInKlasse, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       const int classPosition = TableValue(v.s.classPosition, v.c);
+       w.SetText(v.row, column::kPlatzInKlasse,
+                 classPosition > 0 ? std::to_string(classPosition) + v.dot : std::string());
+     }},
+    {column::kKlasse, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       const RaceState& s = v.s;
+       const int cls = TableValue(s.classOf, v.c);
+       w.SetText(v.row, column::kKlasse,
+                 cls >= 1 && cls <= s.classCount && cls <= RaceState::kMaxClasses
+                     ? NoBreakSpaces(s.className[size_t(cls)])
+                     : std::string());
+     }},
+    // "Differenz" and "Abstand" together, each only when placed.
+    {column::kDifferenz, kAlways,
+     [](frmRenndaten& w, const RowValues& v) {
+       if (v.s.runKind == 3 || v.s.runKind == 4) w.WriteGaps(v.row, v.c, v.p);
+     }},
+    {column::kPfeile, kAlways,
+     [](frmRenndaten& w, const RowValues& v) {
+       const RaceState& s = v.s;
+       int32_t d = 0;
+       if (s.runKind == 4) {
+         // The leader has no one ahead to gain on.
+         const int ahead = v.p > 1 ? w.m_model.CompetitorAt(v.p - 1) : 0;
+         if (v.laps > s.startLapOffset && ahead != 0) d = v.lastLap - TableValue(s.lastLapTime, ahead);
+       } else if (s.runKind == 3) {
+         if (v.laps >= 2) d = v.lastLap - TableValue(s.previousLapTime, v.c);
+       }
+       w.WriteArrow(v.row, d);
+     }},
+    {column::kSpeed, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       w.SetText(v.row, column::kSpeed,
+                 v.laps > 0 ? AverageSpeed(v.s, w.m_ctx.feedSettings, v.lastLap, 1, 0) : std::string());
+     }},
+    // The running lap clock starts with the first row of an active competitor.
+    {column::kLaptime, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       if (Flag(v.s.finished, v.c) || Flag(v.s.markZ, v.c) || !v.s.runDataActive || w.m_lapClockStarted) return;
+       w.m_LTz = true;
+       w.m_ctx.shell.StartDisplayTimer();
+       w.m_lapClockStarted = true;
+     }},
+};
+
+void frmRenndaten::WriteExtraField(const RowValues& v, int i) {
+  SetText(v.row, column::kZf1 + i, NoBreakSpaces(v.text.extraField[size_t(i)]));
+}
+
 void frmRenndaten::FillRow(int c, int p) {
   if (m_settings.NurErgebnisAnzeigen) return;
   const RaceState& s = m_ctx.state;
@@ -213,135 +385,38 @@ void frmRenndaten::FillRow(int c, int p) {
   if (!ValidRow(row)) return;
   CellScene& scene = SceneRef();
   const ScreenLayout& L = m_layout;
-  const std::optional<Rgb> cellBack = RowCellBack(row);
-  const CompetitorLaps& lapData = s.lapData[size_t(c)];
-  const CompetitorText& text = s.competitorText[size_t(c)];
-  const int laps = lapData.laps;
-  const int32_t lastLap = TableValue(s.lastLapTime, c);
-  const bool active = Flag(s.activeInRun, c);
-  const bool warmUp = Flag(s.markW, c);
-  const std::string dot = L.PunktBeiPlatzierung ? "." : "";
-  RowSlot& slot = m_rows[size_t(row)];
 
   PitStopZeigen(c);
 
   // A competitor in the bottom row takes the clock's place.
-  if (row >= RowSlotCount()) {
-    m_bottom->HideClock();
-  }
+  if (row >= RowSlotCount()) m_bottom->HideClock();
   if (const CellId line = LineCell(row); line != kNoCell) scene.SetVisible(line, false);
   if (L.Doppelzeilen && 2 * row >= L.Zeilenzahl - 1) {
     for (int r : {L.Zeilenzahl - 1, int(L.Zeilenzahl)})
       if (const CellId line = LineCell(r); line != kNoCell) scene.SetVisible(line, false);
   }
 
-  if (Placed(column::kPlatz)) SetText(row, column::kPlatz, std::to_string(p) + dot);
-  if (Placed(column::kStNr)) {
-    const bool number = !s.startNumbersShown || m_ctx.feedSettings.showRunningNumber;
-    SetText(row, column::kStNr, number ? std::to_string(c) : text.startNumber);
-  }
-  WriteNameCell(row, c);
-  for (int i = 0; i < 5; ++i)
-    if (Placed(column::kZf1 + i)) SetText(row, column::kZf1 + i, NoBreakSpaces(text.extraField[size_t(i)]));
-  WriteGrafik(row, c);
-
-  const bool raceLike = s.runKind == 4 || s.runKind == 9;
-  const bool holdsBest = s.bestLapHolder == c && lapData.bestLap > 0;
-  if (Placed(column::kFastLap)) {
-    SetText(row, column::kFastLap, lapData.bestLap > 0 ? FormatTime(s, lapData.bestLap, Cut()) : std::string());
-    SetCellBack(row, column::kFastLap, cellBack);
-    Rgb colour = Rgb(L.Farbe[column::kFastLap]);
-    if (raceLike) {
-      if (lapData.bestLap > 0 && lastLap == lapData.bestLap) colour = Colour(colour_role::kSfSchnellsteEigeneRunde);
-      if (holdsBest) colour = Colour(colour_role::kSfSchnellsteRundeGesamt);
-    } else if (s.runKind == 3 && lapData.bestLapNumber == 0) {
-      colour = Colour(colour_role::kSfSchnellsteRundeAusRangliste);
-    }
-    SetFore(row, column::kFastLap, colour);
-  }
-  slot.bzFastLap = Placed(column::kFastLap) && raceLike && holdsBest;
-
-  slot.bzLastLap = false;
-  if (Placed(column::kLastLap)) {
-    std::string lastText = lastLap > 0 ? FormatTime(s, lastLap, Cut()) : std::string();
-    Rgb colour = Rgb(L.Farbe[column::kLastLap]);
-    if (lapData.bestLap > 0 && lastLap == lapData.bestLap &&
-        laps >= L.BesteRundeZeigenOffset + (s.countFromStart ? 1 : 0)) {
-      colour =
-          holdsBest ? Colour(colour_role::kSfSchnellsteRundeGesamt) : Colour(colour_role::kSfSchnellsteEigeneRunde);
-      slot.bzLastLap = holdsBest && s.runKind != 3;
-    }
-    if (laps == 0) {
-      if (active)
-        lastText = "Start";
-      else if (warmUp)
-        lastText = "WarmUp";
-    }
-    SetText(row, column::kLastLap, lastText);
-    SetCellBack(row, column::kLastLap, cellBack);
-    SetFore(row, column::kLastLap, colour);
-  }
-
-  if (laps > 0) m_StartReiheS.clear();
-  if (Placed(column::kFastLapNr))
-    SetText(row, column::kFastLapNr, lapData.bestLap > 0 ? std::to_string(lapData.bestLapNumber) : std::string());
-
-  if (Placed(column::kGesamtzeit)) {
-    std::string total;
-    if (laps > 0)
-      total = FormatTime(s, lapData.totalTime, Cut());
-    else if (lastLap > 0 || active)
-      total = "Start";
-    else if (warmUp)
-      total = "WarmUp";
-    SetText(row, column::kGesamtzeit, total);
-  }
-  if (Placed(column::kRunden)) SetText(row, column::kRunden, laps > 0 ? std::to_string(laps) : std::string());
-
-  WriteTransponderCell(row, column::kHits, TableValue(s.transponderHits, c), s.transponderExtra[0],
-                       s.transponderExtra[1]);
-  WriteTransponderCell(row, column::kSignal, TableValue(s.transponderSignal, c), s.transponderExtra[2],
-                       s.transponderExtra[3]);
-  if (Placed(column::kLowBatt)) {
-    const bool low = Flag(s.transponderLowBattery, c);
-    SetText(row, column::kLowBatt, low ? "LB" : "");
-    SetFore(row, column::kLowBatt, low ? kBlack : Rgb(L.Farbe[column::kLowBatt]));
-    SetCellBack(row, column::kLowBatt, low ? std::optional<Rgb>(kRed) : cellBack);
-  }
-
-  if (Placed(column::kPrognose)) SetText(row, column::kPrognose, TableValue(s.projectionText, c));
-  if (Placed(column::kPlatzInKlasse)) {
-    const int classPosition = TableValue(s.classPosition, c);
-    SetText(row, column::kPlatzInKlasse, classPosition > 0 ? std::to_string(classPosition) + dot : std::string());
-  }
-  if (Placed(column::kKlasse)) {
-    const int cls = TableValue(s.classOf, c);
-    SetText(row, column::kKlasse,
-            cls >= 1 && cls <= s.classCount && cls <= RaceState::kMaxClasses ? NoBreakSpaces(s.className[size_t(cls)])
-                                                                             : std::string());
-  }
-
-  if (s.runKind == 4) {
-    WriteGaps(row, c, p);
-    // The leader has no one ahead to gain on.
-    const int ahead = p > 1 ? m_model.CompetitorAt(p - 1) : 0;
-    const int32_t d = laps > s.startLapOffset && ahead != 0 ? lastLap - TableValue(s.lastLapTime, ahead) : 0;
-    WriteArrow(row, d);
-  } else if (s.runKind == 3) {
-    WriteGaps(row, c, p);
-    WriteArrow(row, laps >= 2 ? lastLap - TableValue(s.previousLapTime, c) : 0);
-  } else {
-    WriteArrow(row, 0);
-  }
-
-  if (Placed(column::kSpeed))
-    SetText(row, column::kSpeed, laps > 0 ? AverageSpeed(s, m_ctx.feedSettings, lastLap, 1, 0) : std::string());
-
-  if (Placed(column::kLaptime) && !Flag(s.finished, c) && !Flag(s.markZ, c) && s.runDataActive && !m_lapClockStarted) {
-    m_LTz = true;
-    m_ctx.shell.StartDisplayTimer();
-    m_lapClockStarted = true;
-  }
+  const CompetitorLaps& lapData = s.lapData[size_t(c)];
+  const int32_t lastLap = TableValue(s.lastLapTime, c);
+  const RowValues values{s,
+                         row,
+                         c,
+                         p,
+                         lapData,
+                         s.competitorText[size_t(c)],
+                         lapData.laps,
+                         lastLap,
+                         Flag(s.activeInRun, c),
+                         Flag(s.markW, c),
+                         L.PunktBeiPlatzierung ? "." : "",
+                         RowCellBack(row),
+                         s.runKind == 4 || s.runKind == 9,
+                         s.bestLapHolder == c && lapData.bestLap > 0,
+                         m_rows[size_t(row)]};
+  for (const ColumnWriter& writer : kColumnWriters)
+    if (!writer.placedOnly || Placed(writer.column)) writer.write(*this, values);
+  // Once the competitor has driven a lap it is no longer waiting in the start order.
+  if (values.laps > 0) m_StartReiheS.clear();
 
   if (!DialogOpen() && m_ctx.display.raceDataOnTop && !(m_ctx.mouseMoveTimerRunning && m_ctx.mouseMoveTimerRunning())) {
     BringWindowForward();

@@ -11,11 +11,12 @@
 //
 // The pieces: RaceDataModel (places, rows and highlights, no cells), PageController (the page
 // timers and the paging of running data), BottomRow (footer lines, clock, advertising lines, ticker;
-// its own piece for start screens and browser views too). The window's own files: race_data_screen.cpp (window, timers,
-// RennenZeigen), race_data_layout.cpp (geometry, fonts, colours, heading, clearing), race_data_rows.cpp (competitor
-// rows and live cells, row sliding), race_data_pages.cpp (paging of running data, keys, blinking, test
-// pattern), race_data_results.cpp (result pages), race_data_grid.cpp (starting grid, championship) and
-// race_data_footer.cpp (the footer lines' codes).
+// its own piece for start screens and browser views too) and the table of column writers that fills
+// a competitor row (race_data_rows.cpp). The window's own files: race_data_screen.cpp (window,
+// timers, RennenZeigen), race_data_layout.cpp (geometry, fonts, colours, heading, clearing),
+// race_data_rows.cpp (competitor rows and live cells, row sliding), race_data_pages.cpp (paging of
+// running data, keys, blinking, test pattern), race_data_results.cpp (result pages),
+// race_data_grid.cpp (starting grid, championship) and race_data_footer.cpp (the footer lines' codes).
 
 #include <array>
 #include <cstdint>
@@ -322,7 +323,20 @@ class frmRenndaten : public OutputScreen {
   bool ValidRow(int row) const { return row >= 0 && row < int(m_rows.size()) && row <= m_layout.Zeilenzahl; }
 
   // race_data_rows.cpp
+  /// Writes competitor c into the row of place p, column by column (kColumnWriters).
   void FillRow(int c, int p);
+  struct RowValues;
+  /// Writes one column of a competitor row.
+  struct ColumnWriter {
+    int column;
+    bool placedOnly;  ///< runs only when the layout places the column
+    void (*write)(frmRenndaten& screen, const RowValues& row);
+  };
+  static constexpr bool kPlaced = true;
+  static constexpr bool kAlways = false;
+  /// The column writers, in the order a row is written.
+  static const std::vector<ColumnWriter> kColumnWriters;
+  void WriteExtraField(const RowValues& row, int i);
   void ScrollRowsUp();
   void WriteNameCell(int row, int c);
   struct NameColours {
