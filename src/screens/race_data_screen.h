@@ -92,16 +92,17 @@ struct GapStrip {
 
 /// The timers of a race data window.
 enum class RaceDataTimer {
-  Weiter,          ///< 250 ms page countdown of running data
-  Erg,             ///< next result page
-  ErgEinblenden,   ///< 960 ms countdown until a delayed result page
-  ErgAusblenden,   ///< 960 ms countdown until a result page is covered
-  Rang,            ///< next championship page
-  RangAusblenden,  ///< 960 ms countdown until the championship page is covered
-  Blink,           ///< blinking of best-lap cells
-  Kart,            ///< alternation of the advertising texts
-  Zeit,            ///< 220 ms clock
-  Slide,           ///< frames of a sliding row
+  // The page timers, as PageTimer names them.
+  Weiter,
+  Erg,
+  ErgEinblenden,
+  ErgAusblenden,
+  Rang,
+  RangAusblenden,
+  Blink,  ///< blinking of best-lap cells
+  Kart,   ///< alternation of the advertising texts
+  Zeit,   ///< 220 ms clock
+  Slide,  ///< frames of a sliding row
 };
 
 /// A competitor's name in the name format `DarstellungName` (1..7, anything else the surname).
