@@ -9,6 +9,7 @@
 #include "feed/notifications.h"
 #include "feed/output_screen.h"
 #include "feed/records.h"
+#include "feed/run_clock.h"
 #include "platform/dialogs.h"
 #include "platform/hi_perf_timer.h"
 #include "platform/product.h"
@@ -256,6 +257,7 @@ void CountdownStart(FeedContext& feed, const std::string& line) {
   feed.shell.ShowCountdownWindow();
   feed.state.countdownEnd = RoundToInt32(StopwatchSeconds(feed) + seconds);
   feed.state.countdownRunning = true;
+  ArmCountdownEnd(feed);
 }
 
 }  // namespace

@@ -48,11 +48,11 @@ void frmRenndaten::StartaufstellungDarstellen(const std::string& Reihe) {
   // offset also counts a run name line and would put the first entry onto the heading.
   m_rowOffset = m_layout.UeberschriftAnzeigen ? 0 : 1;
   WriteTitleLine(s.runTitle);
-  HideFooterStrip();
+  m_bottom->HideFooterStrip();
 
   // The numbers of `Reihe` stand in for the grid table's slots as long as it holds any.
   std::string order = Reihe;
-  const int lastRow = RowSlotCount() - AdvertisingLineCount();
+  const int lastRow = RowSlotCount() - m_model.AdvertisingLineCount();
   const int lastSlot = std::min<int>(s.competitorCount, int(s.competitorAtGridSlot.size()) - 1);
   int slot = 0;
   for (int row = 2 - m_rowOffset; row <= lastRow; ++row) {
@@ -99,19 +99,18 @@ void frmRenndaten::MeisterschaftDarstellen() {
   m_rowOffset = m_layout.UeberschriftAnzeigen ? 0 : 1;  // as on the grid page
   const ScreenLayout& L = m_layout;
   WriteTitleLine(s.championshipTitle);
-  HideFooterStrip();
-  m_timerRang->Stop();
+  m_bottom->HideFooterStrip();
+  m_pages.At(PageTimer::Rang).Stop();
 
   if (L.ErgebnisAusblenden > 0) {
-    m_tagRangAusblenden = std::to_string(L.ErgebnisAusblenden);
-    m_timerRangAusblenden->Restart();
+    m_pages.StartCountdown(PageTimer::RangAusblenden, L.ErgebnisAusblenden);
   } else {
-    m_timerRangAusblenden->Stop();
+    m_pages.At(PageTimer::RangAusblenden).Stop();
   }
   if (s.championshipCount > L.LiveAnzeigenPlaetze || s.championshipCount > L.Zeilenzahl - 2)
-    RestartWithInterval(*m_timerRang, int(L.ErgebnisWeiterschalten) * 1000);
+    m_pages.RestartWithInterval(PageTimer::Rang, int(L.ErgebnisWeiterschalten) * 1000);
 
-  m_tagRang = std::to_string(0);  // the first page starts at the top
+  m_pages.Tag(PageTimer::Rang) = std::to_string(0);  // the first page starts at the top
   DrawChampionshipPage(0);
   if (!DialogOpen()) Uncover();
 }
@@ -119,19 +118,19 @@ void frmRenndaten::MeisterschaftDarstellen() {
 // Like the result page's, the championship's timers stop once the page is gone.
 void frmRenndaten::OnTimerRang() {
   if (m_kind != screen_kind::kMeisterschaft) {
-    m_timerRang->Stop();
+    m_pages.At(PageTimer::Rang).Stop();
     return;
   }
-  DrawChampionshipPage(RoundToInt32(LenientNumber(m_tagRang)));
+  DrawChampionshipPage(RoundToInt32(LenientNumber(m_pages.Tag(PageTimer::Rang))));
 }
 
 void frmRenndaten::OnTimerRangAusblenden() {
   if (m_kind != screen_kind::kMeisterschaft) {
-    m_timerRangAusblenden->Stop();
+    m_pages.At(PageTimer::RangAusblenden).Stop();
     return;
   }
-  if (!CountdownDue(m_tagRangAusblenden)) return;
-  m_timerRangAusblenden->Stop();
+  if (!m_pages.CountdownDue(PageTimer::RangAusblenden)) return;
+  m_pages.At(PageTimer::RangAusblenden).Stop();
   Cover();
 }
 
@@ -141,7 +140,7 @@ void frmRenndaten::DrawChampionshipPage(int afterEntry) {
   const ScreenLayout& L = m_layout;
   const std::string dot = L.PunktBeiPlatzierung ? "." : "";
   const int count = s.championshipCount;
-  const int lastRow = RowSlotCount() - AdvertisingLineCount() - (L.UhrzeitAnzeigen ? 1 : 0);
+  const int lastRow = RowSlotCount() - m_model.AdvertisingLineCount() - (L.UhrzeitAnzeigen ? 1 : 0);
 
   int entry = std::max(0, afterEntry);
   m_pageFirstEntry = entry + 1;
@@ -182,12 +181,12 @@ void frmRenndaten::DrawChampionshipPage(int afterEntry) {
     }
   }
 
-  if (m_timerRang->IsActive()) {
+  if (m_pages.At(PageTimer::Rang).IsActive()) {
     // The next page goes on after the last entry drawn, or starts again at the top.
-    m_tagRang = endReached ? "0" : std::to_string(std::max(0, afterEntry) + counted);
+    m_pages.Tag(PageTimer::Rang) = endReached ? "0" : std::to_string(std::max(0, afterEntry) + counted);
     const int64_t ms =
         int64_t(L.ErgebnisWeiterschalten) * 1000 + int64_t(L.ErgebnisWeiterschaltenZeile) * counted * 500;
-    RestartWithInterval(*m_timerRang, int(std::min<int64_t>(ms, 65000)));
+    m_pages.RestartWithInterval(PageTimer::Rang, int(std::min<int64_t>(ms, 65000)));
   }
 }
 

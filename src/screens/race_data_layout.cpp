@@ -34,18 +34,6 @@ int32_t frmRenndaten::RowTop(int row) const {
   return row * (m_zeilenhoehe + (m_layout.Doppelzeilen ? m_zeilenhoehe : 0)) + m_layout.RandOben;
 }
 
-int frmRenndaten::RowSlotCount() const {
-  return m_layout.Doppelzeilen ? m_layout.Zeilenzahl / 2 : m_layout.Zeilenzahl;
-}
-
-int frmRenndaten::FooterLineCount() const {
-  return int(!m_layout.Fusszeile[0].empty()) + int(!m_layout.Fusszeile[1].empty());
-}
-
-int frmRenndaten::AdvertisingLineCount() const {
-  return int(!m_layout.WerbungText[0].empty()) + int(!m_layout.WerbungText[1].empty());
-}
-
 bool frmRenndaten::GraphicColumnShown() const {
   return m_ctx.display.extraFieldAsGraphic >= 0 && m_ctx.display.extraFieldAsGraphic <= 4;
 }
@@ -106,23 +94,6 @@ void frmRenndaten::CreateRowCells(int row) {
 
 // --- Layout step ------------------------------------------------------------------------------------
 
-void frmRenndaten::BringToFrontUnderClock(CellId cell) {
-  CellScene& scene = SceneRef();
-  scene.BringToFront(cell);
-  if (m_clock != kNoCell && scene.At(m_clock).parent == scene.At(cell).parent) scene.BringToFront(m_clock);
-}
-
-void frmRenndaten::WriteFitted(CellId cell, std::string_view text, const CellFont& font) {
-  SceneRef().SetText(cell, text);
-  FitFont(cell, font);
-}
-
-void frmRenndaten::FitFont(CellId cell, const CellFont& font) {
-  CellScene& scene = SceneRef();
-  const Cell& current = scene.At(cell);
-  scene.SetFittedFont(cell, font, m_window->FittingFont(font, current.text, current.rect.width));
-}
-
 void frmRenndaten::LayoutStep(int Z) {
   FinishSlide();
   CellScene& scene = SceneRef();
@@ -131,13 +102,13 @@ void frmRenndaten::LayoutStep(int Z) {
   m_window->SetPointerVisible(m_settings.MausAnzeigen);
 
   if (m_kind > 5 || Z == 0) {
-    m_timerErg->Stop();
-    m_timerErgEinblenden->Stop();
-    m_timerErgAusblenden->Stop();
+    m_pages.At(PageTimer::Erg).Stop();
+    m_pages.At(PageTimer::ErgEinblenden).Stop();
+    m_pages.At(PageTimer::ErgAusblenden).Stop();
     m_ctx.bigDisplays.GaStopResultPages();
-    if (m_settings.Weiterschalten && m_kind < 3) m_timerWeiter->Restart();
-    m_timerRang->Stop();
-    m_timerRangAusblenden->Stop();
+    if (m_settings.Weiterschalten && m_kind < 3) m_pages.At(PageTimer::Weiter).Restart();
+    m_pages.At(PageTimer::Rang).Stop();
+    m_pages.At(PageTimer::RangAusblenden).Stop();
   }
 
   // Hidden while it is rebuilt, so that no one sees a half-built table.
@@ -165,7 +136,7 @@ void frmRenndaten::LayoutStep(int Z) {
 
     // Rows: the cells of every row slot, placed column by column; rows beyond the slots are hidden.
     const int slots = RowSlotCount();
-    const int lastPictureRow = L.Zeilenzahl - FooterLineCount() - AdvertisingLineCount();
+    const int lastPictureRow = L.Zeilenzahl - m_model.FooterLineCount() - m_model.AdvertisingLineCount();
     for (int r = 0; r <= RowsCreated(); ++r) {
       RowSlot& row = m_rows[size_t(r)];
       const bool rowShown = r <= slots && r <= L.Zeilenzahl;
@@ -221,34 +192,24 @@ void frmRenndaten::LayoutStep(int Z) {
     }
 
     // Footer strip of the bottom row, left of the clock.
-    const int32_t clockCellWidth = L.UhrzeitAnzeigen ? scene.At(m_clock).rect.width : 0;
-    scene.SetRect(m_footerStrip, TwipsRect{L.RandLinks, bottomTop, W - 2 * L.RandLinks - clockCellWidth, Zh});
-    scene.SetText(m_footerStrip, "");
-    scene.SetVisible(m_footerStrip, false);
-    BringToFrontUnderClock(m_footerStrip);
-    SetAdvertisingLines();
+    const int32_t clockCellWidth = L.UhrzeitAnzeigen ? scene.At(m_bottom->ClockCell()).rect.width : 0;
+    m_bottom->PlaceFooterStrip(TwipsRect{L.RandLinks, bottomTop, W - 2 * L.RandLinks - clockCellWidth, Zh});
+    m_bottom->SetAdvertisingLines();
 
     PlaceFillerStrips();
 
     PlaceClock();
     UeberschriftSetzen(Z);
-    m_timerKart->SetInterval(std::max<int32_t>(1, L.Umschaltzeit) * 1000);
-    if (L.Umschalten)
-      m_timerKart->Start();
-    else
-      m_timerKart->Stop();
-    if (L.ErgebnisWeiterschalten > 0) m_timerErg->SetInterval(int(L.ErgebnisWeiterschalten) * 1000);
+    m_bottom->ArmAdvertisingTimer();
+    if (L.ErgebnisWeiterschalten > 0) m_pages.At(PageTimer::Erg).SetInterval(int(L.ErgebnisWeiterschalten) * 1000);
     SetTimerWeiter(L.LiveAnzeigenPlaetze);
-    if (m_settings.Weiterschalten && m_kind < 3) m_timerWeiter->Start();
+    if (m_settings.Weiterschalten && m_kind < 3) m_pages.At(PageTimer::Weiter).Start();
     StartWithInterval(*m_timerBlink, m_ctx.display.blinkIntervalMs);
   }
 
   // Message strip over the bottom row, left of the clock; the ticker shows it when a message comes.
-  scene.SetRect(m_messageStrip,
-                TwipsRect{L.RandLinks, bottomTop, W - 2 * L.RandLinks - (L.UhrzeitAnzeigen ? m_clockWidth : 0), Zh});
-  scene.SetVisible(m_messageStrip, false);
-  BringToFrontUnderClock(m_messageStrip);
-  for (CellId panel : m_tickerPanel) scene.SetVisible(panel, false);
+  m_bottom->PlaceMessageStrip(
+      TwipsRect{L.RandLinks, bottomTop, W - 2 * L.RandLinks - (L.UhrzeitAnzeigen ? m_bottom->ClockWidth() : 0), Zh});
 
   if (!DialogOpen() && m_ctx.display.raceDataOnTop) Uncover();
 }
@@ -394,13 +355,8 @@ void frmRenndaten::FontAndColourStep() {
   }
 
   // The bottom row's strips take the colour of the last row.
-  m_tickerNormalBack = m_settings.Sektordarstellung ? Colour(colour_role::kHgHell) : RowBack(L.Zeilenzahl);
-  for (CellId id : {m_footerStrip, m_messageStrip, m_tickerPanel[0], m_tickerPanel[1]}) {
-    scene.SetBackColor(id, m_tickerNormalBack);
-    scene.SetForeColor(id, Colour(colour_role::kSfFusszeile));
-    scene.SetFont(id, m_textFont);
-  }
-  FitFont(m_footerStrip, m_textFont);
+  m_bottom->SetStripColours(m_settings.Sektordarstellung ? Colour(colour_role::kHgHell) : RowBack(L.Zeilenzahl),
+                            Colour(colour_role::kSfFusszeile));
 
   if (!m_settings.Sektordarstellung) {
     for (int r : {L.Zeilenzahl - 1, int(L.Zeilenzahl)}) {
@@ -412,30 +368,14 @@ void frmRenndaten::FontAndColourStep() {
 }
 
 void frmRenndaten::PlaceClock() {
-  CellScene& scene = SceneRef();
   const ScreenLayout& L = m_layout;
-  const int32_t W = WindowWidth();
-  const int32_t c = m_window->TextWidth(m_textFont, "00:00:00") + 120;
-  m_clockWidth = c;
   const CellId bottomFrame = m_sliding ? RowFrame(L.Zeilenzahl) : kNoCell;
-  scene.SetParent(m_clock, bottomFrame);
   const int32_t top = bottomFrame != kNoCell ? L.RandOben : L.Zeilenzahl * m_zeilenhoehe + L.RandOben;
-  scene.SetRect(m_clock, TwipsRect{W - c - 240, top, c + 120, m_zeilenhoehe});
-  scene.SetText(m_clock, "");
-  scene.BringToFront(m_clock);
-  scene.SetFont(m_clock, m_textFont);
-  scene.SetForeColor(m_clock, Colour(colour_role::kSfUhrzeit));
-  scene.SetAlign(m_clock, CellAlign::Center);  // its slack on both sides keeps it clear of the ticker
-  // Opaque in the bottom row's colour: the ticker and a long footer line pass behind the clock
-  // instead of showing through its digits.
-  scene.SetBackColor(m_clock, m_tickerNormalBack);
-  scene.SetVisible(m_clock, L.UhrzeitAnzeigen);
-  if (L.UhrzeitAnzeigen)
-    m_timerZeit->Start();
-  else
-    m_timerZeit->Stop();
+  const int32_t W = WindowWidth();
+  m_bottom->PlaceClock(W, top, m_zeilenhoehe, bottomFrame, Colour(colour_role::kSfUhrzeit));
 
-  const int32_t lineWidth = std::max<int32_t>(0, W - (L.UhrzeitAnzeigen ? c : 0) - L.RandLinks);
+  CellScene& scene = SceneRef();
+  const int32_t lineWidth = std::max<int32_t>(0, W - (L.UhrzeitAnzeigen ? m_bottom->ClockWidth() : 0) - L.RandLinks);
   std::vector<int> rows{L.Zeilenzahl};
   if (!L.WerbungText[0].empty() && !L.WerbungText[1].empty()) rows.push_back(L.Zeilenzahl - 1);
   for (int r : rows) {
@@ -501,26 +441,15 @@ void frmRenndaten::Renndaten_Init(int StartZeile) {
   for (int r = StartZeile - m_rowOffset; r <= RowSlotCount(); ++r) ClearRow(r);
 
   // The advertising lines come back over the cleared rows: the rows of the texts that are set.
-  for (int k = 1; k <= 2; ++k) {
-    if (L.WerbungText[size_t(k - 1)].empty()) continue;
-    const CellId line = LineCell(L.Zeilenzahl - FooterLineCount() - 2 + k);
-    if (line == kNoCell) continue;
-    scene.SetAlign(line, CellAlign::Center);
-    scene.SetVisible(line, true);
-    BringToFrontUnderClock(line);
-  }
+  m_bottom->ShowAdvertisingLines();
 
   if (StartZeile != 2 && L.LaufnameAnzeigen) WriteRunName(m_ctx.state.runTitle);
 
-  if (L.UhrzeitAnzeigen) {
-    scene.BringToFront(m_clock);
-    scene.SetVisible(m_clock, true);
-    m_timerZeit->Start();
-  }
+  m_bottom->ShowClock();
 
   if (m_settings.Weiterschalten && m_kind < 3) {
     GoToPageStart();
-    m_timerWeiter->Start();
+    m_pages.At(PageTimer::Weiter).Start();
   }
 }
 

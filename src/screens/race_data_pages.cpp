@@ -9,7 +9,9 @@
 #include <system_error>
 #include <vector>
 
+#include "feed/run_clock.h"
 #include "platform/files.h"
+#include "platform/hi_perf_timer.h"
 #include "platform/text_values.h"
 #include "screens/race_data_screen.h"
 
@@ -28,30 +30,8 @@ std::string Trimmed(std::string_view text) {
 
 // --- Shared by the pages ----------------------------------------------------------------------------
 
-bool frmRenndaten::CountdownDue(std::string& tag) {
-  // The remaining count is kept as text. Each tick counts down; the timer acts on the tick at which
-  // the count was 0 or less before counting, so a count of n acts after n + 1 ticks.
-  const int count = RoundToInt32(LenientNumber(tag));
-  tag = std::to_string(count - 1);
-  return count <= 0;
-}
-
-void frmRenndaten::RestartWithInterval(Timer& timer, int intervalMs) {
-  // A running 0 ms timer would fire on every pass of the event loop.
-  if (intervalMs <= 0) {
-    timer.Stop();
-    return;
-  }
-  timer.SetInterval(intervalMs);
-  timer.Restart();
-}
-
 void frmRenndaten::WriteTitleLine(const std::string& title) {
   WriteRunName(Trimmed(m_layout.TextKopfzeile + " " + title));
-}
-
-void frmRenndaten::HideFooterStrip() {
-  SceneRef().SetVisible(m_footerStrip, false);
 }
 
 std::string frmRenndaten::GrafikPath(const std::string& name) const {
@@ -126,58 +106,39 @@ int frmRenndaten::FirstPlaceShown() const {
   }
 }
 
+PagingSettings frmRenndaten::Paging() const {
+  return PagingSettings{m_layout.LiveAnzeigenPlaetze, m_settings.WeiterschaltenAbSeite,
+                        m_settings.WeiterschaltenBisSeite, double(m_settings.Weiterschaltzeit),
+                        double(m_settings.Weiterschaltzeit2)};
+}
+
 void frmRenndaten::GoToPageStart() {
-  const int places = m_layout.LiveAnzeigenPlaetze;
-  const int fromPage = m_settings.WeiterschaltenAbSeite;
-  m_nextPageStart = 1;
-  if (fromPage > 1 && m_ctx.state.rankedCount >= places * (fromPage - 1) + 1)
-    m_nextPageStart = places * (fromPage - 1) + 1;
-  m_layout.LiveAnzeigenAbPlatz = int16_t(m_nextPageStart);
+  m_layout.LiveAnzeigenAbPlatz = int16_t(m_pages.GoToPageStart(Paging(), m_ctx.state.rankedCount));
 }
 
 void frmRenndaten::SetTimerWeiter(int X) {
-  const double quarters = (m_settings.Weiterschaltzeit + X * m_settings.Weiterschaltzeit2 / 2.0) * 4.0;
-  m_pageCountdown = std::min<int32_t>(65000, RoundToInt32(quarters));
-  m_pageCountdownMax = m_pageCountdown;
-  ReportPageProgress(0);
-}
-
-void frmRenndaten::ReportPageProgress(int value) {
-  if (m_ctx.pageProgress) m_ctx.pageProgress(m_screen, value, m_pageCountdownMax);
-}
-
-void frmRenndaten::OnTimerWeiter() {
-  if (m_pageCountdown > 0) --m_pageCountdown;
-  ReportPageProgress(m_pageCountdownMax - m_pageCountdown);
-  if (m_pageCountdown > 0 || m_settings.NurErgebnisAnzeigen) return;
-  m_timerWeiter->Stop();
-  AdvancePage();
+  m_pages.SetPageCountdown(Paging(), X);
 }
 
 void frmRenndaten::AdvancePage() {
   if (m_settings.Sektordarstellung || m_settings.Meldungshistory) return;
-  const RaceState& s = m_ctx.state;
   const int places = m_layout.LiveAnzeigenPlaetze;
-  if (m_nextPageStart > 0) m_nextPageStart += places;
-  int last = s.rankedCount;
-  const int toPage = m_settings.WeiterschaltenBisSeite;
-  if (toPage > 0 && toPage * places < last) last = toPage * places;
-  if (m_nextPageStart == 0 || m_nextPageStart > last) GoToPageStart();
-  m_layout.LiveAnzeigenAbPlatz = int16_t(m_nextPageStart);
+  const int start = m_pages.AdvancePageStart(Paging(), m_ctx.state.rankedCount);
+  m_layout.LiveAnzeigenAbPlatz = int16_t(start);
 
   for (int r = 1; r <= places; ++r) ClearRow(r - m_rowOffset);
   int filled = 0;
-  for (int p = m_nextPageStart; p < m_nextPageStart + places; ++p) {
-    const int c = CompetitorAt(p);
+  for (int p = start; p < start + places; ++p) {
+    const int c = m_model.CompetitorAt(p);
     if (c == 0) continue;
     FillRow(c, p);
     ++filled;
   }
   if (filled > 0) {
     SetTimerWeiter(filled);
-    m_timerWeiter->Restart();
+    m_pages.At(PageTimer::Weiter).Restart();
   } else {
-    ReportPageProgress(0);  // nothing to page through: paging stops here
+    m_pages.ReportProgress(0);  // nothing to page through: paging stops here
   }
 }
 
@@ -200,8 +161,8 @@ void frmRenndaten::KeyPressed(ScreenKey key) {
     case ScreenKey::Space:
       if (!m_settings.Weiterschalten) return;
       // Paging starts again from its first page, now.
-      m_timerWeiter->Stop();
-      m_nextPageStart = 0;
+      m_pages.At(PageTimer::Weiter).Stop();
+      m_pages.ForgetPageStart();
       AdvancePage();
       return;
     case ScreenKey::PageUp:
@@ -284,10 +245,10 @@ void frmRenndaten::Test(int BS, int kind) {
     WriteRunName(m_layout.TextKopfzeile + "(Kopfzeile " + std::string(ScreenKindName(kind)) + ")");
   else if (m_layout.LaufnameAnzeigen)
     WriteRunName("Laufname");
-  m_timerErgEinblenden->Stop();
+  m_pages.At(PageTimer::ErgEinblenden).Stop();
 
   const ScreenLayout& L = m_layout;
-  int lastRow = L.Zeilenzahl - AdvertisingLineCount();
+  int lastRow = L.Zeilenzahl - m_model.AdvertisingLineCount();
   if (L.Doppelzeilen) lastRow /= 2;
   const int lastPosition = L.AnzeigenAbPlatz + L.AnzeigenPlaetze - 1;
   const std::string picture = TestPicturePath();
@@ -296,9 +257,9 @@ void frmRenndaten::Test(int BS, int kind) {
   for (int row = H - m_rowOffset + 1; row <= lastRow && n <= lastPosition; ++row, ++n)
     WriteTestRow(row, n, ++rowNumber, picture);
 
-  SetAdvertisingLines();
+  m_bottom->SetAdvertisingLines();
   FussZeilenDarstellen(1);
-  m_ctx.state.runStartSeen = false;
+  FeedTick(m_ctx.state, m_ctx.shell, m_ctx.stopwatch.pSplit(), ViewChange{.testPatternShown = true});
 }
 
 std::string frmRenndaten::TestPicturePath() const {

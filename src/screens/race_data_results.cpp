@@ -22,17 +22,16 @@ void frmRenndaten::ErgebnisZeigen(bool Sofort) {
   if (m_settings.KeinErgebnisAnzeigen || m_settings.Sektordarstellung) return;
   if (m_layout.ErgebnisEinblenden > 0 && !m_settings.NurErgebnisAnzeigen && !Sofort) {
     // The running data stays for a while so that the finish can still be seen.
-    m_tagErgEinblenden = std::to_string(m_layout.ErgebnisEinblenden);
-    m_timerErgEinblenden->Restart();
+    m_pages.StartCountdown(PageTimer::ErgEinblenden, m_layout.ErgebnisEinblenden);
     return;
   }
   ShowResultPage();
 }
 
 void frmRenndaten::OnTimerErgEinblenden() {
-  if (!CountdownDue(m_tagErgEinblenden)) return;
-  m_timerWeiter->Stop();
-  m_timerErgEinblenden->Stop();
+  if (!m_pages.CountdownDue(PageTimer::ErgEinblenden)) return;
+  m_pages.At(PageTimer::Weiter).Stop();
+  m_pages.At(PageTimer::ErgEinblenden).Stop();
   ErgebnisZeigen(true);
 }
 
@@ -45,24 +44,24 @@ bool frmRenndaten::ResultPageOnShow() const {
 
 void frmRenndaten::OnTimerErgAusblenden() {
   if (!ResultPageOnShow()) {
-    m_timerErgAusblenden->Stop();
+    m_pages.At(PageTimer::ErgAusblenden).Stop();
     return;
   }
-  if (!CountdownDue(m_tagErgAusblenden)) return;
-  m_timerErgAusblenden->Stop();
+  if (!m_pages.CountdownDue(PageTimer::ErgAusblenden)) return;
+  m_pages.At(PageTimer::ErgAusblenden).Stop();
   Cover();
 }
 
 void frmRenndaten::OnTimerErg() {
   if (!ResultPageOnShow()) {
-    m_timerErg->Stop();
+    m_pages.At(PageTimer::Erg).Stop();
     return;
   }
   DrawResultPage();
 }
 
 void frmRenndaten::ShowResultPage() {
-  HideFooterStrip();
+  m_bottom->HideFooterStrip();
   const RaceState& s = m_ctx.state;
   const int kind = s.resultKind == 3 ? screen_kind::kErgebnisTraining : screen_kind::kErgebnisRennen;
   if (!m_resultPageShown || m_kind != kind) {
@@ -78,30 +77,29 @@ void frmRenndaten::ShowResultPage() {
   const ScreenLayout& L = m_layout;
 
   // A championship page ends here; its timers would page and cover the result.
-  m_timerRang->Stop();
-  m_timerRangAusblenden->Stop();
+  m_pages.At(PageTimer::Rang).Stop();
+  m_pages.At(PageTimer::RangAusblenden).Stop();
   m_resultPageShown = true;
-  m_timerWeiter->Stop();
+  m_pages.At(PageTimer::Weiter).Stop();
   if (L.ErgebnisWeiterschalten > 0) {
     // Paged results always begin at the top.
     m_layout.LiveAnzeigenAbPlatz = 1;
     m_nextResultLine = 1;
   }
-  m_timerErgEinblenden->Stop();
+  m_pages.At(PageTimer::ErgEinblenden).Stop();
 
   if (L.ErgebnisAusblenden > 0) {
-    m_tagErgAusblenden = std::to_string(L.ErgebnisAusblenden);
-    m_timerErgAusblenden->Restart();
+    m_pages.StartCountdown(PageTimer::ErgAusblenden, L.ErgebnisAusblenden);
   } else {
-    m_timerErgAusblenden->Stop();  // a countdown of an earlier result page does not end this one
+    m_pages.At(PageTimer::ErgAusblenden).Stop();  // a countdown of an earlier result page does not end this one
   }
 
   WriteTitleLine(s.resultTitle);
-  SetAdvertisingLines();
+  m_bottom->SetAdvertisingLines();
 
-  m_timerErg->Stop();
+  m_pages.At(PageTimer::Erg).Stop();
   if (L.ErgebnisWeiterschalten > 0 && (s.resultCount > L.LiveAnzeigenPlaetze || s.resultCount > L.Zeilenzahl - 2))
-    RestartWithInterval(*m_timerErg, int(L.ErgebnisWeiterschalten) * 1000);
+    m_pages.RestartWithInterval(PageTimer::Erg, int(L.ErgebnisWeiterschalten) * 1000);
 
   DrawResultPage();
   if (!DialogOpen()) Uncover();
@@ -112,7 +110,7 @@ void frmRenndaten::DrawResultPage() {
   const RaceState& s = m_ctx.state;
   const ScreenLayout& L = m_layout;
 
-  m_timerWeiter->Stop();
+  m_pages.At(PageTimer::Weiter).Stop();
   m_LTz = false;
   m_Marker = false;
   if (L.ErgebnisWeiterschalten == 0) m_nextResultLine = L.LiveAnzeigenAbPlatz;
@@ -138,9 +136,9 @@ void frmRenndaten::DrawResultPage() {
   // After the last entry the next page starts again at the top.
   m_nextResultLine = n > s.resultCount ? 1 : n;
 
-  if (m_timerErg->IsActive()) {
+  if (m_pages.At(PageTimer::Erg).IsActive()) {
     const int64_t ms = int64_t(L.ErgebnisWeiterschalten) * 1000 + int64_t(L.ErgebnisWeiterschaltenZeile) * drawn * 500;
-    RestartWithInterval(*m_timerErg, int(std::min<int64_t>(ms, 65000)));
+    m_pages.RestartWithInterval(PageTimer::Erg, int(std::min<int64_t>(ms, 65000)));
   }
 }
 

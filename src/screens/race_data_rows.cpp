@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "feed/formatters.h"
+#include "feed/run_clock.h"
 #include "platform/codepage.h"
 #include "platform/hi_perf_timer.h"
 #include "platform/text_values.h"
@@ -26,40 +27,11 @@ bool Flag(const std::vector<uint8_t>& table, int i) {
 
 }  // namespace
 
-// --- Order ------------------------------------------------------------------------------------------
-
-int frmRenndaten::CompetitorAt(int position) const {
-  const RaceState& s = m_ctx.state;
-  const int c = s.runKind == 9 && m_layout.GlSort ? TableValue(s.competitorAtRegularityPosition, position)
-                                                  : TableValue(s.competitorAtPosition, position);
-  return s.IsCompetitor(c) ? c : 0;
-}
-
-int frmRenndaten::PositionOf(int c) const {
-  const RaceState& s = m_ctx.state;
-  return s.runKind == 9 && m_layout.GlSort ? TableValue(s.regularityPosition, c) : TableValue(s.position, c);
-}
-
-int frmRenndaten::RowOfPosition(int p) const {
-  return p - m_layout.LiveAnzeigenAbPlatz + 1 - m_rowOffset;
-}
-
-bool frmRenndaten::OnPage(int p) const {
-  const int first = m_layout.LiveAnzeigenAbPlatz;
-  return RowOfPosition(p) <= RowSlotCount() && p >= first && p <= first + m_layout.LiveAnzeigenPlaetze - 1;
-}
-
-int frmRenndaten::Highlight(int c) const {
-  const auto& highlight = m_ctx.state.highlight;
-  if (m_screen < 0 || size_t(m_screen) >= highlight.size()) return 0;
-  return TableValue(highlight[size_t(m_screen)], c);
-}
+// --- Highlights -------------------------------------------------------------------------------------
 
 void frmRenndaten::SetHighlight(int c, int value) {
-  auto& highlight = m_ctx.state.highlight;
-  if (m_screen < 0 || size_t(m_screen) >= highlight.size()) return;
-  auto& row = highlight[size_t(m_screen)];
-  if (c >= 0 && size_t(c) < row.size()) row[size_t(c)] = uint8_t(value);
+  FeedTick(m_ctx.state, m_ctx.shell, m_ctx.stopwatch.pSplit(),
+           ViewChange{.screen = m_screen, .competitor = c, .highlight = value});
 }
 
 std::string frmRenndaten::LapsText(int laps) const {
@@ -150,7 +122,7 @@ frmRenndaten::NameColours frmRenndaten::NameColoursOf(int row, int c) const {
   if (Flag(s.finished, c)) return {Colour(colour_role::kHgFahrerFertig), Colour(colour_role::kSfFahrerFertig)};
   const Rgb back = RowBack(row);
   const Rgb nameColour = Rgb(m_layout.Farbe[column::kName]);
-  const int h = Highlight(c);
+  const int h = m_model.Highlight(c);
   if (h == 0) return {back, nameColour};
   const int P = m_layout.PlatzdiffAnzeigen;
   if (P > 0) {
@@ -216,8 +188,8 @@ void frmRenndaten::WriteGaps(int row, int c, int p) {
     else
       gap = lapsText;
   } else {
-    diff = GapBetween(s, m_ctx.translator, c, CompetitorAt(1), Cut());
-    gap = GapBetween(s, m_ctx.translator, c, CompetitorAt(p - 1), Cut());
+    diff = GapBetween(s, m_ctx.translator, c, m_model.CompetitorAt(1), Cut());
+    gap = GapBetween(s, m_ctx.translator, c, m_model.CompetitorAt(p - 1), Cut());
     if (!Placed(column::kRunden) && gap.find('R') != std::string::npos) gap = std::to_string(laps) + " R";
   }
   if (differenz) SetText(row, column::kDifferenz, NoBreakSpaces(diff));
@@ -226,9 +198,181 @@ void frmRenndaten::WriteGaps(int row, int c, int p) {
 
 // --- Filling a row ----------------------------------------------------------------------------------
 
+// What the column writers of a competitor row work from.
+struct frmRenndaten::RowValues {
+  const RaceState& s;
+  int row;
+  int c;  // the competitor
+  int p;  // its place
+  const CompetitorLaps& lapData;
+  const CompetitorText& text;
+  int laps;
+  int32_t lastLap;
+  bool active;
+  bool warmUp;
+  std::string dot;  // after a place, with "PunktBeiPlatzierung"
+  std::optional<Rgb> cellBack;
+  bool raceLike;   // a race or a regularity run
+  bool holdsBest;  // the competitor holds the best lap of the run
+  RowSlot& slot;
+};
+
+// One writer per column of a competitor row, in the order a row is written. A writer marked
+// "placed" runs only when the layout places its column; the others run always: they reset a mark,
+// colour or picture of the row, or look at several columns themselves.
+const std::vector<frmRenndaten::ColumnWriter> frmRenndaten::kColumnWriters = {
+    {column::kPlatz, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) { w.SetText(v.row, column::kPlatz, std::to_string(v.p) + v.dot); }},
+    {column::kStNr, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       const bool number = !v.s.startNumbersShown || w.m_ctx.feedSettings.showRunningNumber;
+       w.SetText(v.row, column::kStNr, number ? std::to_string(v.c) : v.text.startNumber);
+     }},
+    {column::kName, kAlways, [](frmRenndaten& w, const RowValues& v) { w.WriteNameCell(v.row, v.c); }},
+    {column::kZf1, kPlaced, [](frmRenndaten& w, const RowValues& v) { w.WriteExtraField(v, 0); }},
+    {column::kZf1 + 1, kPlaced, [](frmRenndaten& w, const RowValues& v) { w.WriteExtraField(v, 1); }},
+    {column::kZf1 + 2, kPlaced, [](frmRenndaten& w, const RowValues& v) { w.WriteExtraField(v, 2); }},
+    {column::kZf1 + 3, kPlaced, [](frmRenndaten& w, const RowValues& v) { w.WriteExtraField(v, 3); }},
+    {column::kZf1 + 4, kPlaced, [](frmRenndaten& w, const RowValues& v) { w.WriteExtraField(v, 4); }},
+    {column::kGrafik, kAlways, [](frmRenndaten& w, const RowValues& v) { w.WriteGrafik(v.row, v.c); }},
+    {column::kFastLap, kAlways,
+     [](frmRenndaten& w, const RowValues& v) {
+       const bool placed = w.Placed(column::kFastLap);
+       v.slot.bzFastLap = placed && v.raceLike && v.holdsBest;
+       if (!placed) return;
+       const RaceState& s = v.s;
+       const int32_t best = v.lapData.bestLap;
+       w.SetText(v.row, column::kFastLap, best > 0 ? FormatTime(s, best, w.Cut()) : std::string());
+       w.SetCellBack(v.row, column::kFastLap, v.cellBack);
+       Rgb colour = Rgb(w.m_layout.Farbe[column::kFastLap]);
+       if (v.raceLike) {
+         if (best > 0 && v.lastLap == best) colour = w.Colour(colour_role::kSfSchnellsteEigeneRunde);
+         if (v.holdsBest) colour = w.Colour(colour_role::kSfSchnellsteRundeGesamt);
+       } else if (s.runKind == 3 && v.lapData.bestLapNumber == 0) {
+         colour = w.Colour(colour_role::kSfSchnellsteRundeAusRangliste);
+       }
+       w.SetFore(v.row, column::kFastLap, colour);
+     }},
+    {column::kLastLap, kAlways,
+     [](frmRenndaten& w, const RowValues& v) {
+       v.slot.bzLastLap = false;
+       if (!w.Placed(column::kLastLap)) return;
+       const RaceState& s = v.s;
+       const ScreenLayout& L = w.m_layout;
+       std::string lastText = v.lastLap > 0 ? FormatTime(s, v.lastLap, w.Cut()) : std::string();
+       Rgb colour = Rgb(L.Farbe[column::kLastLap]);
+       if (v.lapData.bestLap > 0 && v.lastLap == v.lapData.bestLap &&
+           v.laps >= L.BesteRundeZeigenOffset + (s.countFromStart ? 1 : 0)) {
+         colour = v.holdsBest ? w.Colour(colour_role::kSfSchnellsteRundeGesamt)
+                              : w.Colour(colour_role::kSfSchnellsteEigeneRunde);
+         v.slot.bzLastLap = v.holdsBest && s.runKind != 3;
+       }
+       if (v.laps == 0) {
+         if (v.active)
+           lastText = "Start";
+         else if (v.warmUp)
+           lastText = "WarmUp";
+       }
+       w.SetText(v.row, column::kLastLap, lastText);
+       w.SetCellBack(v.row, column::kLastLap, v.cellBack);
+       w.SetFore(v.row, column::kLastLap, colour);
+     }},
+    {column::kFastLapNr, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       w.SetText(v.row, column::kFastLapNr,
+                 v.lapData.bestLap > 0 ? std::to_string(v.lapData.bestLapNumber) : std::string());
+     }},
+    {column::kGesamtzeit, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       std::string total;
+       if (v.laps > 0)
+         total = FormatTime(v.s, v.lapData.totalTime, w.Cut());
+       else if (v.lastLap > 0 || v.active)
+         total = "Start";
+       else if (v.warmUp)
+         total = "WarmUp";
+       w.SetText(v.row, column::kGesamtzeit, total);
+     }},
+    {column::kRunden, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       w.SetText(v.row, column::kRunden, v.laps > 0 ? std::to_string(v.laps) : std::string());
+     }},
+    {column::kHits, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       w.WriteTransponderCell(v.row, column::kHits, TableValue(v.s.transponderHits, v.c), v.s.transponderExtra[0],
+                              v.s.transponderExtra[1]);
+     }},
+    {column::kSignal, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       w.WriteTransponderCell(v.row, column::kSignal, TableValue(v.s.transponderSignal, v.c), v.s.transponderExtra[2],
+                              v.s.transponderExtra[3]);
+     }},
+    {column::kLowBatt, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       const bool low = Flag(v.s.transponderLowBattery, v.c);
+       w.SetText(v.row, column::kLowBatt, low ? "LB" : "");
+       w.SetFore(v.row, column::kLowBatt, low ? kBlack : Rgb(w.m_layout.Farbe[column::kLowBatt]));
+       w.SetCellBack(v.row, column::kLowBatt, low ? std::optional<Rgb>(kRed) : v.cellBack);
+     }},
+    {column::kPrognose, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       w.SetText(v.row, column::kPrognose, TableValue(v.s.projectionText, v.c));
+     }},
+    {column::kPlatzInKlasse, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       const int classPosition = TableValue(v.s.classPosition, v.c);
+       w.SetText(v.row, column::kPlatzInKlasse,
+                 classPosition > 0 ? std::to_string(classPosition) + v.dot : std::string());
+     }},
+    {column::kKlasse, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       const RaceState& s = v.s;
+       const int cls = TableValue(s.classOf, v.c);
+       w.SetText(v.row, column::kKlasse,
+                 cls >= 1 && cls <= s.classCount && cls <= RaceState::kMaxClasses
+                     ? NoBreakSpaces(s.className[size_t(cls)])
+                     : std::string());
+     }},
+    // "Differenz" and "Abstand" together, each only when placed.
+    {column::kDifferenz, kAlways,
+     [](frmRenndaten& w, const RowValues& v) {
+       if (v.s.runKind == 3 || v.s.runKind == 4) w.WriteGaps(v.row, v.c, v.p);
+     }},
+    {column::kPfeile, kAlways,
+     [](frmRenndaten& w, const RowValues& v) {
+       const RaceState& s = v.s;
+       int32_t d = 0;
+       if (s.runKind == 4) {
+         // The leader has no one ahead to gain on.
+         const int ahead = v.p > 1 ? w.m_model.CompetitorAt(v.p - 1) : 0;
+         if (v.laps > s.startLapOffset && ahead != 0) d = v.lastLap - TableValue(s.lastLapTime, ahead);
+       } else if (s.runKind == 3) {
+         if (v.laps >= 2) d = v.lastLap - TableValue(s.previousLapTime, v.c);
+       }
+       w.WriteArrow(v.row, d);
+     }},
+    {column::kSpeed, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       w.SetText(v.row, column::kSpeed,
+                 v.laps > 0 ? AverageSpeed(v.s, w.m_ctx.feedSettings, v.lastLap, 1, 0) : std::string());
+     }},
+    // The running lap clock starts with the first row of an active competitor.
+    {column::kLaptime, kPlaced,
+     [](frmRenndaten& w, const RowValues& v) {
+       if (Flag(v.s.finished, v.c) || Flag(v.s.markZ, v.c) || !v.s.runDataActive || w.m_lapClockStarted) return;
+       w.m_LTz = true;
+       w.m_ctx.shell.StartDisplayTimer();
+       w.m_lapClockStarted = true;
+     }},
+};
+
+void frmRenndaten::WriteExtraField(const RowValues& v, int i) {
+  SetText(v.row, column::kZf1 + i, NoBreakSpaces(v.text.extraField[size_t(i)]));
+}
+
 void frmRenndaten::FillRow(int c, int p) {
   if (m_settings.NurErgebnisAnzeigen) return;
-  RaceState& s = m_ctx.state;
+  const RaceState& s = m_ctx.state;
   if (!s.IsCompetitor(c) || size_t(c) >= s.competitorText.size() || size_t(c) >= s.lapData.size()) return;
   int row;
   if (m_settings.Scrollen) {
@@ -241,137 +385,38 @@ void frmRenndaten::FillRow(int c, int p) {
   if (!ValidRow(row)) return;
   CellScene& scene = SceneRef();
   const ScreenLayout& L = m_layout;
-  const std::optional<Rgb> cellBack = RowCellBack(row);
-  const CompetitorLaps& lapData = s.lapData[size_t(c)];
-  const CompetitorText& text = s.competitorText[size_t(c)];
-  const int laps = lapData.laps;
-  const int32_t lastLap = TableValue(s.lastLapTime, c);
-  const bool active = Flag(s.activeInRun, c);
-  const bool warmUp = Flag(s.markW, c);
-  const std::string dot = L.PunktBeiPlatzierung ? "." : "";
-  RowSlot& slot = m_rows[size_t(row)];
 
   PitStopZeigen(c);
 
   // A competitor in the bottom row takes the clock's place.
-  if (row >= RowSlotCount()) {
-    m_timerZeit->Stop();
-    scene.SetText(m_clock, "");
-    scene.SetVisible(m_clock, false);
-  }
+  if (row >= RowSlotCount()) m_bottom->HideClock();
   if (const CellId line = LineCell(row); line != kNoCell) scene.SetVisible(line, false);
   if (L.Doppelzeilen && 2 * row >= L.Zeilenzahl - 1) {
     for (int r : {L.Zeilenzahl - 1, int(L.Zeilenzahl)})
       if (const CellId line = LineCell(r); line != kNoCell) scene.SetVisible(line, false);
   }
 
-  if (Placed(column::kPlatz)) SetText(row, column::kPlatz, std::to_string(p) + dot);
-  if (Placed(column::kStNr)) {
-    const bool number = !s.startNumbersShown || m_ctx.feedSettings.showRunningNumber;
-    SetText(row, column::kStNr, number ? std::to_string(c) : text.startNumber);
-  }
-  WriteNameCell(row, c);
-  for (int i = 0; i < 5; ++i)
-    if (Placed(column::kZf1 + i)) SetText(row, column::kZf1 + i, NoBreakSpaces(text.extraField[size_t(i)]));
-  WriteGrafik(row, c);
-
-  const bool raceLike = s.runKind == 4 || s.runKind == 9;
-  const bool holdsBest = s.bestLapHolder == c && lapData.bestLap > 0;
-  if (Placed(column::kFastLap)) {
-    SetText(row, column::kFastLap, lapData.bestLap > 0 ? FormatTime(s, lapData.bestLap, Cut()) : std::string());
-    SetCellBack(row, column::kFastLap, cellBack);
-    Rgb colour = Rgb(L.Farbe[column::kFastLap]);
-    if (raceLike) {
-      if (lapData.bestLap > 0 && lastLap == lapData.bestLap) colour = Colour(colour_role::kSfSchnellsteEigeneRunde);
-      if (holdsBest) colour = Colour(colour_role::kSfSchnellsteRundeGesamt);
-    } else if (s.runKind == 3 && lapData.bestLapNumber == 0) {
-      colour = Colour(colour_role::kSfSchnellsteRundeAusRangliste);
-    }
-    SetFore(row, column::kFastLap, colour);
-  }
-  slot.bzFastLap = Placed(column::kFastLap) && raceLike && holdsBest;
-
-  slot.bzLastLap = false;
-  if (Placed(column::kLastLap)) {
-    std::string lastText = lastLap > 0 ? FormatTime(s, lastLap, Cut()) : std::string();
-    Rgb colour = Rgb(L.Farbe[column::kLastLap]);
-    if (lapData.bestLap > 0 && lastLap == lapData.bestLap &&
-        laps >= L.BesteRundeZeigenOffset + (s.countFromStart ? 1 : 0)) {
-      colour =
-          holdsBest ? Colour(colour_role::kSfSchnellsteRundeGesamt) : Colour(colour_role::kSfSchnellsteEigeneRunde);
-      slot.bzLastLap = holdsBest && s.runKind != 3;
-    }
-    if (laps == 0) {
-      if (active)
-        lastText = "Start";
-      else if (warmUp)
-        lastText = "WarmUp";
-    }
-    SetText(row, column::kLastLap, lastText);
-    SetCellBack(row, column::kLastLap, cellBack);
-    SetFore(row, column::kLastLap, colour);
-  }
-
-  if (laps > 0) m_StartReiheS.clear();
-  if (Placed(column::kFastLapNr))
-    SetText(row, column::kFastLapNr, lapData.bestLap > 0 ? std::to_string(lapData.bestLapNumber) : std::string());
-
-  if (Placed(column::kGesamtzeit)) {
-    std::string total;
-    if (laps > 0)
-      total = FormatTime(s, lapData.totalTime, Cut());
-    else if (lastLap > 0 || active)
-      total = "Start";
-    else if (warmUp)
-      total = "WarmUp";
-    SetText(row, column::kGesamtzeit, total);
-  }
-  if (Placed(column::kRunden)) SetText(row, column::kRunden, laps > 0 ? std::to_string(laps) : std::string());
-
-  WriteTransponderCell(row, column::kHits, TableValue(s.transponderHits, c), s.transponderExtra[0],
-                       s.transponderExtra[1]);
-  WriteTransponderCell(row, column::kSignal, TableValue(s.transponderSignal, c), s.transponderExtra[2],
-                       s.transponderExtra[3]);
-  if (Placed(column::kLowBatt)) {
-    const bool low = Flag(s.transponderLowBattery, c);
-    SetText(row, column::kLowBatt, low ? "LB" : "");
-    SetFore(row, column::kLowBatt, low ? kBlack : Rgb(L.Farbe[column::kLowBatt]));
-    SetCellBack(row, column::kLowBatt, low ? std::optional<Rgb>(kRed) : cellBack);
-  }
-
-  if (Placed(column::kPrognose)) SetText(row, column::kPrognose, TableValue(s.projectionText, c));
-  if (Placed(column::kPlatzInKlasse)) {
-    const int classPosition = TableValue(s.classPosition, c);
-    SetText(row, column::kPlatzInKlasse, classPosition > 0 ? std::to_string(classPosition) + dot : std::string());
-  }
-  if (Placed(column::kKlasse)) {
-    const int cls = TableValue(s.classOf, c);
-    SetText(row, column::kKlasse,
-            cls >= 1 && cls <= s.classCount && cls <= RaceState::kMaxClasses ? NoBreakSpaces(s.className[size_t(cls)])
-                                                                             : std::string());
-  }
-
-  if (s.runKind == 4) {
-    WriteGaps(row, c, p);
-    // The leader has no one ahead to gain on.
-    const int ahead = p > 1 ? CompetitorAt(p - 1) : 0;
-    const int32_t d = laps > s.startLapOffset && ahead != 0 ? lastLap - TableValue(s.lastLapTime, ahead) : 0;
-    WriteArrow(row, d);
-  } else if (s.runKind == 3) {
-    WriteGaps(row, c, p);
-    WriteArrow(row, laps >= 2 ? lastLap - TableValue(s.previousLapTime, c) : 0);
-  } else {
-    WriteArrow(row, 0);
-  }
-
-  if (Placed(column::kSpeed))
-    SetText(row, column::kSpeed, laps > 0 ? AverageSpeed(s, m_ctx.feedSettings, lastLap, 1, 0) : std::string());
-
-  if (Placed(column::kLaptime) && !Flag(s.finished, c) && !Flag(s.markZ, c) && s.runDataActive && !m_lapClockStarted) {
-    m_LTz = true;
-    m_ctx.shell.StartDisplayTimer();
-    m_lapClockStarted = true;
-  }
+  const CompetitorLaps& lapData = s.lapData[size_t(c)];
+  const int32_t lastLap = TableValue(s.lastLapTime, c);
+  const RowValues values{s,
+                         row,
+                         c,
+                         p,
+                         lapData,
+                         s.competitorText[size_t(c)],
+                         lapData.laps,
+                         lastLap,
+                         Flag(s.activeInRun, c),
+                         Flag(s.markW, c),
+                         L.PunktBeiPlatzierung ? "." : "",
+                         RowCellBack(row),
+                         s.runKind == 4 || s.runKind == 9,
+                         s.bestLapHolder == c && lapData.bestLap > 0,
+                         m_rows[size_t(row)]};
+  for (const ColumnWriter& writer : kColumnWriters)
+    if (!writer.placedOnly || Placed(writer.column)) writer.write(*this, values);
+  // Once the competitor has driven a lap it is no longer waiting in the start order.
+  if (values.laps > 0) m_StartReiheS.clear();
 
   if (!DialogOpen() && m_ctx.display.raceDataOnTop && !(m_ctx.mouseMoveTimerRunning && m_ctx.mouseMoveTimerRunning())) {
     BringWindowForward();
@@ -414,12 +459,12 @@ void frmRenndaten::FahrerAnzeigen(int VonPlatz, int BisPlatz) {
   if (BisPlatz < VonPlatz) std::swap(VonPlatz, BisPlatz);
   if (Placed(column::kDifferenz) || Placed(column::kAbstand)) {
     // Gaps below a changed row change too: down to the last row of the page.
-    const int lastRowPosition = RowSlotCount() + m_rowOffset + first - 1;
+    const int lastRowPosition = m_model.LastRowPosition();
     BisPlatz = std::min(std::max(BisPlatz, lastRowPosition), lastOfPage);
   }
   BisPlatz = std::min<int>(BisPlatz, s.competitorCount);
   for (int p = VonPlatz; p <= BisPlatz; ++p) {
-    const int c = CompetitorAt(p);
+    const int c = m_model.CompetitorAt(p);
     if (c == 0) {
       if (OnPage(p)) ClearRow(RowOfPosition(p));
     } else {
@@ -442,10 +487,10 @@ void frmRenndaten::DifferenzAnzeigen(int VonPlatz) {
   const RaceState& s = m_ctx.state;
   const int first = m_layout.LiveAnzeigenAbPlatz;
   const int from = std::max({VonPlatz, 2, first});
-  const int to = std::min(
-      {RowSlotCount() + m_rowOffset + first - 1, int(s.competitorCount), first + m_layout.LiveAnzeigenPlaetze - 1});
+  const int to =
+      std::min({m_model.LastRowPosition(), int(s.competitorCount), first + m_layout.LiveAnzeigenPlaetze - 1});
   for (int p = from; p <= to; ++p) {
-    const int c = CompetitorAt(p);
+    const int c = m_model.CompetitorAt(p);
     if (c == 0 || !OnPage(p) || size_t(c) >= s.lapData.size()) continue;
     const int row = RowOfPosition(p);
     std::string diff, gap;
@@ -453,8 +498,8 @@ void frmRenndaten::DifferenzAnzeigen(int VonPlatz) {
       diff = BestLapGapToLeader(s, c, Cut());
       gap = BestLapGapToPrevious(s, p, Cut());
     } else {
-      diff = GapBetween(s, m_ctx.translator, c, CompetitorAt(1), Cut());
-      gap = GapBetween(s, m_ctx.translator, c, CompetitorAt(p - 1), Cut());
+      diff = GapBetween(s, m_ctx.translator, c, m_model.CompetitorAt(1), Cut());
+      gap = GapBetween(s, m_ctx.translator, c, m_model.CompetitorAt(p - 1), Cut());
       if (!Placed(column::kRunden) && gap.find('R') != std::string::npos)
         gap = std::to_string(s.lapData[size_t(c)].laps) + " R";
     }
@@ -468,7 +513,7 @@ void frmRenndaten::PitStopZeigen(int Fahrernummer) {
   const RaceState& s = m_ctx.state;
   const int c = Fahrernummer;
   if (!s.IsCompetitor(c)) return;
-  const int p = PositionOf(c);
+  const int p = m_model.PositionOf(c);
   if (p < 1 || !OnPage(p) || !Placed(column::kPitStop)) return;
   const int row = RowOfPosition(p);
   std::string text;
@@ -487,7 +532,7 @@ void frmRenndaten::ZeigeFahrer(int Fahrernummer) {
   const RaceState& s = m_ctx.state;
   if (s.runKind == 9 && m_layout.GlSort) {
     for (int p = 1; p <= s.rankedCount; ++p) {
-      const int c = CompetitorAt(p);
+      const int c = m_model.CompetitorAt(p);
       if (c != 0)
         FillRow(c, p);
       else if (OnPage(p))
@@ -509,7 +554,7 @@ void frmRenndaten::ZeigeFahrer(int Fahrernummer) {
 // --- Live cells -------------------------------------------------------------------------------------
 
 void frmRenndaten::LapTimeZeigen() {
-  RaceState& s = m_ctx.state;
+  const RaceState& s = m_ctx.state;
   if (!s.raceStateReady || !Placed(column::kLaptime)) return;
   CellScene& scene = SceneRef();
   const int64_t units = s.timeUnitsPerSecond;
@@ -519,7 +564,7 @@ void frmRenndaten::LapTimeZeigen() {
   const bool regularityOrder = s.runKind == 9 && m_layout.GlSort;
   auto msToUnits = [units](int64_t ms) { return ms * units / 1000; };
   for (int c = 1; c <= s.competitorCount && size_t(c) < s.position.size(); ++c) {
-    const int h = Highlight(c);
+    const int h = m_model.Highlight(c);
     if (h > 1) SetHighlight(c, std::max(1, h - 3));
 
     const bool active = Flag(s.activeInRun, c);
@@ -544,7 +589,7 @@ void frmRenndaten::LapTimeZeigen() {
       const int32_t split = TableValue(s.splitTime[0], c);
       if (split > 0 && running >= split && running < split + showSeconds * units) text = FormatTime(s, split, Cut());
       const int32_t lastLap = TableValue(s.lastLapTime, c);
-      if (!Placed(column::kLastLap) && Highlight(c) > 0 && lapData.laps > 0 && lastLap > 0)
+      if (!Placed(column::kLastLap) && m_model.Highlight(c) > 0 && lapData.laps > 0 && lastLap > 0)
         text = FormatTime(s, lastLap, Cut());
       const int32_t pitEntry = TableValue(s.pitEntryStamp, c);
       const int32_t pitStop = TableValue(s.pitStopDuration, c);
@@ -557,7 +602,8 @@ void frmRenndaten::LapTimeZeigen() {
         if (int64_t(nowMs) - (int64_t(pitEntry) + pitStop) < 2 * showSeconds * 1000)
           text = "P:" + FormatTime(s, msToUnits(pitStop), Cut());
         else
-          s.pitEntryStamp[size_t(c)] = 0;
+          FeedTick(m_ctx.state, m_ctx.shell, m_ctx.stopwatch.pSplit(),
+                   ViewChange{.competitor = c, .pitNoteOver = true});
       }
     }
 
@@ -566,7 +612,7 @@ void frmRenndaten::LapTimeZeigen() {
     if (m_sliding) {
       // The frame carries the highlight; the picture shows it through, so that it can never keep a
       // colour of its own once the highlight has ended or the row has slid into another zebra colour.
-      const Rgb back = HighlightColour(RowBack(row), Colour(colour_role::kHgGezaehlterFahrer), Highlight(c));
+      const Rgb back = HighlightColour(RowBack(row), Colour(colour_role::kHgGezaehlterFahrer), m_model.Highlight(c));
       if (const CellId frame = RowFrame(row); frame != kNoCell) scene.SetBackColor(frame, back);
       scene.SetBackColor(picture, RowCellBack(row));
     }
@@ -581,14 +627,14 @@ void frmRenndaten::MarkierungShow() {
   const int32_t now = NowFeedUnits();
   bool highlightsLeft = false;
   for (int c = 1; c <= s.competitorCount && size_t(c) < s.position.size(); ++c) {
-    if (Highlight(c) == 0) continue;
+    if (m_model.Highlight(c) == 0) continue;
     const int32_t passing = TableValue(s.lastPassingStamp, c);
     if (!Flag(s.activeInRun, c) || passing <= 0 || int64_t(now) - passing <= limit) {
       highlightsLeft = true;
       continue;
     }
     SetHighlight(c, 0);
-    const int p = PositionOf(c);
+    const int p = m_model.PositionOf(c);
     if (p < 1 || !OnPage(p)) continue;
     const int row = RowOfPosition(p);
     if (m_sliding) {
@@ -613,7 +659,7 @@ void frmRenndaten::LaptimeAus() {
     const RaceState& s = m_ctx.state;
     const int first = m_layout.LiveAnzeigenAbPlatz;
     for (int p = first; p <= first + m_layout.LiveAnzeigenPlaetze - 1; ++p) {
-      const int c = CompetitorAt(p);
+      const int c = m_model.CompetitorAt(p);
       if (c == 0 || !OnPage(p) || size_t(c) >= s.lapData.size()) continue;
       const int laps = s.lapData[size_t(c)].laps;
       DrawLaptime(RowOfPosition(p), !Placed(column::kRunden) && laps > 0 ? LapsText(laps) : std::string());
@@ -662,7 +708,8 @@ void frmRenndaten::SlideRow(int c, int oldPosition, int newPosition) {
     it->startNs = now;
   }
   // The clock belongs to the bottom row, whichever slot is there now.
-  if (const CellId bottom = RowFrame(m_layout.Zeilenzahl); bottom != kNoCell) scene.SetParent(m_clock, bottom);
+  if (const CellId bottom = RowFrame(m_layout.Zeilenzahl); bottom != kNoCell)
+    scene.SetParent(m_bottom->ClockCell(), bottom);
   m_slidCompetitors.push_back(c);
   if (!m_timerSlide->IsActive()) m_timerSlide->Start();
 }
@@ -692,7 +739,7 @@ void frmRenndaten::EndSlide() {
   std::vector<int> competitors;
   competitors.swap(m_slidCompetitors);
   for (int c : competitors) {
-    const int p = PositionOf(c);
+    const int p = m_model.PositionOf(c);
     if (p < 1 || !OnPage(p)) continue;
     FillRow(c, p);
     if (const CellId frame = RowFrame(RowOfPosition(p)); frame != kNoCell)

@@ -10,52 +10,54 @@
 
 namespace lumatafel {
 
-std::string NoBreakSpaces(std::string_view text) {
-  std::string shown(text);
-  for (char& ch : shown)
-    if (ch == ' ' || ch == '_') ch = '\xA0';
-  return shown;
-}
-
 Rgb HighlightColour(Rgb rowBack, Rgb countedBack, int h) {
   if (h <= 0) return rowBack;
   return rowBack | (countedBack & (Rgb(h) * 65793u));
 }
 
 frmRenndaten::frmRenndaten(RaceDataContext& context, std::unique_ptr<CellWindow> window, int screen)
-    : m_ctx(context), m_window(std::move(window)), m_screen(screen), m_sliding(context.feedSettings.rowSliding) {
+    : m_ctx(context),
+      m_window(std::move(window)),
+      m_screen(screen),
+      m_sliding(context.feedSettings.rowSliding),
+      m_pages(context.loop, PageController::Handlers{
+                                .countdownEnded =
+                                    [this] {
+                                      // A screen that shows only results has no running data to page.
+                                      if (m_settings.NurErgebnisAnzeigen) return;
+                                      m_pages.At(PageTimer::Weiter).Stop();
+                                      AdvancePage();
+                                    },
+                                .erg = [this] { OnTimerErg(); },
+                                .ergEinblenden = [this] { OnTimerErgEinblenden(); },
+                                .ergAusblenden = [this] { OnTimerErgAusblenden(); },
+                                .rang = [this] { OnTimerRang(); },
+                                .rangAusblenden = [this] { OnTimerRangAusblenden(); },
+                                .progress =
+                                    [this](int value, int max) {
+                                      if (m_ctx.pageProgress) m_ctx.pageProgress(m_screen, value, max);
+                                    },
+                            }) {
   if (!m_window) throw std::invalid_argument("frmRenndaten needs a window");
   auto make = [this](int intervalMs, void (frmRenndaten::*handler)()) {
     std::unique_ptr<Timer> timer = m_ctx.loop.CreateTimer([this, handler] { (this->*handler)(); });
     timer->SetInterval(intervalMs);
     return timer;
   };
-  m_timerWeiter = make(250, &frmRenndaten::OnTimerWeiter);
-  m_timerErg = make(10000, &frmRenndaten::OnTimerErg);
-  m_timerErgEinblenden = make(960, &frmRenndaten::OnTimerErgEinblenden);
-  m_timerErgAusblenden = make(960, &frmRenndaten::OnTimerErgAusblenden);
-  m_timerRang = make(10000, &frmRenndaten::OnTimerRang);
-  m_timerRangAusblenden = make(960, &frmRenndaten::OnTimerRangAusblenden);
   m_timerBlink =
       make(m_ctx.display.blinkIntervalMs > 0 ? m_ctx.display.blinkIntervalMs : 500, &frmRenndaten::OnTimerBlink);
-  m_timerKart = make(3000, &frmRenndaten::OnTimerKart);
-  m_timerZeit = make(220, &frmRenndaten::OnClockTick);
+  // The bottom row's cells are the first of the scene.
+  m_bottom = std::make_unique<BottomRow>(
+      BottomRowContext{*m_window, m_ctx.loop, m_ctx.state, m_ctx.shell, m_ctx.stopwatch, m_ctx.display, m_layout,
+                       m_textFont, [this](int row) { return LineCell(row); },
+                       [this](int row) {
+                         if (const CellId picture = LaptimePicture(row); picture != kNoCell)
+                           SceneRef().SetVisible(picture, false);
+                       }});
   m_timerSlide = make(kSlideFrameMs, &frmRenndaten::OnSlideTick);
   // The operator pages by hand on the screen itself; closing it from the window manager is Escape.
   m_window->OnKey([this](WindowKey key) { KeyPressed(key); });
   m_window->OnCloseRequest([this] { KeyPressed(WindowKey::Escape); });
-
-  // The bottom row's own cells; the layout step places them.
-  CellScene& scene = SceneRef();
-  m_footerStrip = scene.Add(CellKind::Text, kNoCell, {CellRole::Footer});
-  m_clock = scene.Add(CellKind::Text, kNoCell, {CellRole::Clock});
-  m_messageStrip = scene.Add(CellKind::Frame, kNoCell, {CellRole::MessageStrip});
-  for (size_t i = 0; i < m_tickerPanel.size(); ++i) {
-    m_tickerPanel[i] = scene.Add(CellKind::Text, m_messageStrip, {CellRole::Ticker, -1, int16_t(i)});
-    scene.SetVisible(m_tickerPanel[i], false);
-  }
-  for (CellId id : {m_footerStrip, m_clock, m_messageStrip}) scene.SetVisible(id, false);
-  scene.SetBackColor(m_clock, std::nullopt);
 
   BsNrInit(screen);
 }
@@ -68,6 +70,7 @@ void frmRenndaten::BsNrInit(int BS) {
   FinishSlide();
   m_screen = BS;
   m_settings = m_ctx.config.Settings(BS);
+  m_bottom->SetAdvertisingPaused(m_settings.Sektordarstellung);
   m_layout = m_ctx.config.Layout(BS);
   RefreshNotifyFlags();
 }
@@ -103,11 +106,11 @@ void frmRenndaten::WSset() {
 // --- Running data -----------------------------------------------------------------------------------
 
 void frmRenndaten::RennenZeigen(int S) {
-  m_timerRang->Stop();
+  m_pages.At(PageTimer::Rang).Stop();
   if (m_settings.Sektordarstellung || m_settings.Meldungshistory || m_settings.NurErgebnisAnzeigen) return;
-  m_timerErgEinblenden->Stop();
+  m_pages.At(PageTimer::ErgEinblenden).Stop();
   m_ctx.bigDisplays.GaStopResultPages();
-  if (m_settings.Weiterschalten && m_kind < 3) m_timerWeiter->Restart();
+  if (m_settings.Weiterschalten && m_kind < 3) m_pages.At(PageTimer::Weiter).Restart();
   if (S == m_kind && m_nextResultLine != 1) return;
   if (!DialogOpen()) Cover();
   m_kind = S;
@@ -159,23 +162,23 @@ void frmRenndaten::BringWindowForward() {
 Timer& frmRenndaten::TimerRef(RaceDataTimer timer) {
   switch (timer) {
     case RaceDataTimer::Weiter:
-      return *m_timerWeiter;
+      return m_pages.At(PageTimer::Weiter);
     case RaceDataTimer::Erg:
-      return *m_timerErg;
+      return m_pages.At(PageTimer::Erg);
     case RaceDataTimer::ErgEinblenden:
-      return *m_timerErgEinblenden;
+      return m_pages.At(PageTimer::ErgEinblenden);
     case RaceDataTimer::ErgAusblenden:
-      return *m_timerErgAusblenden;
+      return m_pages.At(PageTimer::ErgAusblenden);
     case RaceDataTimer::Rang:
-      return *m_timerRang;
+      return m_pages.At(PageTimer::Rang);
     case RaceDataTimer::RangAusblenden:
-      return *m_timerRangAusblenden;
+      return m_pages.At(PageTimer::RangAusblenden);
     case RaceDataTimer::Blink:
       return *m_timerBlink;
     case RaceDataTimer::Kart:
-      return *m_timerKart;
+      return m_bottom->AdvertisingTimer();
     case RaceDataTimer::Zeit:
-      return *m_timerZeit;
+      return m_bottom->ClockTimer();
     case RaceDataTimer::Slide:
       return *m_timerSlide;
   }
@@ -198,22 +201,20 @@ void frmRenndaten::StartWithInterval(Timer& timer, int intervalMs) {
 }
 
 bool frmRenndaten::TimerWeiterRunning() const {
-  return m_timerWeiter->IsActive();
+  return m_pages.At(PageTimer::Weiter).IsActive();
 }
 
 void frmRenndaten::StopTimerWeiter() {
-  m_timerWeiter->Stop();
+  m_pages.At(PageTimer::Weiter).Stop();
 }
 
 void frmRenndaten::StartTimerErgEinblenden(const std::string& tag) {
-  m_tagErgEinblenden = tag;
-  m_timerErgEinblenden->Start();
+  m_pages.Tag(PageTimer::ErgEinblenden) = tag;
+  m_pages.At(PageTimer::ErgEinblenden).Start();
 }
 
 void frmRenndaten::StopResultTimers() {
-  m_timerErg->Stop();
-  m_timerErgAusblenden->Stop();
-  m_timerErgEinblenden->Stop();
+  m_pages.StopResultTimers();
 }
 
 // --- Clock ------------------------------------------------------------------------------------------
@@ -224,14 +225,6 @@ int32_t frmRenndaten::NowFeedUnits() const {
 
 int32_t frmRenndaten::NowMs() const {
   return RoundToInt32(m_ctx.stopwatch.pSplit() * 1000.0);
-}
-
-std::string frmRenndaten::TimeOfDayText() const {
-  // The time of day of the timing program: the local clock moved by its offset.
-  const LocalDateTime t = FromSerialDate(ToSerialDate(m_ctx.loop.GetClock().Now()) + m_ctx.state.clockOffset);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
-  return text;
 }
 
 }  // namespace lumatafel

@@ -9,11 +9,14 @@
 // only the cells whose value changes: every writer here goes through the scene's setters, which
 // ignore unchanged values.
 //
-// The file split: race_data_screen.cpp (window, timers, clock, RennenZeigen), race_data_layout.cpp
-// (geometry, fonts, colours, heading, clearing), race_data_rows.cpp (competitor rows and live
-// cells, row sliding), race_data_pages.cpp (paging of running data, keys, blinking, test pattern),
-// race_data_results.cpp (result pages), race_data_grid.cpp (starting grid, championship) and
-// race_data_footer.cpp (footer lines, clock text, advertising lines, message ticker).
+// The pieces: RaceDataModel (places, rows and highlights, no cells), PageController (the page
+// timers and the paging of running data), BottomRow (footer lines, clock, advertising lines, ticker;
+// its own piece for start screens and browser views too) and the table of column writers that fills
+// a competitor row (race_data_rows.cpp). The window's own files: race_data_screen.cpp (window,
+// timers, RennenZeigen), race_data_layout.cpp (geometry, fonts, colours, heading, clearing),
+// race_data_rows.cpp (competitor rows and live cells, row sliding), race_data_pages.cpp (paging of
+// running data, keys, blinking, test pattern), race_data_results.cpp (result pages),
+// race_data_grid.cpp (starting grid, championship) and race_data_footer.cpp (the footer lines' codes).
 
 #include <array>
 #include <cstdint>
@@ -31,7 +34,10 @@
 #include "platform/cell_scene.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "screens/bottom_row.h"
 #include "screens/column_catalogue.h"
+#include "screens/page_controller.h"
+#include "screens/race_data_model.h"
 #include "screens/screen_layout.h"
 #include "screens/screen_settings.h"
 
@@ -39,19 +45,6 @@ namespace lumatafel {
 
 class BigDisplays;
 class clsGSHiPerfTimer;
-
-/// General settings the output screens read that the feed does not (copied from the program's
-/// general settings at start and after the settings dialog). Texts are Windows-1252.
-struct DisplaySettings {
-  std::string flagFolder;        ///< "Flagge": folder of the GIF pictures of the column "Grafik"
-  int extraFieldAsGraphic = -1;  ///< "zFeldFlagge": extra field 0..4 shown as a picture, -1 none
-  bool raceDataOnTop = false;    ///< "Renndaten im Vordergrund"
-  int blinkIntervalMs = 500;     ///< "Blinkintervall"
-  // --- Footer, clock, advertising lines and message ticker
-  int tickerTicksPerStep = 1;   ///< "MeldungZeit": display timer ticks per ticker step, 1..255
-  int tickerPixelsPerStep = 1;  ///< "MeldungPixel": pixels a ticker step moves, at least 1
-  int bigDisplayPlace = 0;      ///< "BigDisplay": above 0 the digital clock window shows the countdown
-};
 
 /// The stored configuration of the output screens as the program keeps it: each screen's settings
 /// and its current layout, and reading another kind's layout into it (ReadLayout of the screen's
@@ -99,20 +92,18 @@ struct GapStrip {
 
 /// The timers of a race data window.
 enum class RaceDataTimer {
-  Weiter,          ///< 250 ms page countdown of running data
-  Erg,             ///< next result page
-  ErgEinblenden,   ///< 960 ms countdown until a delayed result page
-  ErgAusblenden,   ///< 960 ms countdown until a result page is covered
-  Rang,            ///< next championship page
-  RangAusblenden,  ///< 960 ms countdown until the championship page is covered
-  Blink,           ///< blinking of best-lap cells
-  Kart,            ///< alternation of the advertising texts
-  Zeit,            ///< 220 ms clock
-  Slide,           ///< frames of a sliding row
+  // The page timers, as PageTimer names them.
+  Weiter,
+  Erg,
+  ErgEinblenden,
+  ErgAusblenden,
+  Rang,
+  RangAusblenden,
+  Blink,  ///< blinking of best-lap cells
+  Kart,   ///< alternation of the advertising texts
+  Zeit,   ///< 220 ms clock
+  Slide,  ///< frames of a sliding row
 };
-
-/// Text as the screens show it: blanks and underscores become no-break spaces (0xA0).
-std::string NoBreakSpaces(std::string_view text);
 
 /// A competitor's name in the name format `DarstellungName` (1..7, anything else the surname).
 std::string FormatCompetitorName(const FeedSettings& settings, const CompetitorText& record, int darstellungName);
@@ -182,7 +173,7 @@ class frmRenndaten : public OutputScreen {
   /// Index (1-based) of the next result entry to draw; 0 while no result page was drawn.
   int NextResultLine() const { return m_nextResultLine; }
   /// First position of the next running-data page, 0 when paging has no page start yet.
-  int NextPageStart() const { return m_nextPageStart; }
+  int NextPageStart() const { return m_pages.NextPageStart(); }
   /// The phase of the blinking best-lap cells.
   bool BlinkPhase() const { return m_blinkPhase; }
 
@@ -197,20 +188,19 @@ class frmRenndaten : public OutputScreen {
   const ScreenNotifyFlags& NotifyFlags() const override { return m_notifyFlags; }
 
   // --- Footer, clock, advertising lines and message ticker ------------------------------------
-  /// Starts a message in the ticker over the bottom row, replacing a running one. With keyword
-  /// colours a track message ("STRECKE" with "GELB", "GRÜN" or "ROT") scrolls black on yellow,
-  /// green or red. The caller sets MeldungOK.
-  void StartMessage(const std::string& text, bool keywordColours);
-  /// One ticker step: both panels move left by "MeldungPixel" pixels; a panel that has left the strip
-  /// goes behind the other, so the two scroll one endless text.
-  void TickerStep();
+  /// Starts a message in the ticker over the bottom row (BottomRow::StartMessage).
+  void StartMessage(const std::string& text, bool keywordColours) { m_bottom->StartMessage(text, keywordColours); }
+  /// One ticker step (BottomRow::TickerStep).
+  void TickerStep() { m_bottom->TickerStep(); }
   /// Hides the message strip and its panels.
-  void HideMessageStrip();
+  void HideMessageStrip() { m_bottom->HideMessageStrip(); }
   /// A message is shown on this window (the display timer steps its ticker).
-  bool MeldungOK() const { return m_MeldungOK; }
-  void SetMeldungOK(bool on) { m_MeldungOK = on; }
+  bool MeldungOK() const { return m_bottom->MeldungOK(); }
+  void SetMeldungOK(bool on) { m_bottom->SetMeldungOK(on); }
   /// Which of the two advertising texts of a line shows (0 or 1).
-  int AdvertisingCounter() const { return m_advertisingCounter; }
+  int AdvertisingCounter() const { return m_bottom->AdvertisingCounter(); }
+  /// The bottom row: footer lines, clock, advertising lines and message ticker.
+  const BottomRow& Bottom() const { return *m_bottom; }
 
   // --- Window and timers as the feed drives them -------------------------------------------------
   void Hide() override;
@@ -233,7 +223,9 @@ class frmRenndaten : public OutputScreen {
   /// Rows above the first competitor row, as a correction (see the layout step).
   int RowOffset() const { return m_rowOffset; }
   /// Rows that take a competitor: Zeilenzahl, or its half with double rows.
-  int RowSlotCount() const;
+  int RowSlotCount() const { return m_model.RowSlotCount(); }
+  /// Where places, competitors and highlights go on this screen, without cells.
+  const RaceDataModel& Model() const { return m_model; }
   /// Highest row index whose row slots exist, -1 before the first layout.
   int RowsCreated() const { return int(m_rows.size()) - 1; }
   int32_t ColumnLeft(int column) const { return m_columnLeft.at(size_t(column)); }
@@ -248,16 +240,16 @@ class frmRenndaten : public OutputScreen {
   CellId LaptimePicture(int row) const;
   CellId GrafikPicture(int row) const;
   CellId RowFrame(int row) const;
-  CellId FooterStrip() const { return m_footerStrip; }
-  CellId ClockCell() const { return m_clock; }
-  CellId MessageStrip() const { return m_messageStrip; }
-  CellId TickerPanel(int i) const { return m_tickerPanel.at(size_t(i)); }
+  CellId FooterStrip() const { return m_bottom->FooterStrip(); }
+  CellId ClockCell() const { return m_bottom->ClockCell(); }
+  CellId MessageStrip() const { return m_bottom->MessageStrip(); }
+  CellId TickerPanel(int i) const { return m_bottom->TickerPanel(i); }
   /// The filler strip cells of the current layout.
   const std::vector<CellId>& StripCells() const { return m_stripCells; }
   /// The row of position p on the current page (see OnPage).
-  int RowOfPosition(int p) const;
+  int RowOfPosition(int p) const { return m_model.RowOfPosition(p); }
   /// Position p has a row on the current page.
-  bool OnPage(int p) const;
+  bool OnPage(int p) const { return m_model.OnPage(p); }
   /// The "BZ" mark of a "LastLap" or "FastLap" cell (the cell shows the overall best lap).
   bool BestLapMark(int row, int column) const;
   const Timer& GetTimer(RaceDataTimer timer) const;
@@ -266,7 +258,9 @@ class frmRenndaten : public OutputScreen {
   /// A result page is shown.
   bool ResultPageShown() const { return m_resultPageShown; }
   /// Remaining quarter seconds of the page countdown.
-  int32_t PageCountdown() const { return m_pageCountdown; }
+  int32_t PageCountdown() const { return m_pages.PageCountdown(); }
+  /// The page timers and the paging of running data.
+  const PageController& Pages() const { return m_pages; }
   /// The place (or entry of a result or championship list) in the first row of the page shown.
   int FirstPlaceShown() const;
 
@@ -300,21 +294,16 @@ class frmRenndaten : public OutputScreen {
   /// The window shows and is no longer behind its start screen.
   void Uncover();
   void BringWindowForward();
-  void OnClockTick();
-  std::string TimeOfDayText() const;
   int32_t NowFeedUnits() const;
   int32_t NowMs() const;
   static void StartWithInterval(Timer& timer, int intervalMs);
 
   // race_data_layout.cpp
-  /// Brings a cell of the table or the bottom row in front, keeping the clock in front of it: the
-  /// bottom row's line and strips reach under the clock's left edge.
-  void BringToFrontUnderClock(CellId cell);
-  /// Writes `text` into a text cell in `font`, or smaller where it is wider than the cell: a text is
-  /// never cut (a right-aligned time would lose its first digits).
-  void WriteFitted(CellId cell, std::string_view text, const CellFont& font);
-  /// Gives a text cell `font`, or the smaller size in which its text fits its width.
-  void FitFont(CellId cell, const CellFont& font);
+  void BringToFrontUnderClock(CellId cell) { m_bottom->BringToFrontUnderClock(cell); }
+  void WriteFitted(CellId cell, std::string_view text, const CellFont& font) {
+    lumatafel::WriteFitted(*m_window, cell, text, font);
+  }
+  void FitFont(CellId cell, const CellFont& font) { lumatafel::FitFont(*m_window, cell, font); }
   void LayoutStep(int Z);
   void PlaceColumns();
   void FontAndColourStep();
@@ -330,16 +319,25 @@ class frmRenndaten : public OutputScreen {
   Rgb RowBack(int row) const;
   /// The background a cell of `row` gets for the row colour: transparent when its frame carries it.
   std::optional<Rgb> RowCellBack(int row) const;
-  int FooterLineCount() const;
-  int AdvertisingLineCount() const;
   bool Placed(int column) const { return m_layout.Position[size_t(column)] > 0; }
   bool GraphicColumnShown() const;
   bool ValidRow(int row) const { return row >= 0 && row < int(m_rows.size()) && row <= m_layout.Zeilenzahl; }
 
   // race_data_rows.cpp
-  int CompetitorAt(int position) const;
-  int PositionOf(int c) const;
+  /// Writes competitor c into the row of place p, column by column (kColumnWriters).
   void FillRow(int c, int p);
+  struct RowValues;
+  /// Writes one column of a competitor row.
+  struct ColumnWriter {
+    int column;
+    bool placedOnly;  ///< runs only when the layout places the column
+    void (*write)(frmRenndaten& screen, const RowValues& row);
+  };
+  static constexpr bool kPlaced = true;
+  static constexpr bool kAlways = false;
+  /// The column writers, in the order a row is written.
+  static const std::vector<ColumnWriter> kColumnWriters;
+  void WriteExtraField(const RowValues& row, int i);
   void ScrollRowsUp();
   void WriteNameCell(int row, int c);
   struct NameColours {
@@ -355,7 +353,6 @@ class frmRenndaten : public OutputScreen {
   void SetFore(int row, int column, Rgb colour);
   void SetCellBack(int row, int column, std::optional<Rgb> colour);
   void DrawLaptime(int row, const std::string& text);
-  int Highlight(int c) const;
   void SetHighlight(int c, int value);
   std::string LapsText(int laps) const;
   int Cut() const { return m_ctx.feedSettings.lapTimeFormat; }
@@ -365,18 +362,11 @@ class frmRenndaten : public OutputScreen {
   void EndSlide();
 
   // race_data_pages.cpp
-  void SetAdvertisingLines();
   void GoToPageStart();
-  void OnTimerWeiter();
   void AdvancePage();
-  void ReportPageProgress(int value);
-  /// A one-second countdown held as text in `tag`: counts down, true on the tick it acts.
-  static bool CountdownDue(std::string& tag);
-  /// Starts counting `intervalMs` anew; an interval of 0 or less stops the timer.
-  static void RestartWithInterval(Timer& timer, int intervalMs);
+  PagingSettings Paging() const;
   void OnKeyMovesFirstPlace(int firstPlace);
   void WriteTitleLine(const std::string& title);
-  void HideFooterStrip();
   std::string GrafikPath(const std::string& name) const;
   /// Pictures of the "Grafik" column found so far: the path asked for, and the file's path on disk.
   mutable std::unordered_map<std::string, std::string> m_grafikFound;
@@ -404,7 +394,6 @@ class frmRenndaten : public OutputScreen {
   void OnTimerRang();
   void OnTimerRangAusblenden();
   void OnTimerBlink();
-  void OnTimerKart();
 
   RaceDataContext& m_ctx;
   std::unique_ptr<CellWindow> m_window;
@@ -418,22 +407,17 @@ class frmRenndaten : public OutputScreen {
   int32_t m_zeilenhoehe = 0;
   double m_skalierung = 0;
   int m_rowOffset = 0;
+  const RaceDataModel m_model{m_ctx.state, m_layout, m_rowOffset, m_screen};
   std::array<int32_t, kColumnCount> m_columnLeft{};
   std::array<bool, kColumnCount> m_columnSecondLine{};
   std::vector<GapStrip> m_gapStrips;
   CellFont m_textFont;
   CellFont m_titleFont;
   CellFont m_arrowFont;
-  int32_t m_clockWidth = 0;  // "00:00:00" in the text font plus 120 twips
 
   std::vector<RowSlot> m_rows;
   std::vector<CellId> m_lines;  // full-width line cells by row; they stay in place when rows slide
   std::vector<CellId> m_stripCells;
-  CellId m_footerStrip = kNoCell;
-  CellId m_clock = kNoCell;
-  CellId m_messageStrip = kNoCell;
-  std::array<CellId, 2> m_tickerPanel{kNoCell, kNoCell};
-  Rgb m_tickerNormalBack = 0;
 
   bool m_LTz = false;
   bool m_Marker = false;
@@ -441,33 +425,17 @@ class frmRenndaten : public OutputScreen {
   bool m_lapClockStarted = false;
   bool m_resultPageShown = false;
   int m_nextResultLine = 0;
-  int m_nextPageStart = 0;
   int m_pageFirstEntry = 1;  // of the result or championship page drawn last
-  int32_t m_pageCountdown = 0;
-  int32_t m_pageCountdownMax = 0;
-  std::string m_tagErgEinblenden, m_tagErgAusblenden, m_tagRangAusblenden, m_tagRang;
   bool m_blinkPhase = false;
-  int m_advertisingCounter = 0;
 
   std::vector<Slide> m_slides;
   std::vector<int> m_slidCompetitors;
 
-  std::unique_ptr<Timer> m_timerWeiter, m_timerErg, m_timerErgEinblenden, m_timerErgAusblenden, m_timerRang,
-      m_timerRangAusblenden, m_timerBlink, m_timerKart, m_timerZeit, m_timerSlide;
-
-  // race_data_footer.cpp
-  std::string ClockText();
-  /// The ticker's text: `unit` repeated until it is at least `stripWidth` twips wide in `font`, within
-  /// kTickerTextMaxBytes.
-  std::string TickerText(const std::string& unit, const CellFont& font, int32_t stripWidth) const;
-  static constexpr size_t kTickerTextMaxBytes = 16384;
-  static constexpr int kTickerTextMaxTopUps = 8;
-  /// Places drawn by the footer lines: the line cell of row Zeilenzahl - 1 and the footer strip.
-  static constexpr int kFooterPlaces = 2;
-  /// The text each place got last; empty until drawn, and forgotten when the layout places the
-  /// bottom rows anew.
-  std::array<std::optional<std::string>, kFooterPlaces> m_footerDrawn;
-  bool m_MeldungOK = false;
+  // The page timers are created first, then the others in the order of RaceDataTimer.
+  PageController m_pages;
+  std::unique_ptr<Timer> m_timerBlink;
+  std::unique_ptr<BottomRow> m_bottom;  // its advertising and clock timers come after the blink timer
+  std::unique_ptr<Timer> m_timerSlide;
 };
 
 }  // namespace lumatafel
