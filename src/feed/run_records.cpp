@@ -370,9 +370,9 @@ bool ReadTime(std::string_view text, TimeOfDayValue& time) {
 
 // Setting the computer's clock failed: told once, and the clock is not taken over any more.
 void ClockError(FeedContext& feed, const ClockSetError& error) {
-  feed.dialogs.Message(
-      "Fehler beim Uhrzeit Auswerten / Stellen\n" + error.description + "\n" + std::to_string(error.number),
-      kProductName, MessageIcon::Error);
+  feed.dialogs.MessageLater(feed.translator.Text("Fehler beim Uhrzeit Auswerten / Stellen") + "\n" + error.description +
+                                "\n" + std::to_string(error.number),
+                            std::string(kProductName), MessageIcon::Error, {});
   feed.settings.takeOverClock = false;
 }
 

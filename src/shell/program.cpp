@@ -43,7 +43,7 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
     m_windows.TerminalTextChanged(m_terminalEcho, replaced);
   });
   m_input = std::make_unique<InputConnection>(m_platform.loop, m_platform.dialogs, m_windows, *m_pipeline, m_receiveLog,
-                                              m_raceState, m_inputPort, m_forwardPort);
+                                              m_raceState, m_inputPort, m_forwardPort, m_translator);
   m_input->OnOpenChanged([this](bool open) {
     m_commands.SetChecked(CommandId::OpenInput, open);
     m_windows.SetInputOpen(open);
