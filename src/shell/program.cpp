@@ -27,7 +27,7 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
       m_comPorts(m_platform.settings),
       m_inputPort(m_platform.serialPorts, m_comPorts),
       m_forwardPort(m_platform.serialPorts, m_comPorts),
-      m_receiveLog(m_platform.loop, m_windows),
+      m_receiveLog(m_platform.loop, m_windows, m_translator),
       m_keyLog(m_platform.loop.GetClock(), m_hiPerfTimer, m_raceState),
       m_catalogue(m_commandLine.diagnostic) {
   m_feed = std::make_unique<FeedContext>(m_raceState, m_feedSettings, m_screens, m_bigDisplays, m_display, m_windows,
@@ -122,7 +122,7 @@ bool Program::Main() {
   std::string error;
   if (m_instanceLock.TryAcquire(LockFileIn(m_platform.settingsFolder), &error) ==
       SingleInstanceLock::Result::HeldElsewhere) {
-    dialogs.Message(kAlreadyRunningMessage, kProductName, MessageIcon::Error);
+    dialogs.Message(Text(kAlreadyRunningMessage), kProductName, MessageIcon::Error);
     return false;
   }
 
@@ -134,7 +134,8 @@ bool Program::Main() {
   m_programFolder = ResolveProgramFolder(m_commandLine.home);
   if (!m_commandLine.noCp) {
     if (auto systemFolder = ProgramFolderConflict(m_programFolder)) {
-      dialogs.Message(ProgramFolderConflictMessage(*systemFolder), kProgramFolderConflictTitle, MessageIcon::Error);
+      dialogs.Message(ProgramFolderConflictMessage(*systemFolder), Text(kProgramFolderConflictTitle),
+                      MessageIcon::Error);
       return false;
     }
   }
@@ -264,7 +265,7 @@ bool Program::EstablishDataDirectory() {
   if (EnsureDataDirectory(m_settings.dataFolder, m_platform.loop.GetClock().Now(), &error)) return true;
   // The folder chooser that lets the operator pick another data directory belongs to the dialogs;
   // without one there is nowhere to keep results, so the program ends.
-  m_platform.dialogs.Message(kNoDataDirectoryMessage, kNoDataDirectoryCaption, MessageIcon::Error);
+  m_platform.dialogs.Message(Text(kNoDataDirectoryMessage), Text(kNoDataDirectoryCaption), MessageIcon::Error);
   return false;
 }
 
@@ -312,8 +313,8 @@ void Program::SetOnTop(bool onTop) {
 
 void Program::ReplayLogFile() {
   if (m_replay) return;
-  const std::string path =
-      m_platform.dialogs.OpenFile("Log-Datei", "Log-Datei (*.log)|*.log", AnsiToPath(m_settings.dataFolder).string());
+  const std::string path = m_platform.dialogs.OpenFile(Text("Log-Datei"), Text("Log-Datei") + " (*.log)|*.log",
+                                                       AnsiToPath(m_settings.dataFolder).string());
   if (!path.empty()) StartReplay(std::filesystem::path(path));
 }
 
@@ -322,7 +323,7 @@ bool Program::StartReplay(const std::filesystem::path& path) {
   auto replay = std::make_unique<LogReplay>();
   std::string error;
   if (!replay->Open(path, &error)) {
-    m_platform.dialogs.Message(PathToAnsi(path) + ": " + error, "Log-Datei", MessageIcon::Warning);
+    m_platform.dialogs.Message(PathToAnsi(path) + ": " + error, Text("Log-Datei"), MessageIcon::Warning);
     return false;
   }
   m_replay = std::move(replay);
@@ -352,8 +353,8 @@ void Program::ReplayStep() {
 }
 
 bool Program::AskToQuit() {
-  if (m_platform.dialogs.Ask("Programm wirklich beenden", "Anzeigeprogramm", Buttons::YesNo, MessageIcon::Question) !=
-      Answer::Yes)
+  if (m_platform.dialogs.Ask(Text("Programm wirklich beenden"), Text("Anzeigeprogramm"), Buttons::YesNo,
+                             MessageIcon::Question) != Answer::Yes)
     return false;
   RequestEnd();
   return true;

@@ -163,6 +163,8 @@ class Program : public LineDecoder {
   uint64_t linesDecoded() const { return m_linesDecoded; }
 
  private:
+  /// A runtime text the operator sees, through the language lookup.
+  std::string Text(std::string_view german) const { return m_translator.Text(std::string(german)); }
   bool Form_Init();
   bool EstablishDataDirectory();
   void ApplyFeedSettings();

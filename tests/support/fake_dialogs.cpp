@@ -140,18 +140,16 @@ void ScriptedDialogs::AskLater(std::string text, std::string title, Buttons butt
 
 void ScriptedDialogs::InputBoxLater(std::string prompt, std::string caption, std::string defaultText,
                                     std::function<void(std::string)> entered) {
-  Post({Kind::InputBox,
-        std::move(prompt),
-        std::move(caption),
-        Buttons::OkCancel,
-        MessageIcon::None,
-        std::move(defaultText),
-        Answer::Ok,
-        {}},
-       [this, entered = std::move(entered)] {
-         std::string text = NextInput();
-         if (entered) entered(std::move(text));
-       });
+  Call call;
+  call.kind = Kind::InputBox;
+  call.text = std::move(prompt);
+  call.title = std::move(caption);
+  call.buttons = Buttons::OkCancel;
+  call.initialPath = std::move(defaultText);
+  Post(std::move(call), [this, entered = std::move(entered)] {
+    std::string text = NextInput();
+    if (entered) entered(std::move(text));
+  });
 }
 
 }  // namespace lumatafel::testing
