@@ -134,12 +134,12 @@ bool Program::Main() {
   m_programFolder = ResolveProgramFolder(m_commandLine.home);
   if (!m_commandLine.noCp) {
     if (auto systemFolder = ProgramFolderConflict(m_programFolder)) {
-      dialogs.Message(ProgramFolderConflictMessage(*systemFolder), Text(kProgramFolderConflictTitle),
+      dialogs.Message(ProgramFolderConflictMessage(*systemFolder, m_translator), Text(kProgramFolderConflictTitle),
                       MessageIcon::Error);
       return false;
     }
   }
-  if (auto message = OnlineUpdateFolderMessage(m_programFolder, m_platform.settings)) {
+  if (auto message = OnlineUpdateFolderMessage(m_programFolder, m_platform.settings, m_translator)) {
     dialogs.Message(*message, kProductName, MessageIcon::Error);
     return false;
   }
