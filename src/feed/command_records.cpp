@@ -229,8 +229,10 @@ void ChampionshipRow(FeedContext& feed, DecoderState& decoder, const std::string
 void Version(FeedContext& feed, DecoderState& decoder, const std::string& line) {
   if (decoder.versionWarningShown) return;
   if (From(line, 9) > kKnownFeedVersion) {
-    feed.dialogs.Message("Versions-Konflikt\nBitte das Anzeigeprogramm aktualisieren", kProductName, MessageIcon::None);
+    // Posted: the decoder goes on, and the box opens once control is back at the event loop.
     decoder.versionWarningShown = true;
+    feed.dialogs.MessageLater(feed.translator.Text("Versions-Konflikt\nBitte das Anzeigeprogramm aktualisieren"),
+                              std::string(kProductName), MessageIcon::None, {});
   }
 }
 

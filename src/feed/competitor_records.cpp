@@ -120,7 +120,7 @@ void DecodeCompetitorState(FeedContext& feed, const std::string& line) {
     RecomputeStatusText(s, c);
     if (!s.runFinishing) {
       s.runFinishing = true;
-      SetStatus(feed.panels, StatusPanel::ConnectTime, "Lauf wird beendet");
+      SetStatus(feed.panels, StatusPanel::ConnectTime, feed.translator.Text("Lauf wird beendet"));
     }
   }
   s.markZ[c] = TakeEndMark(rest, 'Z') ? 1 : 0;

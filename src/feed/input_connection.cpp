@@ -16,7 +16,8 @@ constexpr std::string_view kOutputTitle = "Datenausgabe";
 }  // namespace
 
 InputConnection::InputConnection(EventLoop& loop, Dialogs& dialogs, StatusPanels& panels, InputPipeline& pipeline,
-                                 ReceiveLog& receiveLog, RaceState& state, ComPort& inputPort, ComPort& forwardPort)
+                                 ReceiveLog& receiveLog, RaceState& state, ComPort& inputPort, ComPort& forwardPort,
+                                 const Translator& translator)
     : m_loop(loop),
       m_dialogs(dialogs),
       m_panels(panels),
@@ -24,7 +25,8 @@ InputConnection::InputConnection(EventLoop& loop, Dialogs& dialogs, StatusPanels
       m_receiveLog(receiveLog),
       m_state(state),
       m_inputPort(inputPort),
-      m_forwardPort(forwardPort) {
+      m_forwardPort(forwardPort),
+      m_translator(translator) {
   m_statusTimer = loop.CreateTimer([this] { ResetStatus(); });
   m_statusTimer->SetInterval(kStatusResetMs);
   m_reopenTimer = loop.CreateTimer([this] { TryReopen(); });
@@ -42,16 +44,14 @@ void InputConnection::Configure(const InputSettings& settings) {
   m_inputPortUsable = true;
   if (!settings.inputViaNetwork) {
     if (!m_inputPort.SetSettings(settings.inputPortSettings)) {
-      m_dialogs.Message("Ung\xFCltige Schnittstelleneinstellungen: " + settings.inputPortSettings, kInputTitle,
-                        MessageIcon::Warning);
+      Warn(InvalidSettings(settings.inputPortSettings), kInputTitle);
       m_inputPortUsable = false;
     }
     if (settings.inputPort > 0) m_inputPort.SetCommPort(settings.inputPort);
   }
   if (settings.forwardData && !settings.forwardOnInputPort) {
     if (!m_forwardPort.SetSettings(settings.forwardPortSettings))
-      m_dialogs.Message("Ung\xFCltige Schnittstelleneinstellungen: " + settings.forwardPortSettings, kOutputTitle,
-                        MessageIcon::Warning);
+      Warn(InvalidSettings(settings.forwardPortSettings), kOutputTitle);
     if (settings.forwardPort > 0) m_forwardPort.SetCommPort(settings.forwardPort);
   }
 }
@@ -63,10 +63,10 @@ void InputConnection::SetNetworkLink(std::function<void()> start, std::function<
 
 void InputConnection::ToggleInput() {
   if (m_open) {
-    if (m_dialogs.Ask("Schnittstelle wirklich schlie\xDF"
-                      "en",
-                      "Schnittstelle schlie\xDF"
-                      "en",
+    if (m_dialogs.Ask(Text("Schnittstelle wirklich schlie\xDF"
+                           "en"),
+                      Text("Schnittstelle schlie\xDF"
+                           "en"),
                       Buttons::YesNo, MessageIcon::Question) != Answer::Yes)
       return;
     if (m_bigDisplays) m_bigDisplays->GaReset();
@@ -80,10 +80,9 @@ void InputConnection::ToggleInput() {
     std::string error;
     const bool want = !m_inputPort.PortOpen();
     if (!m_inputPortUsable && want) {
-      error = "Ung\xFCltige Schnittstelleneinstellungen: " + m_settings.inputPortSettings;
-      m_dialogs.Message(error, kInputTitle, MessageIcon::Warning);
+      Warn(InvalidSettings(m_settings.inputPortSettings), kInputTitle);
     } else if (!m_inputPort.SetPortOpen(want, &error)) {
-      m_dialogs.Message(error, kInputTitle, MessageIcon::Warning);
+      Warn(error, kInputTitle);
     }
     open = m_inputPort.PortOpen();
   }
@@ -91,7 +90,7 @@ void InputConnection::ToggleInput() {
 
   if (m_settings.forwardData && !m_settings.forwardOnInputPort) {
     std::string error;
-    if (!m_forwardPort.SetPortOpen(open, &error)) m_dialogs.Message(error, kOutputTitle, MessageIcon::Warning);
+    if (!m_forwardPort.SetPortOpen(open, &error)) Warn(error, kOutputTitle);
   }
 
   if (open) {
@@ -99,8 +98,7 @@ void InputConnection::ToggleInput() {
     if (!m_receiveLog.IsOpen()) {
       const LocalDateTime today = FromSerialDate(ToSerialDate(m_loop.GetClock().Now()) + m_state.clockOffset);
       std::string error;
-      if (!m_receiveLog.Open(m_settings.dataFolder / ReceiveLogName(today), &error))
-        m_dialogs.Message(error, kInputTitle, MessageIcon::Warning);
+      if (!m_receiveLog.Open(m_settings.dataFolder / ReceiveLogName(today), &error)) Warn(error, kInputTitle);
     }
   } else {
     SetStatus(m_panels, StatusPanel::Settings, "");
@@ -136,7 +134,7 @@ void InputConnection::UpdateStatusPanels() {
 // otherwise wipe its report within two seconds.
 void InputConnection::ResetStatus() {
   m_statusTimer->Stop();
-  SetStatus(m_panels, StatusPanel::Status, m_receiveLog.Failing() ? m_receiveLog.FailureText() : "Status:");
+  SetStatus(m_panels, StatusPanel::Status, m_receiveLog.Failing() ? m_receiveLog.FailureText() : Text("Status:"));
 }
 
 void InputConnection::OnSerialReceive(std::string_view bytes) {
@@ -152,10 +150,10 @@ void InputConnection::OnSerialFailure(const std::string& error) {
   const std::string port = "COM" + std::to_string(m_inputPort.CommPort());
   const std::string device = m_inputPort.DevicePath();
   SetOpen(false);
-  SetStatus(m_panels, StatusPanel::Status, port + " getrennt");
+  SetStatus(m_panels, StatusPanel::Status, port + " " + Text("getrennt"));
   m_reopenTimer->Start();
   // The port's text already names it: "COM<n> (<device>): " + what happened.
-  m_dialogs.Report(device, error, kInputTitle, MessageIcon::Warning);
+  m_dialogs.Report(device, error, Text(std::string(kInputTitle)), MessageIcon::Warning);
 }
 
 void InputConnection::TryReopen() {
@@ -167,17 +165,34 @@ void InputConnection::TryReopen() {
   m_reopenTimer->Stop();
   SetOpen(true);
   UpdateStatusPanels();
-  SetStatus(m_panels, StatusPanel::Status, "COM" + std::to_string(m_inputPort.CommPort()) + " wieder verbunden");
+  SetStatus(m_panels, StatusPanel::Status,
+            "COM" + std::to_string(m_inputPort.CommPort()) + " " + Text("wieder verbunden"));
   m_statusTimer->Start();
 }
 
+// Forwarding runs inside the framing, so a port that cannot write is reported by a box that does not
+// wait, once per run of failures (not once per line); the feed goes on either way.
 void InputConnection::ForwardBytes(std::string_view oemBytes) {
+  ComPort* port = m_settings.forwardOnInputPort && m_inputPort.PortOpen() ? &m_inputPort
+                  : m_forwardPort.PortOpen()                              ? &m_forwardPort
+                                                                          : nullptr;
+  if (!port) return;
   std::string error;
-  if (m_settings.forwardOnInputPort && m_inputPort.PortOpen()) {
-    m_inputPort.Output(oemBytes, &error);
-  } else if (m_forwardPort.PortOpen()) {
-    m_forwardPort.Output(oemBytes, &error);
+  const bool written = port->Output(oemBytes, &error);
+  if (!written && !m_forwardFailing) {
+    m_dialogs.Report(port->DevicePath(),
+                     "COM" + std::to_string(port->CommPort()) + " (" + port->DevicePath() + "): " + error,
+                     Text(std::string(kOutputTitle)), MessageIcon::Warning);
   }
+  m_forwardFailing = !written;
+}
+
+void InputConnection::Warn(const std::string& text, std::string_view title) {
+  m_dialogs.Message(text, Text(std::string(title)), MessageIcon::Warning);
+}
+
+std::string InputConnection::InvalidSettings(const std::string& settings) const {
+  return Text("Ung\xFCltige Schnittstelleneinstellungen:") + " " + settings;
 }
 
 bool InputConnection::Shutdown(std::string* receiveLogError) {

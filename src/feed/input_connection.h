@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "feed/translator.h"
 #include "platform/timer.h"
 
 namespace lumatafel {
@@ -36,8 +37,10 @@ class InputConnection {
   static constexpr int kStatusResetMs = 2000;
   static constexpr int kReopenMs = 5000;
 
+  /// Every text the operator sees passes `translator`.
   InputConnection(EventLoop& loop, Dialogs& dialogs, StatusPanels& panels, InputPipeline& pipeline,
-                  ReceiveLog& receiveLog, RaceState& state, ComPort& inputPort, ComPort& forwardPort);
+                  ReceiveLog& receiveLog, RaceState& state, ComPort& inputPort, ComPort& forwardPort,
+                  const Translator& translator = GermanTexts());
   ~InputConnection();
 
   /// Applies port numbers and line settings. A settings text the port rejects is reported in a
@@ -67,6 +70,9 @@ class InputConnection {
   void UpdateStatusPanels();
   void ResetStatus();
   void SetOpen(bool open);
+  void Warn(const std::string& text, std::string_view title);
+  std::string InvalidSettings(const std::string& settings) const;
+  std::string Text(const std::string& german) const { return m_translator.Text(german); }
 
   EventLoop& m_loop;
   Dialogs& m_dialogs;
@@ -76,7 +82,9 @@ class InputConnection {
   RaceState& m_state;
   ComPort& m_inputPort;
   ComPort& m_forwardPort;
+  const Translator& m_translator;
   InputSettings m_settings;
+  bool m_forwardFailing = false;  ///< the last forwarded line could not be written
   bool m_open = false;
   bool m_inputPortUsable = true;
   std::unique_ptr<Timer> m_statusTimer;

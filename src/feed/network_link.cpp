@@ -137,25 +137,32 @@ void NetworkLink::StartNetwork() {
     }
   }
   if (m_ownAddress.empty()) return;
+  if (m_broadcastAddress.empty()) {
+    // The start can come from a timer tick: the operator is asked for a missing mask by a posted box,
+    // and the link starts when the answer is in.
+    if (!MaskKnown(m_ownAddress)) {
+      AskSubnetMask(m_ownAddress);
+      return;
+    }
+    m_broadcastAddress = BroadcastAddress(m_ownAddress);
+  }
   m_started = true;
-  if (m_broadcastAddress.empty()) m_broadcastAddress = BroadcastAddress(m_ownAddress);
 
   m_serverIp = m_store.Read(kApp, kSection, "ServerIP", "");
   m_serverPort = kDefaultServerPort;
   const int storedPort = std::atoi(m_store.Read(kApp, kSection, "ServerPort", "").c_str());
   if (storedPort >= 1 && storedPort <= 65535) m_serverPort = uint16_t(storedPort);
 
-  std::string ignored;
   m_broadcastFeedSocket = m_network.CreateUdpSocket();
   m_broadcastFeedSocket->OnDatagram(
       [this](std::string_view bytes, const std::string& sender) { OnBroadcastFeed(bytes, sender); });
-  m_broadcastFeedSocket->Bind("", m_ports.broadcastFeed, &ignored);
+  Bind(*m_broadcastFeedSocket, m_ports.broadcastFeed);
   m_replySocket = m_network.CreateUdpSocket();
 
   m_searchSocket = m_network.CreateUdpSocket();
   m_searchSocket->OnDatagram([this](std::string_view bytes, const std::string&) { OnAnnouncement(bytes); });
   // Bound to any address: on Linux a socket bound to one address does not see the broadcasts.
-  m_searchSocket->Bind("", m_ports.searchLocal, &ignored);
+  Bind(*m_searchSocket, m_ports.searchLocal);
 
   m_feedConnection = m_network.CreateTcpSocket();
   m_feedConnection->OnConnected([this] { OnConnected(); });
@@ -183,9 +190,24 @@ void NetworkLink::CloseSockets() {
   m_replySocket.reset();
   m_tcpDataSeen = false;
   m_started = false;
+  m_startWhenMaskKnown = false;
 }
 
-std::string NetworkLink::SubnetMask(const std::string& address) {
+// A port another program holds (a second display program on this computer, say) leaves that socket
+// deaf. The operator is told which port and why, without waiting; the link goes on with the rest: a
+// known server is still connected to.
+void NetworkLink::Bind(UdpSocket& socket, uint16_t port) {
+  std::string error;
+  if (socket.Bind("", port, &error)) return;
+  const std::string portText = std::to_string(port);
+  m_dialogs.Report("UDP " + portText,
+                   m_translator.Text("Netzwerkport kann nicht ge\xF6"
+                                     "ffnet werden:") +
+                       " " + portText + "\n" + error,
+                   m_translator.Text("Netzwerk"), MessageIcon::Warning);
+}
+
+std::string NetworkLink::SubnetMask(const std::string& address) const {
   const AddressTable table = m_network.ReadAddressTable();
   if (table.readable) {
     for (const auto& a : table.addresses) {
@@ -193,18 +215,45 @@ std::string NetworkLink::SubnetMask(const std::string& address) {
     }
     return {};
   }
-  const std::string key = "SubNet " + address;
-  std::string mask = m_store.Read(kApp, kSection, key, "");
-  if (!mask.empty()) return mask;
-  mask = m_dialogs.InputBox("Fehler bei SubNetBestimmung: " + std::to_string(table.errorNumber) + "\n" +
-                                table.errorText + "\nBitte Subnetmaske eingeben",
-                            "", "255.255.0.0");
-  m_store.Write(kApp, kSection, key, mask);
-  return mask;
+  return m_store.Read(kApp, kSection, SubnetKey(address), "");
+}
+
+bool NetworkLink::MaskKnown(const std::string& address) const {
+  return m_network.ReadAddressTable().readable || !m_store.Read(kApp, kSection, SubnetKey(address), "").empty();
+}
+
+std::string NetworkLink::SubnetKey(const std::string& address) {
+  return "SubNet " + address;
+}
+
+void NetworkLink::AskSubnetMask(const std::string& address) {
+  m_startWhenMaskKnown = true;
+  if (m_maskAskedFor == address) return;  // its box is open already
+  m_maskAskedFor = address;
+  const AddressTable table = m_network.ReadAddressTable();
+  m_dialogs.InputBoxLater(m_translator.Text("Fehler bei SubNetBestimmung:") + " " + std::to_string(table.errorNumber) +
+                              "\n" + table.errorText + "\n" + m_translator.Text("Bitte Subnetmaske eingeben"),
+                          "", "255.255.0.0", [this, alive = std::weak_ptr<void>(m_alive), address](std::string mask) {
+                            if (alive.expired()) return;
+                            OnSubnetMaskEntered(address, mask);
+                          });
+}
+
+// What the operator typed is kept (as typed: nonsense or nothing then gives the address rule), and the
+// broadcast address follows from it at once, so a cancelled box is not asked again on the next start.
+void NetworkLink::OnSubnetMaskEntered(const std::string& address, const std::string& mask) {
+  m_maskAskedFor.clear();
+  m_store.Write(kApp, kSection, SubnetKey(address), mask);
+  if (address != m_ownAddress) return;  // another address came meanwhile; its start asks for itself
+  m_broadcastAddress = BroadcastFromMask(address, mask);
+  if (m_startWhenMaskKnown) StartNetwork();
 }
 
 std::string NetworkLink::BroadcastAddress(const std::string& address) {
-  const std::string mask = SubnetMask(address);
+  return BroadcastFromMask(address, SubnetMask(address));
+}
+
+std::string NetworkLink::BroadcastFromMask(const std::string& address, const std::string& mask) {
   if (!mask.empty()) {
     SetStatus(m_panels, StatusPanel::IP, "IP:" + address + " SN:" + mask);
     const auto value = ParseIpv4(address);
@@ -274,14 +323,14 @@ void NetworkLink::OnConnectTick() {
 
 void NetworkLink::OnKeepAliveTick() {
   if (!m_feedConnection) return;
-  if (m_feedConnection->GetState() == TcpSocket::State::Connected) {
-    m_feedConnection->Send("!" + LocalTime() + "\tAnz" + std::to_string(m_computerNumber) + "\r\n");
-  } else {
-    m_feedConnection->Close();
-    m_keepAliveTimer->Stop();
-    ShowStatus("Verbindung beendet");
-    m_connectTimer->Start();
-  }
+  // A keep-alive that cannot be written means the connection is gone, though it may not say so yet.
+  if (m_feedConnection->GetState() == TcpSocket::State::Connected &&
+      m_feedConnection->Send("!" + LocalTime() + "\tAnz" + std::to_string(m_computerNumber) + "\r\n"))
+    return;
+  m_feedConnection->Close();
+  m_keepAliveTimer->Stop();
+  ShowStatus("Verbindung beendet");
+  m_connectTimer->Start();
 }
 
 void NetworkLink::OnAnnouncement(std::string_view bytes) {

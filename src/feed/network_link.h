@@ -72,9 +72,9 @@ class NetworkLink {
   /// Closes all four sockets and stops the link's timers and any text still waiting to be sent.
   void CloseSockets();
   /// The subnet mask of one of this computer's addresses ("" when it is not one of them). When the
-  /// system cannot tell, the mask stored under "SubNet " + address, else one the operator types in
-  /// (then stored).
-  std::string SubnetMask(const std::string& address);
+  /// system cannot tell, the mask stored under "SubNet " + address; StartNetwork asks the operator for
+  /// one when none is stored, and stores the answer.
+  std::string SubnetMask(const std::string& address) const;
   /// The broadcast address of `address` from its subnet mask (shown in the IP panel); without a
   /// mask the last octet, or the last two for 169.254 addresses, become 255.
   std::string BroadcastAddress(const std::string& address);
@@ -93,6 +93,12 @@ class NetworkLink {
   Timer& addressRetryTimer() { return *m_addressRetryTimer; }
 
  private:
+  void Bind(UdpSocket& socket, uint16_t port);
+  bool MaskKnown(const std::string& address) const;
+  static std::string SubnetKey(const std::string& address);
+  void AskSubnetMask(const std::string& address);
+  void OnSubnetMaskEntered(const std::string& address, const std::string& mask);
+  std::string BroadcastFromMask(const std::string& address, const std::string& mask);
   void OnConnectTick();
   void OnKeepAliveTick();
   void OnAnnouncement(std::string_view bytes);
@@ -127,6 +133,9 @@ class NetworkLink {
   uint16_t m_serverPort = kDefaultServerPort;
   bool m_tcpDataSeen = false;
   bool m_started = false;
+  std::string m_maskAskedFor;                                ///< the address whose subnet mask question is open
+  bool m_startWhenMaskKnown = false;                         ///< the link starts once that question is answered
+  std::shared_ptr<void> m_alive = std::make_shared<char>();  ///< lets an answer tell the link is gone
   int m_searchCountdown = 0;
 
   std::unique_ptr<TcpSocket> m_feedConnection;

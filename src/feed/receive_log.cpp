@@ -21,7 +21,8 @@ std::string ReceiveLogName(const LocalDateTime& date) {
   return name;
 }
 
-ReceiveLog::ReceiveLog(EventLoop& loop, StatusPanels& panels) : m_panels(panels) {
+ReceiveLog::ReceiveLog(EventLoop& loop, StatusPanels& panels, const Translator& translator)
+    : m_panels(panels), m_translator(translator) {
   m_retryTimer = loop.CreateTimer([this] { Retry(); });
   m_retryTimer->SetInterval(kRetryMs);
 }
@@ -55,8 +56,8 @@ bool ReceiveLog::Close(std::string* error) {
   const size_t held = m_pending.size();
   const bool written = WritePending(&reason);
   if (!written && error) {
-    *error = m_path.filename().string() + ": " + reason + ", " + std::to_string(m_pending.size()) + " von " +
-             std::to_string(held) + " Bytes nicht geschrieben";
+    *error = m_path.filename().string() + ": " + reason + ", " + std::to_string(m_pending.size()) + " " +
+             m_translator.Text("von") + " " + std::to_string(held) + " " + m_translator.Text("Bytes nicht geschrieben");
   }
   ::close(m_fd);
   m_fd = -1;
@@ -118,16 +119,16 @@ void ReceiveLog::Retry() {
   }
   m_retryTimer->Stop();
   m_error.clear();
-  std::string text = "Protokolldatei wieder geschrieben";
-  if (m_dropped > 0) text += " (" + std::to_string(m_dropped) + " Bytes fehlen)";
+  std::string text = m_translator.Text("Protokolldatei wieder geschrieben");
+  if (m_dropped > 0) text += " (" + std::to_string(m_dropped) + " " + m_translator.Text("Bytes fehlen") + ")";
   m_dropped = 0;
   ShowStatus(text);
 }
 
 std::string ReceiveLog::FailureText() const {
-  std::string text =
-      "Protokolldatei nicht geschrieben: " + m_error + " (" + std::to_string(m_pending.size()) + " Bytes warten";
-  if (m_dropped > 0) text += ", " + std::to_string(m_dropped) + " verworfen";
+  std::string text = m_translator.Text("Protokolldatei nicht geschrieben:") + " " + m_error + " (" +
+                     std::to_string(m_pending.size()) + " " + m_translator.Text("Bytes warten");
+  if (m_dropped > 0) text += ", " + std::to_string(m_dropped) + " " + m_translator.Text("verworfen");
   return text + ")";
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "feed/translator.h"
 #include "platform/clock.h"
 #include "platform/timer.h"
 
@@ -30,7 +31,8 @@ class ReceiveLog {
   /// full does not eat the memory; what was held still goes into the file in order.
   static constexpr size_t kMaxHeldBytes = size_t(16) << 20;
 
-  ReceiveLog(EventLoop& loop, StatusPanels& panels);
+  /// The panel's texts pass `translator`.
+  ReceiveLog(EventLoop& loop, StatusPanels& panels, const Translator& translator = GermanTexts());
   ~ReceiveLog();
   ReceiveLog(const ReceiveLog&) = delete;
   ReceiveLog& operator=(const ReceiveLog&) = delete;
@@ -63,6 +65,7 @@ class ReceiveLog {
   void ShowStatus(const std::string& text);
 
   StatusPanels& m_panels;
+  const Translator& m_translator;
   std::unique_ptr<Timer> m_retryTimer;
   int m_fd = -1;
   std::filesystem::path m_path;

@@ -119,27 +119,31 @@ const CompetitorLaps& LapsOf(const RaceState& state, int j) {
 
 /// Shows a result file that could not be written in the Status panel; the key log gets it when `keyLog`
 /// is given (a retry that fails again adds no line, so the log does not fill up while the disk is full).
-void ReportUnwritten(StatusPanels& panels, KeyLog* keyLog, const std::string& path, const std::string& reason) {
-  SetStatus(panels, StatusPanel::Status, "Ergebnisdatei " + path + " nicht geschrieben: " + reason);
+void ReportUnwritten(StatusPanels& panels, const Translator& translator, KeyLog* keyLog, const std::string& path,
+                     const std::string& reason) {
+  SetStatus(panels, StatusPanel::Status,
+            translator.Text("Ergebnisdatei") + " " + path + " " + translator.Text("nicht geschrieben:") + " " + reason);
   if (keyLog) keyLog->LogKey("Ergebnisdatei", "nicht geschrieben: " + path + ": " + reason);
 }
 
 /// Writes `files` in order; those that fail are reported and kept in `state` for the next try.
 bool WriteOrKeep(RaceState& state, std::vector<RaceState::UnwrittenResultFile> files, StatusPanels& panels,
-                 KeyLog& keyLog, bool retry) {
+                 KeyLog& keyLog, const Translator& translator, bool retry) {
   bool allWritten = true;
   for (auto& file : files) {
     std::string error;
     if (WriteResultFileAt(file.folder, file.name, file.text, &error)) {
       if (retry) {
         // The operator saw it fail: the panel and the log say it has been written after all.
-        SetStatus(panels, StatusPanel::Status, "Ergebnisdatei " + file.folder + file.name + " geschrieben");
+        SetStatus(
+            panels, StatusPanel::Status,
+            translator.Text("Ergebnisdatei") + " " + file.folder + file.name + " " + translator.Text("geschrieben"));
         keyLog.LogKey("Ergebnisdatei", "geschrieben: " + file.folder + file.name);
       }
       continue;
     }
     allWritten = false;
-    ReportUnwritten(panels, retry ? nullptr : &keyLog, file.folder + file.name, error);
+    ReportUnwritten(panels, translator, retry ? nullptr : &keyLog, file.folder + file.name, error);
     file.error = std::move(error);
     state.unwrittenResultFiles.push_back(std::move(file));
   }
@@ -234,27 +238,27 @@ bool WriteResultFileAt(const std::string& folder, const std::string& name, std::
 }
 
 bool WriteResultFile(RaceState& state, std::string_view dataFolder, const LocalDateTime& localNow,
-                     char decimalSeparator, StatusPanels& panels, KeyLog& keyLog) {
+                     char decimalSeparator, StatusPanels& panels, KeyLog& keyLog, const Translator& translator) {
   std::vector<RaceState::UnwrittenResultFile> files;
   files.swap(state.unwrittenResultFiles);
   files.push_back({ResultFolder(dataFolder, localNow, state.clockOffset),
                    ResultFileName(state.resultTitle),
                    ResultFileText(state, decimalSeparator),
                    {}});
-  return WriteOrKeep(state, std::move(files), panels, keyLog, false);
+  return WriteOrKeep(state, std::move(files), panels, keyLog, translator, false);
 }
 
-bool WriteUnwrittenResultFiles(RaceState& state, StatusPanels& panels, KeyLog& keyLog) {
+bool WriteUnwrittenResultFiles(RaceState& state, StatusPanels& panels, KeyLog& keyLog, const Translator& translator) {
   std::vector<RaceState::UnwrittenResultFile> files;
   files.swap(state.unwrittenResultFiles);
-  return WriteOrKeep(state, std::move(files), panels, keyLog, true);
+  return WriteOrKeep(state, std::move(files), panels, keyLog, translator, true);
 }
 
 bool WriteResultFile(FeedContext& feed) {
   // Only the headless tools run without a data directory; they keep no files unless asked to.
   if (feed.settings.dataFolder.empty()) return false;
   const bool written = WriteResultFile(feed.state, feed.settings.dataFolder, feed.clock.Now(), LocaleDecimalSeparator(),
-                                       feed.panels, feed.keyLog);
+                                       feed.panels, feed.keyLog, feed.translator);
   if (!written && feed.resultFileRetry) feed.resultFileRetry->Start();
   return written;
 }
@@ -278,12 +282,13 @@ bool ResultFileRetry::IsActive() const {
 }
 
 void ResultFileRetry::Retry() {
-  if (WriteUnwrittenResultFiles(m_feed.state, m_feed.panels, m_feed.keyLog)) m_timer->Stop();
+  if (WriteUnwrittenResultFiles(m_feed.state, m_feed.panels, m_feed.keyLog, m_feed.translator)) m_timer->Stop();
 }
 
 void ResultFileRetry::Finish() {
   m_timer->Stop();
-  if (!m_feed.state.unwrittenResultFiles.empty()) WriteUnwrittenResultFiles(m_feed.state, m_feed.panels, m_feed.keyLog);
+  if (!m_feed.state.unwrittenResultFiles.empty())
+    WriteUnwrittenResultFiles(m_feed.state, m_feed.panels, m_feed.keyLog, m_feed.translator);
 }
 
 }  // namespace lumatafel

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "feed/translator.h"
 #include "platform/clock.h"
 
 namespace lumatafel {
@@ -41,14 +42,16 @@ bool WriteResultFileAt(const std::string& folder, const std::string& name, std::
 /// Writes the current result list into its result folder. Result files that an earlier call could
 /// not write (RaceState::unwrittenResultFiles) are tried first, oldest first. A file that cannot be
 /// written is reported in the Status panel and the key log ("Ergebnisdatei") and kept, with its
-/// reason, for the next call. True when every file got written.
+/// reason, for the next call. True when every file got written. The panel's texts pass `translator`.
 bool WriteResultFile(RaceState& state, std::string_view dataFolder, const LocalDateTime& localNow,
-                     char decimalSeparator, StatusPanels& panels, KeyLog& keyLog);
+                     char decimalSeparator, StatusPanels& panels, KeyLog& keyLog,
+                     const Translator& translator = GermanTexts());
 
 /// Tries the kept result files again, oldest first. One that is written now is reported in the Status
 /// panel and the key log; one that fails again only in the Status panel, and stays kept. True when
 /// none is left.
-bool WriteUnwrittenResultFiles(RaceState& state, StatusPanels& panels, KeyLog& keyLog);
+bool WriteUnwrittenResultFiles(RaceState& state, StatusPanels& panels, KeyLog& keyLog,
+                               const Translator& translator = GermanTexts());
 
 /// The same for the feed: data directory from the settings, the local clock, and the decimal separator
 /// of the user's locale (LocaleDecimalSeparator). When a file stays unwritten, the feed's

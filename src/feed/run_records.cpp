@@ -61,8 +61,9 @@ std::string TimeOfDay(const FeedContext& feed) {
   return now.size() >= 8 ? now.substr(now.size() - 8) : now;
 }
 
-void ConnectTime(FeedContext& feed, std::string_view text) {
-  SetStatus(feed.panels, StatusPanel::ConnectTime, text);
+// `german` passes the translator; `after` (a time, say) is put behind it as it is.
+void ConnectTime(FeedContext& feed, const std::string& german, const std::string& after = "") {
+  SetStatus(feed.panels, StatusPanel::ConnectTime, (german.empty() ? german : feed.translator.Text(german)) + after);
 }
 
 // --- Run header "K", run information "I" -------------------------------------------------------------
@@ -203,7 +204,7 @@ void RunClock(FeedContext& feed, const std::string& line) {
         ConnectTime(feed, "Zeit aus");
         StopRunClock(feed);
       } else if (direction != 0) {
-        ConnectTime(feed, "Laufdauer: " + FormatRunTime(state.runClock));
+        ConnectTime(feed, "Laufdauer:", " " + FormatRunTime(state.runClock));
         StartRunClock(feed);
         feed.runClockTag.clear();
       } else {
@@ -370,9 +371,9 @@ bool ReadTime(std::string_view text, TimeOfDayValue& time) {
 
 // Setting the computer's clock failed: told once, and the clock is not taken over any more.
 void ClockError(FeedContext& feed, const ClockSetError& error) {
-  feed.dialogs.Message(
-      "Fehler beim Uhrzeit Auswerten / Stellen\n" + error.description + "\n" + std::to_string(error.number),
-      kProductName, MessageIcon::Error);
+  feed.dialogs.MessageLater(feed.translator.Text("Fehler beim Uhrzeit Auswerten / Stellen") + "\n" + error.description +
+                                "\n" + std::to_string(error.number),
+                            std::string(kProductName), MessageIcon::Error, {});
   feed.settings.takeOverClock = false;
 }
 
@@ -561,7 +562,7 @@ void ShowLaps(FeedContext& feed, int lapsToGo) {
   else if (lapsToGo == 1)
     ConnectTime(feed, "Final Lap");
   else
-    ConnectTime(feed, std::to_string(lapsToGo) + " Laps");
+    SetStatus(feed.panels, StatusPanel::ConnectTime, std::to_string(lapsToGo) + " " + feed.translator.Text("Laps"));
 }
 
 }  // namespace lumatafel

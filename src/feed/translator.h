@@ -20,6 +20,14 @@ class Translator {
   virtual std::string Translate(std::string_view /*section*/, const std::string& german) const { return german; }
   /// A runtime text (messages, lap captions, network status texts).
   virtual std::string Text(const std::string& german) const { return Translate(kRuntimeTexts, german); }
+  /// A window text (caption, menu, button).
+  std::string WindowText(const std::string& german) const { return Translate(kWindowTexts, german); }
 };
+
+/// The program's own texts, unchanged: for parts built where no language table is wired (tests, tools).
+inline const Translator& GermanTexts() {
+  static const Translator german;
+  return german;
+}
 
 }  // namespace lumatafel

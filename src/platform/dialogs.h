@@ -1,6 +1,14 @@
 #pragma once
 // Message boxes, questions and file choosers. Texts are Windows-1252 like all program text.
+//
+// Two forms. The waiting form (Message, Ask, InputBox, OpenFile) returns the answer; only code that
+// runs straight from the event loop for the operator (a command, the start) may use it, as a modal
+// box runs the event loop inside the call. The posted form (MessageLater, AskLater, InputBoxLater)
+// is for code that holds state while it runs -- the decoder, the framing, a timer tick: the box
+// opens once control is back at the event loop, never inside the caller, and the continuation runs
+// with the answer. The caller goes on at once and must not count on the answer before that.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +40,15 @@ class Dialogs {
   /// A text input box: `prompt` above a field holding `defaultText` (preselected); the caption is
   /// `caption`, or the product name when empty. Returns the trimmed text, or "" when cancelled.
   virtual std::string InputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) = 0;
+
+  /// Message, posted: `closed` (may be empty) runs once the operator has closed the box.
+  virtual void MessageLater(std::string text, std::string title, MessageIcon icon, std::function<void()> closed) = 0;
+  /// Ask, posted: `answered` runs with the answer, as Ask would have returned it.
+  virtual void AskLater(std::string text, std::string title, Buttons buttons, MessageIcon icon,
+                        std::function<void(Answer)> answered) = 0;
+  /// InputBox, posted: `entered` runs with the trimmed text, or "" when cancelled.
+  virtual void InputBoxLater(std::string prompt, std::string caption, std::string defaultText,
+                             std::function<void(std::string)> entered) = 0;
 };
 
 }  // namespace lumatafel

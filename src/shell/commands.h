@@ -179,6 +179,8 @@ class Commands {
   std::string Text(CommandRef ref) const;
   /// Button text (the menu text when the button has none of its own), through the text lookup.
   std::string ButtonText(CommandRef ref) const;
+  /// The lookup the commands' texts pass; windows built from them translate their own texts with it.
+  const Translator& translator() const { return m_translator; }
   /// Key sequence such as "Ctrl+Q"; empty when the command has none.
   const std::string& Shortcut(CommandId id) const;
   CommandKind Kind(CommandId id) const;

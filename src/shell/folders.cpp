@@ -173,24 +173,26 @@ std::optional<fs::path> ProgramFolderConflict(const fs::path& programFolder) {
   return std::nullopt;
 }
 
-std::string ProgramFolderConflictMessage(const fs::path& systemFolder) {
+std::string ProgramFolderConflictMessage(const fs::path& systemFolder, const Translator& translator) {
+  const auto Text = [&translator](const char* german) { return translator.Text(german); };
   const std::string folder = PathToAnsi(systemFolder);
   std::string product(settings::kAppName);
   std::replace(product.begin(), product.end(), ' ', '_');
   std::string text;
-  text += "Bitte installieren Sie das Programm nicht im Ordner\n";
+  text += Text("Bitte installieren Sie das Programm nicht im Ordner") + "\n";
   text += "\n";
   text += folder + "\n";
   text += "\n";
-  text += "oder einem Unterordner von " + folder + "\n";
-  text += "da es hier manchmal Probleme geben kann\n";
-  text += "empfehlenswert w\xE4re z.B.\n";
+  text += Text("oder einem Unterordner von") + " " + folder + "\n";
+  text += Text("da es hier manchmal Probleme geben kann") + "\n";
+  text += Text("empfehlenswert w\xE4re z.B.") + "\n";
   // A folder of the user's own, as short as the drive-root folder suggested on other systems.
   text += "~/" + product;
   return text;
 }
 
-std::optional<std::string> OnlineUpdateFolderMessage(const fs::path& programFolder, SettingsStore& store) {
+std::optional<std::string> OnlineUpdateFolderMessage(const fs::path& programFolder, SettingsStore& store,
+                                                     const Translator& translator) {
   const std::string folder = PathToAnsi(programFolder);
   std::string lower = folder;
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -200,10 +202,11 @@ std::optional<std::string> OnlineUpdateFolderMessage(const fs::path& programFold
   const std::string target = store.Read(settings::kOnlineUpdateAppName, settings::kAppName,
                                         settings::kOnlineUpdateVerzeichnis, folder.substr(0, at));
   std::string text;
-  text += "Das Programm sollte nach dem OnlineUpdate in das Ursprungsverzeichnis kopiert werden\n";
-  text += "da ansonsten die Einstellungen und andere Dateien fehlen\n";
+  text +=
+      translator.Text("Das Programm sollte nach dem OnlineUpdate in das Ursprungsverzeichnis kopiert werden") + "\n";
+  text += translator.Text("da ansonsten die Einstellungen und andere Dateien fehlen") + "\n";
   text += "\n";
-  text += "Bitte kopieren Sie das Programm nach " + target;
+  text += translator.Text("Bitte kopieren Sie das Programm nach") + " " + target;
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "feed/translator.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
@@ -48,12 +49,14 @@ bool EnsureDataDirectory(std::string_view dataFolder, const LocalDateTime& today
 std::optional<std::filesystem::path> ProgramFolderConflict(const std::filesystem::path& programFolder);
 
 /// The message shown for such a folder, lines separated by "\n".
-std::string ProgramFolderConflictMessage(const std::filesystem::path& systemFolder);
+std::string ProgramFolderConflictMessage(const std::filesystem::path& systemFolder,
+                                         const Translator& translator = GermanTexts());
 
 /// The message shown when the program runs from a folder left behind by the online update (its
 /// path contains "onlineupdate" in any case); nothing otherwise. The folder to copy to is the
 /// updater's record "Verzeichnis" (application "OnlineUpdate", section "Lumatafel"), by default the
 /// program folder up to where "onlineupdate" starts.
-std::optional<std::string> OnlineUpdateFolderMessage(const std::filesystem::path& programFolder, SettingsStore& store);
+std::optional<std::string> OnlineUpdateFolderMessage(const std::filesystem::path& programFolder, SettingsStore& store,
+                                                     const Translator& translator = GermanTexts());
 
 }  // namespace lumatafel

@@ -29,7 +29,7 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
       m_comPorts(m_platform.settings),
       m_inputPort(m_platform.serialPorts, m_comPorts),
       m_forwardPort(m_platform.serialPorts, m_comPorts),
-      m_receiveLog(m_platform.loop, m_windows) {
+      m_receiveLog(m_platform.loop, m_windows, m_engine.translator()) {
   InputPipeline& pipeline = m_engine.pipeline();
   // Every decoded line passes the program, which counts it and shows it to the operator.
   pipeline.SetDecoder(*this);
@@ -40,7 +40,7 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
   });
   RaceState& raceState = m_engine.raceState();
   m_input = std::make_unique<InputConnection>(m_platform.loop, m_platform.dialogs, m_windows, pipeline, m_receiveLog,
-                                              raceState, m_inputPort, m_forwardPort);
+                                              raceState, m_inputPort, m_forwardPort, m_engine.translator());
   m_input->OnOpenChanged([this](bool open) {
     m_commands.SetChecked(CommandId::OpenInput, open);
     m_windows.SetInputOpen(open);
@@ -102,7 +102,7 @@ bool Program::Main() {
   std::string error;
   if (m_instanceLock.TryAcquire(LockFileIn(m_platform.settingsFolder), &error) ==
       SingleInstanceLock::Result::HeldElsewhere) {
-    dialogs.Message(kAlreadyRunningMessage, kProductName, MessageIcon::Error);
+    dialogs.Message(Text(kAlreadyRunningMessage), kProductName, MessageIcon::Error);
     return false;
   }
 
@@ -114,11 +114,12 @@ bool Program::Main() {
   m_programFolder = ResolveProgramFolder(m_commandLine.home);
   if (!m_commandLine.noCp) {
     if (auto systemFolder = ProgramFolderConflict(m_programFolder)) {
-      dialogs.Message(ProgramFolderConflictMessage(*systemFolder), kProgramFolderConflictTitle, MessageIcon::Error);
+      dialogs.Message(ProgramFolderConflictMessage(*systemFolder, m_engine.translator()), Text(kProgramFolderConflictTitle),
+                      MessageIcon::Error);
       return false;
     }
   }
-  if (auto message = OnlineUpdateFolderMessage(m_programFolder, m_platform.settings)) {
+  if (auto message = OnlineUpdateFolderMessage(m_programFolder, m_platform.settings, m_engine.translator())) {
     dialogs.Message(*message, kProductName, MessageIcon::Error);
     return false;
   }
@@ -200,7 +201,7 @@ bool Program::EstablishDataDirectory() {
   if (EnsureDataDirectory(m_engine.generalSettings().dataFolder, m_platform.loop.GetClock().Now(), &error)) return true;
   // The folder chooser that lets the operator pick another data directory belongs to the dialogs;
   // without one there is nowhere to keep results, so the program ends.
-  m_platform.dialogs.Message(kNoDataDirectoryMessage, kNoDataDirectoryCaption, MessageIcon::Error);
+  m_platform.dialogs.Message(Text(kNoDataDirectoryMessage), Text(kNoDataDirectoryCaption), MessageIcon::Error);
   return false;
 }
 
@@ -248,7 +249,7 @@ void Program::SetOnTop(bool onTop) {
 
 void Program::ReplayLogFile() {
   if (m_replay) return;
-  const std::string path = m_platform.dialogs.OpenFile("Log-Datei", "Log-Datei (*.log)|*.log",
+  const std::string path = m_platform.dialogs.OpenFile(Text("Log-Datei"), Text("Log-Datei") + " (*.log)|*.log",
                                                        AnsiToPath(m_engine.generalSettings().dataFolder).string());
   if (!path.empty()) StartReplay(std::filesystem::path(path));
 }
@@ -258,7 +259,7 @@ bool Program::StartReplay(const std::filesystem::path& path) {
   auto replay = std::make_unique<LogReplay>();
   std::string error;
   if (!replay->Open(path, &error)) {
-    m_platform.dialogs.Message(PathToAnsi(path) + ": " + error, "Log-Datei", MessageIcon::Warning);
+    m_platform.dialogs.Message(PathToAnsi(path) + ": " + error, Text("Log-Datei"), MessageIcon::Warning);
     return false;
   }
   m_replay = std::move(replay);
@@ -288,8 +289,8 @@ void Program::ReplayStep() {
 }
 
 bool Program::AskToQuit() {
-  if (m_platform.dialogs.Ask("Programm wirklich beenden", "Anzeigeprogramm", Buttons::YesNo, MessageIcon::Question) !=
-      Answer::Yes)
+  if (m_platform.dialogs.Ask(Text("Programm wirklich beenden"), Text("Anzeigeprogramm"), Buttons::YesNo,
+                             MessageIcon::Question) != Answer::Yes)
     return false;
   RequestEnd();
   return true;

@@ -150,6 +150,8 @@ class Program : public LineDecoder {
   uint64_t linesDecoded() const { return m_linesDecoded; }
 
  private:
+  /// A runtime text the operator sees, through the language lookup.
+  std::string Text(std::string_view german) const { return m_engine.translator().Text(std::string(german)); }
   bool Form_Init();
   bool EstablishDataDirectory();
   /// Reads output screen 1's settings and layout and creates its window.

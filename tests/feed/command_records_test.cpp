@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "feed/decoder.h"
+#include "feed/input_pipeline.h"
 #include "support/fake_outputs.h"
 
 namespace lumatafel::testing {
@@ -412,6 +413,54 @@ TEST_F(CommandRecords, VersionWarnsOncePerRunOfTheProgram) {
     EXPECT_EQ(fresh.dialogs.calls[0].text, "Versions-Konflikt\nBitte das Anzeigeprogramm aktualisieren");
     EXPECT_EQ(fresh.dialogs.calls[0].buttons, Buttons::Ok);
   }
+}
+
+// The notices met while decoding (a newer feed, a clock that cannot be set) never wait inside the
+// decoder: the batch is decoded to its end, and the boxes are answered once the decode has returned.
+TEST_F(CommandRecords, NoticesMetWhileDecodingAreAnsweredAfterTheDecodeReturned) {
+  struct Counting : LineDecoder {
+    explicit Counting(LineDecoder& inner) : inner(inner) {}
+    void DecodeLine(const std::string& line) override {
+      inner.DecodeLine(line);
+      ++lines;
+    }
+    LineDecoder& inner;
+    int lines = 0;
+  } counting{decoder};
+  InputPipeline pipeline{bed.loop, bed.state, counting};
+  bed.settings.takeOverClock = true;
+  bed.systemClock.succeed = false;
+  bed.dialogs.AnswerFrom(bed.loop);
+  bed.dialogs.whileOpen = [](const ScriptedDialogs::Call& call) {
+    ADD_FAILURE() << "a box waited inside the caller: " << call.text;
+  };
+  struct Seen {
+    std::string text;
+    int decoderDepth;
+    int linesDecoded;
+  };
+  std::vector<Seen> seen;
+  bed.dialogs.whenAnswered = [&](const ScriptedDialogs::Call& call) {
+    seen.push_back({call.text.substr(0, call.text.find('\n')), pipeline.decoderDepth(), counting.lines});
+  };
+
+  pipeline.AppendInput("%>VERSION9.9\r\n%U12:00:05 05/01/2024\r\n%KV Rennen\r\n");
+  bed.loop.advance(InputPipeline::kInputTimerMs);
+  ASSERT_EQ(seen.size(), 2u);
+  for (const Seen& s : seen) {
+    SCOPED_TRACE(s.text);
+    EXPECT_EQ(s.decoderDepth, 0);
+    EXPECT_EQ(s.linesDecoded, 3) << "the decoder went on past the notice";
+  }
+  EXPECT_EQ(seen[0].text, "Versions-Konflikt");
+  EXPECT_EQ(seen[1].text, "Fehler beim Uhrzeit Auswerten / Stellen");
+  EXPECT_EQ(bed.dialogs.OpenPosted(), 0u);
+  // What the records decided holds without waiting for anyone: warned once, the clock no longer taken.
+  EXPECT_TRUE(decoder.state().versionWarningShown);
+  EXPECT_FALSE(bed.settings.takeOverClock);
+  pipeline.AppendInput("%>VERSION9.9\r\n%U12:00:06 05/01/2024\r\n");
+  bed.loop.advance(InputPipeline::kInputTimerMs);
+  EXPECT_EQ(bed.dialogs.calls.size(), 2u);
 }
 
 // --- THS --------------------------------------------------------------------------------------------------

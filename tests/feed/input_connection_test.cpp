@@ -204,6 +204,43 @@ TEST_F(InputFixture, ForwardsOnTheOutputPortOrOnTheInputPortItself) {
   EXPECT_EQ(serial2.Last()->written, "%A;2\r\n");
 }
 
+// The forwarding port fails while lines come in: the feed goes on, and one box that does not wait
+// tells of it once per run of failures, not once per line.
+TEST_F(InputFixture, ForwardingPortThatCannotWriteIsReportedOnceAndTheFeedGoesOn) {
+  InputSettings s = Serial();
+  s.forwardData = true;
+  s.forwardPort = 4;
+  input.Configure(s);
+  input.ToggleInput();
+  ASSERT_EQ(serial.Ports().size(), 2u);
+  FakeSerialPort* in = serial.Ports()[0];
+  FakeSerialPort* out = serial.Ports()[1];
+  dialogs.whileOpen = [](const ScriptedDialogs::Call& call) {
+    ADD_FAILURE() << "waited inside the framing: " << call.text;
+  };
+  out->failWritesWith = "Input/output error";
+  in->Receive("%A;1\r%A;2\r");
+  loop.advance(50);
+  in->Receive("%A;3\r");
+  loop.advance(50);
+  EXPECT_EQ(decoder.lines, (std::vector<std::string>{"A;1", "A;2", "A;3"}));
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].kind, ScriptedDialogs::Kind::Report);
+  EXPECT_EQ(dialogs.calls[0].title, "Datenausgabe");
+  EXPECT_EQ(dialogs.calls[0].text, "COM4 (/dev/ttyUSB1): Input/output error");
+  EXPECT_EQ(dialogs.calls[0].key, "/dev/ttyUSB1");
+
+  // Writing again, then failing again: a new report.
+  out->failWritesWith.clear();
+  in->Receive("%A;4\r");
+  loop.advance(50);
+  EXPECT_EQ(out->written, "%A;4\r\n");
+  out->failWritesWith = "Input/output error";
+  in->Receive("%A;5\r");
+  loop.advance(50);
+  EXPECT_EQ(dialogs.calls.size(), 2u);
+}
+
 TEST_F(InputFixture, NetworkInputFlipsTheStateAndRunsTheLink) {
   InputSettings s;
   s.inputViaNetwork = true;

@@ -303,32 +303,133 @@ TEST_F(LinkFixture, BroadcastAddressFromMaskOrAddress) {
   }
 }
 
-TEST_F(LinkFixture, SubnetMaskFallsBackToTheStoredOrTypedMaskWhenTheSystemCannotTell) {
+TEST_F(LinkFixture, SubnetMaskFallsBackToTheStoredMaskWhenTheSystemCannotTell) {
   network.addresses = {{"10.1.2.3", "255.255.255.0", false}};
   EXPECT_EQ(link.SubnetMask("10.1.2.3"), "255.255.255.0");
-  EXPECT_EQ(link.SubnetMask("10.9.9.9"), "");  // not ours: no mask, and nobody is asked
-  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_EQ(link.SubnetMask("10.9.9.9"), "");  // not ours: no mask
 
+  network.tableReadable = false;
+  store.Write("Lumatafel", "Allgemein", "SubNet 172.16.5.9", "255.255.240.0");
+  EXPECT_EQ(link.BroadcastAddress("172.16.5.9"), "172.16.15.255");
+  EXPECT_EQ(link.BroadcastAddress("192.168.7.7"), "192.168.7.255");  // none stored: the address rule
+  EXPECT_TRUE(dialogs.calls.empty()) << "only the start asks";
+}
+
+// The start may run from a timer tick or at program start: the mask question is posted, and the link
+// starts once it is answered -- with what was typed, and never asking twice for one address.
+TEST_F(LinkFixture, AMaskTheSystemCannotTellIsAskedForAndTheLinkStartsOnceAnswered) {
   network.tableReadable = false;
   network.tableErrorNumber = 12;
   network.tableErrorText = "Cannot allocate memory";
+  struct Case {
+    const char* typed;
+    const char* broadcast;
+  } const cases[] = {
+      {"255.255.240.0", "172.16.15.255"},
+      {"", "172.16.5.255"},            // cancelled: the address rule
+      {"not a mask", "172.16.5.255"},  // nonsense: the same
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    MemorySettingsStore freshStore;
+    testing::ScriptedDialogs freshDialogs;
+    NetworkLink fresh{loop, network, panels, pipeline, freshStore, freshDialogs, state, translator, 3};
+    fresh.SetOwnAddress("172.16.5.9");
+    fresh.StartNetwork();
+    ASSERT_EQ(freshDialogs.calls.size(), 1u);
+    const auto& asked = freshDialogs.calls[0];
+    EXPECT_EQ(asked.kind, testing::ScriptedDialogs::Kind::InputBox);
+    EXPECT_TRUE(asked.posted);
+    EXPECT_EQ(asked.text, "Fehler bei SubNetBestimmung: 12\nCannot allocate memory\nBitte Subnetmaske eingeben");
+    EXPECT_EQ(asked.initialPath, "255.255.0.0");  // the offered default
+    EXPECT_FALSE(fresh.Started());
+    fresh.StartNetwork();  // started again while the box is open: still one box
+    EXPECT_EQ(freshDialogs.calls.size(), 1u);
+
+    freshDialogs.inputs = {c.typed};
+    EXPECT_EQ(freshDialogs.AnswerPosted(), 1);
+    EXPECT_TRUE(fresh.Started());
+    EXPECT_EQ(fresh.BroadcastAddressInUse(), c.broadcast);
+    EXPECT_EQ(freshStore.Read("Lumatafel", "Allgemein", "SubNet 172.16.5.9", "-"), c.typed);
+    const auto searches = network.SentTo(NetworkLink::kSearchServerPort);
+    ASSERT_FALSE(searches.empty());
+    EXPECT_EQ(searches.back().address, c.broadcast);
+
+    fresh.CloseSockets();
+    fresh.StartNetwork();  // the answer holds for this run of the program, whatever it was
+    EXPECT_EQ(freshDialogs.calls.size(), 1u);
+    EXPECT_TRUE(fresh.Started());
+  }
+}
+
+TEST_F(LinkFixture, AMaskAnsweredAfterTheInputWasClosedOrTheLinkIsGoneStartsNothing) {
+  network.tableReadable = false;
+  link.SetOwnAddress("172.16.5.9");
+  link.StartNetwork();
+  link.CloseSockets();  // the operator closes the input while the box is open
   dialogs.inputs = {"255.255.240.0"};
-  EXPECT_EQ(link.BroadcastAddress("172.16.5.9"), "172.16.15.255");
+  EXPECT_EQ(dialogs.AnswerPosted(), 1);
+  EXPECT_FALSE(link.Started());
+  EXPECT_TRUE(network.udpSockets.empty());
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "SubNet 172.16.5.9", ""), "255.255.240.0");  // kept all the same
+
+  testing::ScriptedDialogs otherDialogs;
+  {
+    NetworkLink gone{loop, network, panels, pipeline, store, otherDialogs, state, translator, 3};
+    gone.SetOwnAddress("172.16.9.9");
+    gone.StartNetwork();
+  }
+  ASSERT_EQ(otherDialogs.OpenPosted(), 1u);
+  EXPECT_EQ(otherDialogs.AnswerPosted(), 1);  // the answer finds no link: nothing happens
+  EXPECT_TRUE(network.udpSockets.empty());
+}
+
+// A port another program holds leaves that socket deaf: the operator is told which port and why by
+// a box that does not wait, and the link goes on with the rest -- the stored server is connected to.
+TEST_F(LinkFixture, APortThatCannotBeBoundIsReportedAndTheLinkGoesOn) {
+  store.Write("Lumatafel", "Allgemein", "ServerIP", kServer);
+  network.failBind = {{NetworkLink::kSearchLocalPort, "Address already in use"}};
+  dialogs.whileOpen = [](const testing::ScriptedDialogs::Call& call) { ADD_FAILURE() << "waited: " << call.text; };
+  link.StartNetwork();
   ASSERT_EQ(dialogs.calls.size(), 1u);
-  EXPECT_EQ(dialogs.calls[0].kind, testing::ScriptedDialogs::Kind::InputBox);
+  EXPECT_EQ(dialogs.calls[0].kind, testing::ScriptedDialogs::Kind::Report);
   EXPECT_EQ(dialogs.calls[0].text,
-            "Fehler bei SubNetBestimmung: 12\nCannot allocate memory\nBitte Subnetmaske eingeben");
-  EXPECT_EQ(dialogs.calls[0].initialPath, "255.255.0.0");  // the offered default
-  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "SubNet 172.16.5.9", ""), "255.255.240.0");
+            "Netzwerkport kann nicht ge\xF6"
+            "ffnet werden: 5566\nAddress already in use");
+  EXPECT_EQ(dialogs.calls[0].title, "Netzwerk");
+  EXPECT_EQ(SearchSocket(), nullptr);
+  ASSERT_NE(FeedSocket(), nullptr);
+  EXPECT_TRUE(link.Started());
+  loop.advance(1000);
+  EXPECT_EQ(Tcp().connectCount, 1);
+  EXPECT_EQ(Tcp().connectedTo, kServer);
 
-  // Stored now: the operator is not asked again.
-  EXPECT_EQ(link.SubnetMask("172.16.5.9"), "255.255.240.0");
-  EXPECT_EQ(dialogs.calls.size(), 1u);
+  // Started again while the port is still held: the same box is told again, not a second one.
+  link.StartNetwork();
+  ASSERT_EQ(dialogs.calls.size(), 2u);
+  EXPECT_EQ(dialogs.calls[1].key, dialogs.calls[0].key);
+  EXPECT_EQ(dialogs.openReports.size(), 1u);
+}
 
-  // Cancelled (or nonsense typed): the address rule gives the broadcast address.
-  EXPECT_EQ(link.BroadcastAddress("192.168.7.7"), "192.168.7.255");
-  dialogs.inputs = {"not a mask"};
-  EXPECT_EQ(link.BroadcastAddress("192.168.8.8"), "192.168.8.255");
+// Datagrams that cannot go out are lost as on the wire; a keep-alive that cannot be written ends the
+// connection, which is then made again.
+TEST_F(LinkFixture, WritesThatFailLoseTheDatagramAndEndTheConnection) {
+  Connect();
+  ASSERT_EQ(Tcp().sent.size(), 1u);
+  network.failSendToWith = "Network is unreachable";
+  const size_t datagrams = network.datagrams.size();
+  link.SendText("hello");
+  EXPECT_EQ(network.datagrams.size(), datagrams);
+  EXPECT_TRUE(dialogs.calls.empty());
+
+  Tcp().failSends = true;
+  loop.advance(NetworkLink::kKeepAliveTimerMs);
+  EXPECT_EQ(IpPanel(), "  Verbindung beendet");
+  EXPECT_FALSE(link.keepAliveTimer().IsActive());
+  EXPECT_TRUE(link.connectTimer().IsActive());
+  Tcp().failSends = false;
+  loop.advance(NetworkLink::kConnectTimerMs);
+  EXPECT_EQ(Tcp().connectCount, 2);
 }
 
 TEST_F(LinkFixture, WithoutNetworkWaitsAndRetriesEveryTwoSeconds) {

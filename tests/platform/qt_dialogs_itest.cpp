@@ -5,11 +5,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/qt/qt_text.h"
 
@@ -134,6 +138,69 @@ TEST(QtDialogs, ReportsOfOneKeyShareOneBoxThatDoesNotWait) {
   dialogs.Report("/dev/ttyUSB0", "COM3 (/dev/ttyUSB0): wieder", "Dateneingang", MessageIcon::Warning);
   ASSERT_NE(dialogs.OpenReport("/dev/ttyUSB0"), nullptr);
   EXPECT_EQ(visibleBoxes(), 2);
+}
+
+// The posted forms open nothing inside the caller: the boxes come from the event loop, run no loop of
+// their own, and answer through their continuations; then they are gone.
+TEST(QtDialogs, PostedBoxesOpenFromTheLoopAndAnswerThroughTheirContinuations) {
+  QWidget parent;
+  QtDialogs dialogs;
+  dialogs.SetParent(&parent);
+  std::vector<std::string> answers;
+  const auto post = [&] {
+    dialogs.AskLater(
+        "Schnittstelle wirklich schlie\xDF"
+        "en",
+        "Frage", Buttons::YesNo, MessageIcon::Question, [&](Answer a) {
+          answers.push_back(a == Answer::Yes ? "Ja" : a == Answer::No ? "Nein" : "?");
+        });
+    dialogs.InputBoxLater("Bitte Subnetmaske eingeben", "", "255.255.0.0",
+                          [&](std::string text) { answers.push_back("Maske " + text); });
+    dialogs.MessageLater("Versions-Konflikt", "Lumatafel", MessageIcon::None, [&] { answers.push_back("zu"); });
+  };
+  const auto openBoxes = [&] {
+    for (int i = 0; i < 100 && dialogs.OpenPostedBoxes() < 3; ++i) QCoreApplication::processEvents();
+    QMessageBox* question = nullptr;
+    QMessageBox* message = nullptr;
+    QInputDialog* input = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      if (auto* box = qobject_cast<QMessageBox*>(w)) (box->buttons().size() == 2 ? question : message) = box;
+      if (auto* box = qobject_cast<QInputDialog*>(w)) input = box;
+    }
+    return std::tuple{question, input, message};
+  };
+
+  post();
+  EXPECT_EQ(dialogs.OpenPostedBoxes(), 0) << "nothing opens inside the caller";
+  auto [question, input, message] = openBoxes();
+  ASSERT_EQ(dialogs.OpenPostedBoxes(), 3);
+  ASSERT_TRUE(question && input && message);
+  EXPECT_EQ(FromQString(question->text()),
+            "Schnittstelle wirklich schlie\xDF"
+            "en");
+  EXPECT_EQ(input->textValue(), QStringLiteral("255.255.0.0"));
+  EXPECT_EQ(input->windowTitle(), QStringLiteral("Lumatafel"));
+  EXPECT_TRUE(answers.empty());
+  question->button(QMessageBox::Yes)->click();
+  input->setTextValue(QStringLiteral(" 255.255.240.0 "));
+  input->accept();
+  PressEscape(message);
+  EXPECT_EQ(answers, (std::vector<std::string>{"Ja", "Maske 255.255.240.0", "zu"}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(dialogs.OpenPostedBoxes(), 0) << "answered boxes are gone";
+
+  // Escape: No where there is no Cancel, and an empty text from the input box.
+  answers.clear();
+  post();
+  std::tie(question, input, message) = openBoxes();
+  ASSERT_TRUE(question && input && message);
+  PressEscape(question);
+  input->reject();
+  message->button(QMessageBox::Ok)->click();
+  EXPECT_EQ(answers, (std::vector<std::string>{"Nein", "Maske ", "zu"}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(dialogs.OpenPostedBoxes(), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/settings_store.h"
+#include "support/marking_translator.h"
 #include "support/temp_dir.h"
 
 namespace lumatafel {
@@ -233,6 +234,16 @@ TEST(Folders, ProgramFolderConflictMessage) {
             "oder einem Unterordner von /usr\n"
             "da es hier manchmal Probleme geben kann\n"
             "empfehlenswert w\xE4re z.B.\n"
+            "~/Lumatafel");
+  // Each fixed line passes the language lookup; the folders do not.
+  EXPECT_EQ(ProgramFolderConflictMessage("/usr", testing::MarkingTranslator()),
+            "[Allgemein:Bitte installieren Sie das Programm nicht im Ordner]\n"
+            "\n"
+            "/usr\n"
+            "\n"
+            "[Allgemein:oder einem Unterordner von] /usr\n"
+            "[Allgemein:da es hier manchmal Probleme geben kann]\n"
+            "[Allgemein:empfehlenswert w\xE4re z.B.]\n"
             "~/Lumatafel");
 }
 

@@ -273,25 +273,27 @@ TEST_P(EndsInOrder, WithinAMinute) {
 }
 
 const EndCase kEndCases[] = {
-    // SIGTERM while a message waits during a replay: the box's loop ran the replay on to its end and
-    // the end freed the replay, under the step that had opened the box.
+    // SIGTERM while a message waits during a replay: the message was posted from the decoder, so the
+    // replay ran on to its end meanwhile, and the signal ends the program in order with the box open.
     {"SignalWhileAMessageWaitsDuringAReplay",
      [](EndsInOrder& f, CommandLine& cl) {
        std::string log = "%>VERSION9.9\r\n";  // newer than this program: "Versions-Konflikt" waits
        for (int i = 1; i < 1200; ++i) log += "%A;" + std::to_string(i) + "\r\n";
        WriteBytes(f.dir / "replay.log", log);
        cl.replay = (f.dir / "replay.log").string();
-       f.dialogs.whileOpen = [&f](const ScriptedDialogs::Call&) {
-         f.loop.advance(100);      // the event loop runs inside the box a while ...
-         f.program->RequestEnd();  // ... until the signal comes
+       f.dialogs.whileOpen = [](const ScriptedDialogs::Call& call) {
+         ADD_FAILURE() << "a box waited inside the replay: " << call.text;
        };
      },
-     nullptr,
+     [](EndsInOrder& f, int64_t ms) {
+       if (ms == 100) f.program->RequestEnd();  // the operator has not closed the box yet
+     },
      [](EndsInOrder& f) {
        ASSERT_EQ(f.dialogs.calls.size(), 1u);
        EXPECT_EQ(f.dialogs.calls[0].text.rfind("Versions-Konflikt", 0), 0u);
-       // The step that opened the box finished on intact state; no further step ran.
-       EXPECT_EQ(f.windows.lines.size(), 500u);
+       EXPECT_TRUE(f.dialogs.calls[0].posted);
+       EXPECT_EQ(f.dialogs.OpenPosted(), 1u);
+       EXPECT_EQ(f.windows.lines.size(), 1200u);
        EXPECT_FALSE(f.program->replaying());
      }},
     // A full disk: the receive log says so in the status panel, keeps what it could not write and
@@ -338,7 +340,6 @@ const EndCase kEndCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, EndsInOrder, ::testing::ValuesIn(kEndCases),
                          [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
-
 
 TEST_F(ProgramFixture, CommandsCarryTheProgramsStateAndRunWhatItCanDo) {
   auto program = Make();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/timer.h"
 
 namespace lumatafel::testing {
 
@@ -23,6 +24,7 @@ class ScriptedDialogs : public Dialogs {
     std::string initialPath;     // OpenFile only
     Answer answer = Answer::Ok;  // what Ask answered
     std::string key;             // Report only
+    bool posted = false;         // asked by the posted form: answered later
   };
 
   void Message(std::string_view text, std::string_view title, MessageIcon icon) override;
@@ -40,6 +42,24 @@ class ScriptedDialogs : public Dialogs {
   /// and the default text (in `initialPath`).
   std::string InputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) override;
 
+  /// The posted forms record the call at once (in `calls`) but keep it open: nothing is answered, and no
+  /// continuation runs, until AnswerPosted -- or, with AnswerFrom, until the loop runs its posted tasks,
+  /// as a box opened at the event loop would. The answer is taken from the scripts when it is given.
+  void MessageLater(std::string text, std::string title, MessageIcon icon, std::function<void()> closed) override;
+  void AskLater(std::string text, std::string title, Buttons buttons, MessageIcon icon,
+                std::function<void(Answer)> answered) override;
+  void InputBoxLater(std::string prompt, std::string caption, std::string defaultText,
+                     std::function<void(std::string)> entered) override;
+  /// Answers the open posted calls, oldest first (also those posted while answering); returns how many.
+  int AnswerPosted();
+  /// How many posted calls wait for their answer.
+  size_t OpenPosted() const { return m_posted.size(); }
+  /// Each posted call is answered from `loop` once control is back there.
+  void AnswerFrom(EventLoop& loop) { m_loop = &loop; }
+
+  /// Runs when a posted call is answered, before its continuation: what the program is doing then.
+  std::function<void(const Call&)> whenAnswered;
+
   /// Runs while a message or question is open (after it is recorded, before it is answered): what
   /// happens meanwhile, a signal or the event loop running inside the box.
   std::function<void(const Call&)> whileOpen;
@@ -50,6 +70,19 @@ class ScriptedDialogs : public Dialogs {
   std::vector<Call> calls;
   /// The report boxes still open, by key, with their text.
   std::map<std::string, std::string> openReports;
+
+ private:
+  void Post(Call call, std::function<void()> answer);
+  struct Posted {
+    size_t call;  // index into `calls`
+    std::function<void()> answer;
+  };
+  bool AnswerNext();
+  Answer NextAnswer(std::string_view text, Buttons buttons);
+  std::string NextInput();
+
+  std::deque<Posted> m_posted;
+  EventLoop* m_loop = nullptr;
 };
 
 }  // namespace lumatafel::testing

@@ -9,7 +9,11 @@ FakeUdpSocket::~FakeUdpSocket() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-bool FakeUdpSocket::Bind(const std::string& localAddress, uint16_t localPort, std::string*) {
+bool FakeUdpSocket::Bind(const std::string& localAddress, uint16_t localPort, std::string* error) {
+  if (const auto it = m_network->failBind.find(localPort); it != m_network->failBind.end()) {
+    if (error) *error = it->second;
+    return false;
+  }
   boundAddress = localAddress;
   boundPort = localPort;
   bound = true;
@@ -20,6 +24,10 @@ bool FakeUdpSocket::Bind(const std::string& localAddress, uint16_t localPort, st
 bool FakeUdpSocket::SendTo(const std::string& address, uint16_t port, std::string_view bytes, std::string* error) {
   if (closed) {
     if (error) *error = "socket closed";
+    return false;
+  }
+  if (!m_network->failSendToWith.empty()) {
+    if (error) *error = m_network->failSendToWith;
     return false;
   }
   m_network->datagrams.push_back({bound ? boundPort : uint16_t(0), address, port, std::string(bytes)});
@@ -48,7 +56,7 @@ void FakeTcpSocket::Close() {
 }
 
 bool FakeTcpSocket::Send(std::string_view bytes) {
-  if (state != State::Connected) return false;
+  if (state != State::Connected || failSends) return false;
   sent.emplace_back(bytes);
   return true;
 }

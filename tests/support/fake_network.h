@@ -2,6 +2,7 @@
 // Sockets without a network: the test sees binds, connects and everything sent, and plays the part of
 // the other computers (datagrams, connect results, data, the peer closing).
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ class FakeTcpSocket : public TcpSocket {
   int connectCount = 0;
   int closeCount = 0;
   std::vector<std::string> sent;  ///< each Send while connected
+  bool failSends = false;         ///< Send fails (the connection is gone under the socket)
 
  private:
   FakeNetwork* m_network;
@@ -92,6 +94,10 @@ class FakeNetwork : public Network {
   bool tableReadable = true;
   int tableErrorNumber = 0;
   std::string tableErrorText;
+  /// Binding one of these ports fails with the text given (another program holds it, say).
+  std::map<uint16_t, std::string> failBind;
+  /// When set, every datagram fails to go out with this text.
+  std::string failSendToWith;
   std::vector<SentDatagram> datagrams;     ///< every datagram sent, in order
   std::vector<FakeUdpSocket*> udpSockets;  ///< alive, in creation order
   std::vector<FakeTcpSocket*> tcpSockets;  ///< alive, in creation order

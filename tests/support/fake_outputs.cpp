@@ -172,12 +172,23 @@ bool FakeSystemClockSetter::SetTime(int hour, int minute, int second, ClockSetEr
 
 // --- FeedTestbed ---------------------------------------------------------------------------------------
 
-FeedTestbed::FeedTestbed()
+FeedTestbed::FeedTestbed(const Translator* texts)
     : store(dir.path() / "settings"),
       stopwatch(loop.GetClock()),
       keyLog(loop.GetClock(), stopwatch, state),
-      feed{state, settings, screens,         bigDisplays, shell,       panels,    dialogs,
-           store, keyLog,   loop.GetClock(), stopwatch,   systemClock, translator},
+      feed{state,
+           settings,
+           screens,
+           bigDisplays,
+           shell,
+           panels,
+           dialogs,
+           store,
+           keyLog,
+           loop.GetClock(),
+           stopwatch,
+           systemClock,
+           texts ? *texts : translator},
       runClock(loop, feed) {
   settings.dataFolder = dir.path().string() + "/";
   keyLog.SetDailyFolder(settings.dataFolder);

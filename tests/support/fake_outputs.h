@@ -133,7 +133,8 @@ class FakeSystemClockSetter : public SystemClockSetter {
 /// is disabled until a test enables it), the stopwatch (started) and the run-clock timer (stopped)
 /// on a virtual event loop. The race state is as at program start: no tables until a test resets it.
 struct FeedTestbed {
-  FeedTestbed();
+  /// The feed's texts pass `texts` when given, else `translator`.
+  explicit FeedTestbed(const Translator* texts = nullptr);
   ~FeedTestbed();
 
   /// Adds an output screen with the given settings; returns it.

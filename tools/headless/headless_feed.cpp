@@ -36,6 +36,31 @@ Answer HeadlessDialogs::Ask(std::string_view text, std::string_view title, Butto
   }
 }
 
+void HeadlessDialogs::MessageLater(std::string text, std::string title, MessageIcon icon,
+                                   std::function<void()> closed) {
+  m_loop.Post([this, text = std::move(text), title = std::move(title), icon, closed = std::move(closed)] {
+    Message(text, title, icon);
+    if (closed) closed();
+  });
+}
+
+void HeadlessDialogs::AskLater(std::string text, std::string title, Buttons buttons, MessageIcon icon,
+                               std::function<void(Answer)> answered) {
+  m_loop.Post([this, text = std::move(text), title = std::move(title), buttons, icon, answered = std::move(answered)] {
+    const Answer answer = Ask(text, title, buttons, icon);
+    if (answered) answered(answer);
+  });
+}
+
+void HeadlessDialogs::InputBoxLater(std::string prompt, std::string caption, std::string defaultText,
+                                    std::function<void(std::string)> entered) {
+  m_loop.Post([this, prompt = std::move(prompt), caption = std::move(caption), defaultText = std::move(defaultText),
+               entered = std::move(entered)] {
+    std::string text = InputBox(prompt, caption, defaultText);
+    if (entered) entered(std::move(text));
+  });
+}
+
 void HeadlessPanels::SetPanelText(StatusPanel panel, const std::string& text) {
   if (!verbose || text.empty()) return;
   static const char* const kNames[] = {"Status", "Settings", "IP", "ConnectTime"};

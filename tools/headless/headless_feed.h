@@ -17,15 +17,25 @@
 
 namespace lumatafel {
 
-/// Messages go to stderr (when `verbose`); questions get their default answer.
+/// Messages go to stderr (when `verbose`); questions get their default answer. Posted ones are answered
+/// from the loop, as a box would be.
 class HeadlessDialogs : public Dialogs {
  public:
+  explicit HeadlessDialogs(EventLoop& loop) : m_loop(loop) {}
   bool verbose = true;
   void Message(std::string_view text, std::string_view title, MessageIcon icon) override;
   Answer Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) override;
   std::string OpenFile(std::string_view, std::string_view, std::string_view) override { return ""; }
   /// Nobody to type: as if cancelled.
   std::string InputBox(std::string_view, std::string_view, std::string_view) override { return ""; }
+  void MessageLater(std::string text, std::string title, MessageIcon icon, std::function<void()> closed) override;
+  void AskLater(std::string text, std::string title, Buttons buttons, MessageIcon icon,
+                std::function<void(Answer)> answered) override;
+  void InputBoxLater(std::string prompt, std::string caption, std::string defaultText,
+                     std::function<void(std::string)> entered) override;
+
+ private:
+  EventLoop& m_loop;
 };
 
 /// Status panel texts go to stderr (when `verbose`).
@@ -80,7 +90,7 @@ class HeadlessFeed {
  private:
   VirtualEventLoop m_loop;
   HeadlessPanels m_panels;
-  HeadlessDialogs m_dialogs;
+  HeadlessDialogs m_dialogs{m_loop};
   MemorySettingsStore m_store;
   RefusingClockSetter m_clockSetter;
   std::unique_ptr<Engine> m_engine;

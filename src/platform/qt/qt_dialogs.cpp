@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 
 #include "platform/product.h"
 #include "platform/qt/qt_text.h"
@@ -123,16 +124,26 @@ QMessageBox* QtDialogs::OpenReport(std::string_view key) const {
   return it != m_reports.end() && it->second && it->second->isVisible() ? it->second.data() : nullptr;
 }
 
-Answer QtDialogs::Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) {
+QMessageBox* QtDialogs::NewQuestion(std::string_view text, std::string_view title, Buttons buttons,
+                                    MessageIcon icon) const {
   const ButtonSet set = QtButtons(buttons);
-  QMessageBox box(QtIcon(icon), ToQString(title), ToQString(text), QMessageBox::NoButton, m_parent);
-  for (const QMessageBox::StandardButton button : set.buttons) box.addButton(button);
-  box.setDefaultButton(set.buttons.front());
-  box.setEscapeButton(set.escape);
-  box.exec();
+  auto* box = new QMessageBox(QtIcon(icon), ToQString(title), ToQString(text), QMessageBox::NoButton, m_parent);
+  for (const QMessageBox::StandardButton button : set.buttons) box->addButton(button);
+  box->setDefaultButton(set.buttons.front());
+  box->setEscapeButton(set.escape);
+  return box;
+}
+
+Answer QtDialogs::Answered(const QMessageBox& box, Buttons buttons) {
   QAbstractButton* clicked = box.clickedButton();
-  if (clicked == nullptr) return ToAnswer(set.escape);
+  if (clicked == nullptr) return ToAnswer(QtButtons(buttons).escape);
   return ToAnswer(box.standardButton(clicked));
+}
+
+Answer QtDialogs::Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) {
+  std::unique_ptr<QMessageBox> box(NewQuestion(text, title, buttons, icon));
+  box->exec();
+  return Answered(*box, buttons);
 }
 
 std::string QtDialogs::OpenFile(std::string_view title, std::string_view filter, std::string_view initialPath) {
@@ -144,15 +155,70 @@ std::string QtDialogs::OpenFile(std::string_view title, std::string_view filter,
   return std::string(path.constData(), size_t(path.size()));
 }
 
+QInputDialog* QtDialogs::NewInputBox(std::string_view prompt, std::string_view caption,
+                                     std::string_view defaultText) const {
+  auto* box = new QInputDialog(m_parent);
+  box->setWindowTitle(ToQString(caption.empty() ? kProductName : caption));
+  box->setLabelText(ToQString(prompt));
+  box->setTextValue(ToQString(defaultText));
+  box->setOkButtonText(QStringLiteral("OK"));
+  box->setCancelButtonText(QStringLiteral("Abbrechen"));
+  return box;
+}
+
 std::string QtDialogs::InputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) {
-  QInputDialog box(m_parent);
-  box.setWindowTitle(ToQString(caption.empty() ? kProductName : caption));
-  box.setLabelText(ToQString(prompt));
-  box.setTextValue(ToQString(defaultText));
-  box.setOkButtonText(QStringLiteral("OK"));
-  box.setCancelButtonText(QStringLiteral("Abbrechen"));
-  if (box.exec() != QDialog::Accepted) return {};
-  return FromQString(box.textValue().trimmed());
+  std::unique_ptr<QInputDialog> box(NewInputBox(prompt, caption, defaultText));
+  if (box->exec() != QDialog::Accepted) return {};
+  return FromQString(box->textValue().trimmed());
+}
+
+// A posted box is built by a queued call, so it never opens inside the code that posted it, and is
+// opened with open(): it runs no event loop of its own, the answer arrives by its finished signal and
+// the box deletes itself after that. Boxes still pending when the dialogs go are dropped unanswered.
+void QtDialogs::OpenLater(std::function<QDialog*()> build, std::function<void(QDialog&)> finished) {
+  QTimer::singleShot(0, &m_posted, [this, build = std::move(build), finished = std::move(finished)] {
+    QDialog* box = build();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QDialog::finished, box, [box, finished](int) {
+      if (finished) finished(*box);
+    });
+    ++m_openPosted;
+    QObject::connect(box, &QObject::destroyed, &m_posted, [this] { --m_openPosted; });
+    box->open();
+  });
+}
+
+void QtDialogs::MessageLater(std::string text, std::string title, MessageIcon icon, std::function<void()> closed) {
+  OpenLater(
+      [this, text = std::move(text), title = std::move(title), icon] {
+        auto* box = new QMessageBox(QtIcon(icon), ToQString(title), ToQString(text), QMessageBox::Ok, m_parent);
+        box->setEscapeButton(QMessageBox::Ok);
+        return box;
+      },
+      [closed = std::move(closed)](QDialog&) {
+        if (closed) closed();
+      });
+}
+
+void QtDialogs::AskLater(std::string text, std::string title, Buttons buttons, MessageIcon icon,
+                         std::function<void(Answer)> answered) {
+  OpenLater([this, text = std::move(text), title = std::move(title), buttons,
+             icon] { return NewQuestion(text, title, buttons, icon); },
+            [buttons, answered = std::move(answered)](QDialog& box) {
+              if (answered) answered(Answered(static_cast<QMessageBox&>(box), buttons));
+            });
+}
+
+void QtDialogs::InputBoxLater(std::string prompt, std::string caption, std::string defaultText,
+                              std::function<void(std::string)> entered) {
+  OpenLater([this, prompt = std::move(prompt), caption = std::move(caption),
+             defaultText = std::move(defaultText)] { return NewInputBox(prompt, caption, defaultText); },
+            [entered = std::move(entered)](QDialog& box) {
+              if (!entered) return;
+              entered(box.result() == QDialog::Accepted
+                          ? FromQString(static_cast<QInputDialog&>(box).textValue().trimmed())
+                          : std::string());
+            });
 }
 
 }  // namespace lumatafel

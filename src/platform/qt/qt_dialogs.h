@@ -1,11 +1,16 @@
 #pragma once
 // Message boxes and file choosers on Qt Widgets.
 
+#include <QDialog>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/dialogs.h"
@@ -22,11 +27,27 @@ class QtDialogs : public Dialogs {
   Answer Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) override;
   std::string OpenFile(std::string_view title, std::string_view filter, std::string_view initialPath) override;
   std::string InputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) override;
+  /// The posted forms open a box that is not modal to the program's run (no event loop of its own)
+  /// from a queued call, and answer through its finished signal.
+  void MessageLater(std::string text, std::string title, MessageIcon icon, std::function<void()> closed) override;
+  void AskLater(std::string text, std::string title, Buttons buttons, MessageIcon icon,
+                std::function<void(Answer)> answered) override;
+  void InputBoxLater(std::string prompt, std::string caption, std::string defaultText,
+                     std::function<void(std::string)> entered) override;
 
   /// The box open for a report key, or nullptr.
   QMessageBox* OpenReport(std::string_view key) const;
+  /// How many posted boxes are open now.
+  int OpenPostedBoxes() const { return m_openPosted; }
 
  private:
+  QMessageBox* NewQuestion(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) const;
+  static Answer Answered(const QMessageBox& box, Buttons buttons);
+  QInputDialog* NewInputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) const;
+  void OpenLater(std::function<QDialog*()> build, std::function<void(QDialog&)> finished);
+
+  QObject m_posted;  ///< context of the queued calls: none runs once the dialogs are gone
+  int m_openPosted = 0;
   QPointer<QWidget> m_parent;
   std::map<std::string, QPointer<QMessageBox>, std::less<>> m_reports;
 };

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "feed/terminal_echo.h"
+#include "feed/translator.h"
 #include "platform/product.h"
 #include "platform/qt/qt_text.h"
 #include "shell/ui/terminal_window.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr StatusPanel kPanels[] = {StatusPanel::Status, StatusPanel::Settings, StatusPanel::IP,
                                    StatusPanel::ConnectTime};
 constexpr const char* kPanelNames[] = {"Status", "Settings", "IP", "ConnectTime"};
+constexpr const char* kCaption = "Anzeige";
+constexpr const char* kLastLineTip = "Zuletzt empfangene Zeile der Zeitnahme";
 
 int Dpi(const QWidget* widget) {
   const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
@@ -33,7 +36,7 @@ int Dpi(const QWidget* widget) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName("frmMain");
-  setWindowTitle(QStringLiteral("Anzeige"));
+  setWindowTitle(ToQString(kCaption));
   setWindowIcon(style()->standardIcon(QStyle::SP_MediaStop));
 
   auto* central = new QWidget(this);
@@ -41,7 +44,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   m_lineCount = new QLabel(central);
   m_lastLine = new QLabel(central);
   m_lastLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  m_lastLine->setToolTip(ToQString("Zuletzt empfangene Zeile der Zeitnahme"));
+  m_lastLine->setToolTip(ToQString(kLastLineTip));
   m_progress = new QProgressBar(central);
   m_progress->setRange(0, 100);
   m_progress->hide();
@@ -79,6 +82,7 @@ void MainWindow::Attach(Program* program) {
 
 void MainWindow::ShowCommands(Commands& commands) {
   m_commands = &commands;
+  Translate(commands.translator());
   BuildEntries({CommandId::MenuBar, 0}, menuBar());
   for (const MenuEntry& entry : commands.Entries({CommandId::ButtonRow, 0})) {
     const CommandRef ref = entry.item;
@@ -89,6 +93,19 @@ void MainWindow::ShowCommands(Commands& commands) {
   }
   m_subscription = commands.Subscribe([this](CommandRef) { FollowCommands(); });
   FollowCommands();
+}
+
+void MainWindow::Translate(const Translator& translator) {
+  setWindowTitle(ToQString(translator.WindowText(kCaption)));
+  m_lastLine->setToolTip(ToQString(translator.Translate(kToolTipTexts, kLastLineTip)));
+  for (StatusPanel panel : kPanels) {
+    QLabel* label = m_panels[size_t(panel)];
+    // Only a panel that still shows its first text: one the program has written to says something else.
+    const std::string initial(InitialPanelText(panel));
+    if (!initial.empty() && label->text() == ToQString(initial)) label->setText(ToQString(translator.Text(initial)));
+    label->setToolTip(ToQString(translator.Translate(kToolTipTexts, std::string(PanelTooltip(panel)))));
+  }
+  m_terminal->Translate(translator);
 }
 
 void MainWindow::BuildEntries(CommandRef parent, QWidget* widget) {

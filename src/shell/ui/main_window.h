@@ -62,6 +62,8 @@ class MainWindow : public QMainWindow, public ProgramWindows {
   /// Adds the entries of `parent` to `widget` (the menu bar or a menu); a group's entries go where the
   /// group sits.
   void BuildEntries(CommandRef parent, QWidget* widget);
+  /// Caption, tooltips, the status panels' first texts and the terminal window through the lookup.
+  void Translate(const Translator& translator);
   /// Brings every menu item and button in line with the commands' state.
   void FollowCommands();
   void Run(CommandRef ref);

@@ -9,13 +9,20 @@
 #include <QVBoxLayout>
 
 #include "feed/terminal_echo.h"
+#include "feed/translator.h"
 #include "platform/qt/qt_text.h"
 
 namespace lumatafel {
+namespace {
+constexpr const char* kCaption = "Terminal";
+constexpr const char* kCloseText =
+    "Schlie\xDF"
+    "en";
+}  // namespace
 
 TerminalWindow::TerminalWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("frmTermFenster");
-  setWindowTitle(QStringLiteral("Terminal"));
+  setWindowTitle(ToQString(kCaption));
   m_text = new QPlainTextEdit(this);
   m_text->setReadOnly(true);
   m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -23,17 +30,20 @@ TerminalWindow::TerminalWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   QFont mono(QStringLiteral("DejaVu Sans Mono"));
   mono.setStyleHint(QFont::Monospace);
   m_text->setFont(mono);
-  auto* close = new QPushButton(ToQString("Schlie\xDF"
-                                          "en"),
-                                this);
-  connect(close, &QPushButton::clicked, this, [this] { this->close(); });
+  m_close = new QPushButton(ToQString(kCloseText), this);
+  connect(m_close, &QPushButton::clicked, this, [this] { this->close(); });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(close);
+  buttons->addWidget(m_close);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_text);
   layout->addLayout(buttons);
   resize(640, 360);
+}
+
+void TerminalWindow::Translate(const Translator& translator) {
+  setWindowTitle(ToQString(translator.WindowText(kCaption)));
+  m_close->setText(ToQString(translator.WindowText(kCloseText)));
 }
 
 void TerminalWindow::ShowText(const TerminalEcho& echo, bool replaced) {

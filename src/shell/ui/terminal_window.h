@@ -5,10 +5,12 @@
 #include <functional>
 
 class QPlainTextEdit;
+class QPushButton;
 
 namespace lumatafel {
 
 class TerminalEcho;
+class Translator;
 
 class TerminalWindow : public QWidget {
   Q_OBJECT
@@ -19,12 +21,15 @@ class TerminalWindow : public QWidget {
   void OnClosed(std::function<void()> handler) { m_onClosed = std::move(handler); }
   void ShowText(const TerminalEcho& echo, bool replaced);
   QString Text() const;
+  /// Caption and button through the language lookup.
+  void Translate(const Translator& translator);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   QPlainTextEdit* m_text;
+  QPushButton* m_close;
   std::function<void()> m_onClosed;
 };
 

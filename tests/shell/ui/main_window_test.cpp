@@ -12,6 +12,7 @@
 #include "feed/terminal_echo.h"
 #include "shell/ui/terminal_window.h"
 #include "support/fake_program_platform.h"
+#include "support/marking_translator.h"
 
 namespace lumatafel {
 namespace {
@@ -142,6 +143,26 @@ TEST(MainWindow, MenusAndButtonsFollowTheCommandsOfTheProgram) {
   quit->click();
   EXPECT_EQ(platform.dialogs.calls.back().text, "Programm wirklich beenden");
   EXPECT_FALSE(program.ended());
+}
+
+// The window's own texts and those of its menus and buttons pass the lookup: window texts from
+// "Main", tooltips from "ToolTip", the panels' runtime texts from "Allgemein".
+TEST(MainWindow, WindowMenuAndPanelTextsPassTheLookup) {
+  testing::MarkingTranslator texts;
+  Commands commands(texts);
+  MainWindow window;
+  window.ShowCommands(commands);
+  EXPECT_EQ(window.windowTitle(), "[Main:Anzeige]");
+  EXPECT_EQ(window.panelLabel(StatusPanel::Status)->text(), "[Allgemein:Status:]");
+  EXPECT_EQ(window.panelLabel(StatusPanel::Settings)->toolTip(),
+            "[ToolTip:Einstellungen des Kommunikationsanschlusses]");
+  EXPECT_EQ(window.panelLabel(StatusPanel::IP)->text(), "") << "an empty panel stays empty";
+  EXPECT_EQ(window.terminal()->windowTitle(), "[Main:Terminal]");
+  EXPECT_NE(Menu(window, "[Main:&Programm]"), nullptr);
+  EXPECT_NE(MenuItem(window, "[Main:&Ansicht]", "[Main:&Terminal-Fenster]"), nullptr);
+  QPushButton* quit = window.commandButton(CommandId::Quit);
+  ASSERT_NE(quit, nullptr);
+  EXPECT_EQ(quit->text(), "[Main:Programm Beenden]");
 }
 
 }  // namespace
