@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "feed/feed_context.h"
+#include "feed/feed_settings.h"
 #include "feed/fields.h"
 #include "feed/formatters.h"
 #include "feed/input_pipeline.h"
@@ -17,8 +18,6 @@
 namespace lumatafel {
 namespace {
 
-constexpr const char* kApp = "Lumatafel";
-constexpr const char* kSection = "Allgemein";
 constexpr const char* kLoopbackBroadcast = "127.255.255.255";
 constexpr const char* kNoNetworkAddress = "127.0.0.1";
 
@@ -75,8 +74,7 @@ std::string WithLastOctetsBroadcast(const std::string& address, int count) {
 }  // namespace
 
 NetworkLink::NetworkLink(EventLoop& loop, Network& network, StatusPanels& panels, InputPipeline& pipeline,
-                         SettingsStore& store, Dialogs& dialogs, const RaceState& state, const Translator& translator,
-                         int computerNumber)
+                         SettingsStore& store, Dialogs& dialogs, const RaceState& state, const Translator& translator)
     : m_loop(loop),
       m_network(network),
       m_panels(panels),
@@ -84,8 +82,7 @@ NetworkLink::NetworkLink(EventLoop& loop, Network& network, StatusPanels& panels
       m_store(store),
       m_dialogs(dialogs),
       m_state(state),
-      m_translator(translator),
-      m_computerNumber(computerNumber) {
+      m_translator(translator) {
   m_connectTimer = loop.CreateTimer([this] { OnConnectTick(); });
   m_connectTimer->SetInterval(kConnectTimerMs);
   m_keepAliveTimer = loop.CreateTimer([this] { OnKeepAliveTick(); });
@@ -109,7 +106,7 @@ void NetworkLink::SetOwnAddress(const std::string& address) {
 
 std::string NetworkLink::ChooseOwnAddress() const {
   const auto addresses = m_network.LocalAddresses();
-  const std::string stored = m_store.Read(kApp, kSection, "IP", "");
+  const std::string stored = settings::ReadText(m_store, settings::kIp);
   if (!stored.empty()) {
     for (const auto& a : addresses) {
       if (a.address == stored) return stored;
@@ -140,10 +137,8 @@ void NetworkLink::StartNetwork() {
   m_started = true;
   if (m_broadcastAddress.empty()) m_broadcastAddress = BroadcastAddress(m_ownAddress);
 
-  m_serverIp = m_store.Read(kApp, kSection, "ServerIP", "");
-  m_serverPort = kDefaultServerPort;
-  const int storedPort = std::atoi(m_store.Read(kApp, kSection, "ServerPort", "").c_str());
-  if (storedPort >= 1 && storedPort <= 65535) m_serverPort = uint16_t(storedPort);
+  m_serverIp = settings::ReadText(m_store, settings::kServerIp);
+  m_serverPort = uint16_t(settings::ReadInt(m_store, settings::kServerPort));
 
   std::string ignored;
   m_broadcastFeedSocket = m_network.CreateUdpSocket();
@@ -193,13 +188,12 @@ std::string NetworkLink::SubnetMask(const std::string& address) {
     }
     return {};
   }
-  const std::string key = "SubNet " + address;
-  std::string mask = m_store.Read(kApp, kSection, key, "");
+  std::string mask = settings::ReadText(m_store, settings::kSubNet, address);
   if (!mask.empty()) return mask;
   mask = m_dialogs.InputBox("Fehler bei SubNetBestimmung: " + std::to_string(table.errorNumber) + "\n" +
                                 table.errorText + "\nBitte Subnetmaske eingeben",
                             "", "255.255.0.0");
-  m_store.Write(kApp, kSection, key, mask);
+  settings::WriteText(m_store, settings::kSubNet, address, mask);
   return mask;
 }
 
@@ -275,7 +269,9 @@ void NetworkLink::OnConnectTick() {
 void NetworkLink::OnKeepAliveTick() {
   if (!m_feedConnection) return;
   if (m_feedConnection->GetState() == TcpSocket::State::Connected) {
-    m_feedConnection->Send("!" + LocalTime() + "\tAnz" + std::to_string(m_computerNumber) + "\r\n");
+    // The first output screen's computer number as it stands now: the screen options may change it
+    // while the link runs.
+    m_feedConnection->Send("!" + LocalTime() + "\tAnz" + std::to_string(ComputerNumber(m_store, 0)) + "\r\n");
   } else {
     m_feedConnection->Close();
     m_keepAliveTimer->Stop();
@@ -302,7 +298,7 @@ void NetworkLink::OnAnnouncement(std::string_view bytes) {
   }
   m_connectTimer->Stop();
   m_serverIp = announced;
-  m_store.Write(kApp, kSection, "ServerIP", m_serverIp);
+  settings::WriteText(m_store, settings::kServerIp, m_serverIp);
   m_feedConnection->Close();
   m_keepAliveTimer->Stop();
   m_connectTimer->Start();

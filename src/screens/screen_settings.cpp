@@ -77,10 +77,6 @@ bool WritePlacement(const ScreenSettings& s, std::string_view section, SettingsS
 
 }  // namespace
 
-std::string ScreenSection(int screen) {
-  return "Bildschirm " + std::to_string(screen + 1);
-}
-
 std::string StartScreenSection(int n) {
   return "StartBildschirm " + std::to_string(n + 1);
 }

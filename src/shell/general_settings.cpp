@@ -43,7 +43,10 @@ void LoadGeneralSettings(SettingsStore& store, const std::filesystem::path& prog
   // Taking over the feed's clock needs the right to set the system clock; without it the option
   // is off for this run, while the stored choice stays for a run that has the right.
   values.takeOverClock = ReadFlag(store, kUhrzeitVonZeitnahmeUebernehmen);
-  if (values.takeOverClock) values.takeOverClock = canSetClock && canSetClock();
+  if (values.takeOverClock && !(canSetClock && canSetClock())) {
+    SetRunTimeFlag(store, kUhrzeitVonZeitnahmeUebernehmen, false);
+    values.takeOverClock = false;
+  }
   values.showRaceDataAtStart = ReadFlag(store, kRenndatenBeiProgrammstartEinblenden);
   values.raceDataOnTop = ReadFlag(store, kRenndatenImVordergrund);
   values.showRunningNumber = ReadFlag(store, kLaufendeNummerZeigen);
