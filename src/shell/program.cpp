@@ -166,6 +166,9 @@ bool Program::Form_Init() {
 
   LoadGeneralSettings(m_platform.settings, m_programFolder, m_settings, ProcessMaySetClock);
   ApplyFeedSettings();
+  // Whoever changes a general setting from now on (a dialog, the feed), every part sees it.
+  m_settingsFollower = FollowGeneralSettings(m_platform.settings, m_programFolder, m_settings, ProcessMaySetClock,
+                                             [this] { ApplyFeedSettings(); });
   m_raceState.extraFieldName = m_settings.extraFieldName;
   if (!EstablishDataDirectory()) return false;
 
@@ -239,23 +242,8 @@ void Program::RestorePlacement(std::string_view form, bool withSize) {
 }
 
 void Program::ApplyFeedSettings() {
-  m_feedSettings.lapTimeFormat = m_settings.lapTimeFormat;
-  m_feedSettings.speedUnitLabel = m_settings.speedUnitLabel;
-  m_feedSettings.speedDecimal = m_settings.speedDecimal;
-  m_feedSettings.surnameUpperCase = m_settings.surnameUpperCase;
-  m_feedSettings.takeOverClock = m_settings.takeOverClock;
-  m_feedSettings.showRunningNumber = m_settings.showRunningNumber;
-  m_feedSettings.rowSliding = m_settings.rowSliding;
-  m_feedSettings.dataFolder = m_settings.dataFolder;
-  m_feedSettings.pitStopText = m_settings.pitStopText;
-  m_feedSettings.outOfRaceText = m_settings.outOfRaceText;
-  m_displaySettings.flagFolder = m_settings.flagFolder;
-  m_displaySettings.extraFieldAsGraphic = m_settings.extraFieldAsGraphic;
-  m_displaySettings.raceDataOnTop = m_settings.raceDataOnTop;
-  m_displaySettings.blinkIntervalMs = m_settings.blinkIntervalMs;
-  m_displaySettings.tickerTicksPerStep = m_settings.tickerTicksPerStep;
-  m_displaySettings.tickerPixelsPerStep = m_settings.tickerPixelsPerStep;
-  m_displaySettings.bigDisplayPlace = m_settings.bigDisplayPlace;
+  m_feedSettings = m_settings;
+  m_displaySettings = m_settings;
   m_catalogue.SetGraphicOffered(m_settings.extraFieldAsGraphic >= 0);
 }
 

@@ -221,6 +221,7 @@ class Program : public LineDecoder {
   bool m_endRequested = false;
   bool m_ended = false;
   uint64_t m_linesDecoded = 0;
+  SettingsSubscription m_settingsFollower;  // last: ends before anything it hands the settings to
 };
 
 }  // namespace lumatafel

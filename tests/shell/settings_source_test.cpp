@@ -17,9 +17,12 @@
 #include "platform/memory_settings_store.h"
 #include "screens/screen_settings.h"
 #include "shell/general_settings.h"
+#include "shell/program.h"
 #include "shell/setting_descriptors.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_network.h"
+#include "support/fake_program_platform.h"
+#include "support/no_windows.h"
 #include "support/recording_panels.h"
 #include "support/virtual_event_loop.h"
 
@@ -87,6 +90,61 @@ TEST(SettingsSource, AValueSwitchedOffForTheRunSurvivesStoringTheSettings) {
   LoadGeneralSettings(store, "/opt/lumatafel", general, [] { return true; });
   EXPECT_FALSE(general.takeOverClock) << "off until the program ends";
   EXPECT_TRUE(settings::ReadStoredFlag(store, settings::kUhrzeitVonZeitnahmeUebernehmen));
+}
+
+// --- The program ------------------------------------------------------------------------------------
+
+// The program's keep-alive line names output screen 1's computer number, and follows it when it changes.
+TEST(ProgramSettings, TheKeepAliveLineNamesTheFirstOutputScreensComputerNumber) {
+  testing::FakeProgramPlatform platform;
+  testing::NoWindows windows;
+  settings::WriteInt(platform.store, settings::InSection(settings::kRechnernummer, ScreenSection(0)), 7);
+  CommandLine commandLine = platform.Command();
+  commandLine.ip = "127.0.0.1";
+  Program program(platform.Platform(), windows, commandLine);
+  ASSERT_TRUE(program.Main());
+  testing::FakeUdpSocket* search = platform.network.UdpBoundTo(NetworkLink::kSearchLocalPort);
+  ASSERT_NE(search, nullptr);
+  search->Deliver("IP:127.0.0.1;Tembrix", "127.0.0.1");
+  ASSERT_NE(platform.network.Tcp(), nullptr);
+  platform.network.Tcp()->Accept();
+  ASSERT_EQ(platform.network.Tcp()->sent.size(), 1u);
+  EXPECT_NE(platform.network.Tcp()->sent[0].find("\tAnz7\r\n"), std::string::npos) << platform.network.Tcp()->sent[0];
+
+  settings::WriteInt(platform.store, settings::InSection(settings::kRechnernummer, ScreenSection(0)), 12);
+  platform.loop.advance(NetworkLink::kKeepAliveTimerMs);
+  ASSERT_EQ(platform.network.Tcp()->sent.size(), 2u);
+  EXPECT_NE(platform.network.Tcp()->sent[1].find("\tAnz12\r\n"), std::string::npos) << platform.network.Tcp()->sent[1];
+}
+
+// A general setting changed while the program runs reaches the feed and the screens, not only the
+// shell; a value the feed switches off for the run stays off when the settings are stored again.
+TEST(ProgramSettings, EveryPartFollowsAChangedSettingAndARunTimeValueSurvivesStoring) {
+  testing::FakeProgramPlatform platform;
+  testing::NoWindows windows;
+  Program program(platform.Platform(), windows, platform.Command());
+  ASSERT_TRUE(program.Main());
+
+  ASSERT_TRUE(settings::WriteInt(platform.store, settings::kFormatRundenzeiten, 2));
+  ASSERT_TRUE(settings::WriteInt(platform.store, settings::kBlinkintervall, 250));
+  EXPECT_EQ(program.generalSettings().lapTimeFormat, 2);
+  EXPECT_EQ(program.feed().settings.lapTimeFormat, 2);
+  EXPECT_EQ(program.generalSettings().blinkIntervalMs, 250);
+
+  // As the decoder does when the computer's clock cannot be set.
+  settings::SetRunTimeFlag(platform.store, settings::kUhrzeitVonZeitnahmeUebernehmen, false);
+  ASSERT_TRUE(settings::WriteFlag(platform.store, settings::kUhrzeitVonZeitnahmeUebernehmen, true));
+  EXPECT_FALSE(program.generalSettings().takeOverClock);
+  EXPECT_FALSE(program.feed().settings.takeOverClock);
+  EXPECT_EQ(platform.store.Read("Lumatafel", "Allgemein",
+                                "Uhrzeit von Zeitnahme \xFC"
+                                "bernehmen",
+                                ""),
+            "T");
+
+  // "Schieben" acts from the next start only.
+  ASSERT_TRUE(settings::WriteFlag(platform.store, settings::kSchieben, true));
+  EXPECT_FALSE(program.feed().settings.rowSliding);
 }
 
 // Each key appears once in all the tables; every default is one its reader reads back unchanged,
