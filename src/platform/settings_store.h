@@ -30,7 +30,6 @@ class SettingsStore;
 class SettingsSubscription {
  public:
   SettingsSubscription() = default;
-  SettingsSubscription(SettingsStore& store, uint64_t id) : m_store(&store), m_id(id) {}
   SettingsSubscription(SettingsSubscription&& other) noexcept { *this = std::move(other); }
   SettingsSubscription& operator=(SettingsSubscription&& other) noexcept;
   SettingsSubscription(const SettingsSubscription&) = delete;
@@ -40,6 +39,8 @@ class SettingsSubscription {
   void Reset();
 
  private:
+  friend class SettingsStore;
+  SettingsSubscription(SettingsStore& store, uint64_t id) : m_store(&store), m_id(id) {}
   SettingsStore* m_store = nullptr;
   uint64_t m_id = 0;
 };

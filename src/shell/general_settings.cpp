@@ -82,9 +82,12 @@ SettingsSubscription FollowGeneralSettings(SettingsStore& store, std::filesystem
                           reloaded = std::move(reloaded), loading](const SettingChange& change) {
     // A change made by the reading itself (the clock take-over switched off) is part of it.
     if (*loading) return;
+    // Window positions are no part of the values.
     bool general = false;
-    for (const settings::SettingSection& section : settings::kGeneralSettingSections)
-      general = general || settings::ConcernsAny(section.table, change);
+    for (const settings::SettingSection& section : settings::kGeneralSettingSections) {
+      if (section.table.data() != settings::kFensterPositionTable)
+        general = general || settings::ConcernsAny(section.table, change);
+    }
     if (!general) return;
     *loading = true;
     const bool rowSliding = values.rowSliding;
