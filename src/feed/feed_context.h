@@ -25,19 +25,19 @@ class SettingsStore;
 class StatusPanels;
 class clsGSHiPerfTimer;
 
-/// The general settings the feed reads (copied from the program's settings at start and after the
-/// settings dialog).
+/// The general settings the feed reads, as the settings source holds them (the program keeps them
+/// current when a setting changes). The comments name the stored key.
 struct FeedSettings {
   int lapTimeFormat = 0;          ///< "Format Rundenzeiten": 0 = 1/1000 s, 1 = 1/100 s, 2 = 1/10 s
-  std::string speedUnitLabel;     ///< with one blank in front when not empty
+  std::string speedUnitLabel;     ///< "Speedbezeichnung", with one blank in front when not empty
   bool speedDecimal = false;      ///< "Speedkomma anzeigen"
   bool surnameUpperCase = false;  ///< "Nachname groß schreiben"
-  bool takeOverClock = false;     ///< "Uhrzeit von Zeitnahme übernehmen"
-  bool showRunningNumber = false;
-  bool rowSliding = false;  ///< "Schieben"
-  std::string dataFolder;   ///< Windows-1252, ends with "/"
-  std::string pitStopText = "Pits";
-  std::string outOfRaceText = "Out!";
+  bool takeOverClock = false;     ///< "Uhrzeit von Zeitnahme übernehmen"; off for the run when the clock cannot be set
+  bool showRunningNumber = false;      ///< "Laufende Nummer zeigen"
+  bool rowSliding = false;             ///< "Schieben"; read at start, acts from the next start
+  std::string dataFolder;              ///< "Datenverzeichnis"; Windows-1252, ends with "/"
+  std::string pitStopText = "Pits";    ///< "PitStop"
+  std::string outOfRaceText = "Out!";  ///< "OutOfRace"
 };
 
 struct FeedContext {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "feed/feed_context.h"
+#include "feed/feed_settings.h"
 #include "feed/fields.h"
 #include "feed/formatters.h"
 #include "feed/input_pipeline.h"
@@ -17,8 +18,6 @@
 namespace lumatafel {
 namespace {
 
-constexpr const char* kApp = "Lumatafel";
-constexpr const char* kSection = "Allgemein";
 constexpr const char* kLoopbackBroadcast = "127.255.255.255";
 constexpr const char* kNoNetworkAddress = "127.0.0.1";
 
@@ -75,8 +74,7 @@ std::string WithLastOctetsBroadcast(const std::string& address, int count) {
 }  // namespace
 
 NetworkLink::NetworkLink(EventLoop& loop, Network& network, StatusPanels& panels, InputPipeline& pipeline,
-                         SettingsStore& store, Dialogs& dialogs, const RaceState& state, const Translator& translator,
-                         int computerNumber)
+                         SettingsStore& store, Dialogs& dialogs, const RaceState& state, const Translator& translator)
     : m_loop(loop),
       m_network(network),
       m_panels(panels),
@@ -84,8 +82,7 @@ NetworkLink::NetworkLink(EventLoop& loop, Network& network, StatusPanels& panels
       m_store(store),
       m_dialogs(dialogs),
       m_state(state),
-      m_translator(translator),
-      m_computerNumber(computerNumber) {
+      m_translator(translator) {
   m_connectTimer = loop.CreateTimer([this] { OnConnectTick(); });
   m_connectTimer->SetInterval(kConnectTimerMs);
   m_keepAliveTimer = loop.CreateTimer([this] { OnKeepAliveTick(); });
@@ -109,7 +106,7 @@ void NetworkLink::SetOwnAddress(const std::string& address) {
 
 std::string NetworkLink::ChooseOwnAddress() const {
   const auto addresses = m_network.LocalAddresses();
-  const std::string stored = m_store.Read(kApp, kSection, "IP", "");
+  const std::string stored = settings::ReadText(m_store, settings::kIp);
   if (!stored.empty()) {
     for (const auto& a : addresses) {
       if (a.address == stored) return stored;
@@ -148,10 +145,8 @@ void NetworkLink::StartNetwork() {
   }
   m_started = true;
 
-  m_serverIp = m_store.Read(kApp, kSection, "ServerIP", "");
-  m_serverPort = kDefaultServerPort;
-  const int storedPort = std::atoi(m_store.Read(kApp, kSection, "ServerPort", "").c_str());
-  if (storedPort >= 1 && storedPort <= 65535) m_serverPort = uint16_t(storedPort);
+  m_serverIp = settings::ReadText(m_store, settings::kServerIp);
+  m_serverPort = uint16_t(settings::ReadInt(m_store, settings::kServerPort));
 
   m_broadcastFeedSocket = m_network.CreateUdpSocket();
   m_broadcastFeedSocket->OnDatagram(
@@ -215,15 +210,11 @@ std::string NetworkLink::SubnetMask(const std::string& address) const {
     }
     return {};
   }
-  return m_store.Read(kApp, kSection, SubnetKey(address), "");
+  return settings::ReadText(m_store, settings::kSubNet, address);
 }
 
 bool NetworkLink::MaskKnown(const std::string& address) const {
-  return m_network.ReadAddressTable().readable || !m_store.Read(kApp, kSection, SubnetKey(address), "").empty();
-}
-
-std::string NetworkLink::SubnetKey(const std::string& address) {
-  return "SubNet " + address;
+  return m_network.ReadAddressTable().readable || !settings::ReadText(m_store, settings::kSubNet, address).empty();
 }
 
 void NetworkLink::AskSubnetMask(const std::string& address) {
@@ -243,7 +234,7 @@ void NetworkLink::AskSubnetMask(const std::string& address) {
 // broadcast address follows from it at once, so a cancelled box is not asked again on the next start.
 void NetworkLink::OnSubnetMaskEntered(const std::string& address, const std::string& mask) {
   m_maskAskedFor.clear();
-  m_store.Write(kApp, kSection, SubnetKey(address), mask);
+  settings::WriteText(m_store, settings::kSubNet, address, mask);
   if (address != m_ownAddress) return;  // another address came meanwhile; its start asks for itself
   m_broadcastAddress = BroadcastFromMask(address, mask);
   if (m_startWhenMaskKnown) StartNetwork();
@@ -323,9 +314,10 @@ void NetworkLink::OnConnectTick() {
 
 void NetworkLink::OnKeepAliveTick() {
   if (!m_feedConnection) return;
-  // A keep-alive that cannot be written means the connection is gone, though it may not say so yet.
+  // The first output screen's computer number as it stands now: the screen options may change it while the
+  // link runs. A keep-alive that cannot be written means the connection is gone, though it may not say so yet.
   if (m_feedConnection->GetState() == TcpSocket::State::Connected &&
-      m_feedConnection->Send("!" + LocalTime() + "\tAnz" + std::to_string(m_computerNumber) + "\r\n"))
+      m_feedConnection->Send("!" + LocalTime() + "\tAnz" + std::to_string(ComputerNumber(m_store, 0)) + "\r\n"))
     return;
   m_feedConnection->Close();
   m_keepAliveTimer->Stop();
@@ -351,7 +343,7 @@ void NetworkLink::OnAnnouncement(std::string_view bytes) {
   }
   m_connectTimer->Stop();
   m_serverIp = announced;
-  m_store.Write(kApp, kSection, "ServerIP", m_serverIp);
+  settings::WriteText(m_store, settings::kServerIp, m_serverIp);
   m_feedConnection->Close();
   m_keepAliveTimer->Stop();
   m_connectTimer->Start();

@@ -45,11 +45,12 @@ class NetworkLink {
   static constexpr size_t kDatagramSize = 1024;
   static constexpr int kPieceGapMs = 100;
 
-  /// The clock offset of `state` gives the timing program's time for the "?*?" reply and the send pacing;
-  /// `computerNumber` is the Rechnernummer sent in the keep-alive line.
-  /// `dialogs` asks for a subnet mask when the system's address table cannot be read.
+  /// The clock offset of `state` gives the timing program's time for the "?*?" reply and the send pacing.
+  /// `store` holds the server address and port, the chosen own address and the first output screen's
+  /// `Rechnernummer`, which the keep-alive line carries. `dialogs` asks for a subnet mask when the
+  /// system's address table cannot be read.
   NetworkLink(EventLoop& loop, Network& network, StatusPanels& panels, InputPipeline& pipeline, SettingsStore& store,
-              Dialogs& dialogs, const RaceState& state, const Translator& translator, int computerNumber = 1);
+              Dialogs& dialogs, const RaceState& state, const Translator& translator);
   ~NetworkLink();
   NetworkLink(const NetworkLink&) = delete;
   NetworkLink& operator=(const NetworkLink&) = delete;
@@ -95,7 +96,6 @@ class NetworkLink {
  private:
   void Bind(UdpSocket& socket, uint16_t port);
   bool MaskKnown(const std::string& address) const;
-  static std::string SubnetKey(const std::string& address);
   void AskSubnetMask(const std::string& address);
   void OnSubnetMaskEntered(const std::string& address, const std::string& mask);
   std::string BroadcastFromMask(const std::string& address, const std::string& mask);
@@ -123,7 +123,6 @@ class NetworkLink {
   Dialogs& m_dialogs;
   const RaceState& m_state;
   const Translator& m_translator;
-  int m_computerNumber;
 
   LinkPorts m_ports;
   std::string m_ownAddress;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "feed/big_displays.h"
+#include "feed/feed_settings.h"
 #include "feed/fields.h"
 #include "feed/formatters.h"
 #include "feed/notifications.h"
@@ -22,10 +23,6 @@
 
 namespace lumatafel {
 namespace {
-
-// Where the names of the five additional fields are kept between program runs.
-constexpr std::string_view kExtraFieldSection = "Allgemein";
-constexpr std::string_view kExtraFieldKey = "zFeld";
 
 constexpr double kSecondsPerDay = 86400.0;
 
@@ -74,7 +71,7 @@ void ExtraFieldNames(FeedContext& feed, std::string text) {
   for (size_t i = 0; i < feed.state.extraFieldName.size(); ++i) {
     std::string name = Trim(NextField(text));
     // A name that cannot be stored still holds for this run; the settings store reports nothing more.
-    feed.store.Write(kProductName, kExtraFieldSection, std::string(kExtraFieldKey) + std::to_string(i), name);
+    settings::WriteText(feed.store, settings::kZFeld[i], name);
     feed.state.extraFieldName[i] = std::move(name);
   }
 }
@@ -369,12 +366,15 @@ bool ReadTime(std::string_view text, TimeOfDayValue& time) {
   return time.hour < 24 && time.minute < 60 && time.second < 60;
 }
 
-// Setting the computer's clock failed: told once, and the clock is not taken over any more.
+// Setting the computer's clock failed: told once, and the clock is not taken over any more in
+// this run. The switch is a run-time value: every holder of the setting hears of it, the stored
+// choice stays for a run that may set the clock, and storing the settings later does not undo it.
 void ClockError(FeedContext& feed, const ClockSetError& error) {
   feed.dialogs.MessageLater(feed.translator.Text("Fehler beim Uhrzeit Auswerten / Stellen") + "\n" + error.description +
                                 "\n" + std::to_string(error.number),
                             std::string(kProductName), MessageIcon::Error, {});
   feed.settings.takeOverClock = false;
+  settings::SetRunTimeFlag(feed.store, settings::kUhrzeitVonZeitnahmeUebernehmen, false);
 }
 
 void TimeOfDayRecord(FeedContext& feed, const std::string& line) {

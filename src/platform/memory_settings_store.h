@@ -12,17 +12,19 @@ namespace lumatafel {
 
 class MemorySettingsStore : public SettingsStore {
  public:
-  std::string Read(std::string_view app, std::string_view section, std::string_view key,
-                   std::string_view defaultValue) override {
-    return Profile(app).Read(section, key, defaultValue);
-  }
-  bool Write(std::string_view app, std::string_view section, std::string_view key, std::string_view value,
-             std::string* = nullptr) override {
-    Profile(app).Write(section, key, value);
-    return true;
-  }
   std::vector<std::string> Keys(std::string_view app, std::string_view section) override {
     return Profile(app).Keys(section);
+  }
+
+ protected:
+  std::string ReadText(std::string_view app, std::string_view section, std::string_view key,
+                       std::string_view defaultValue) override {
+    return Profile(app).Read(section, key, defaultValue);
+  }
+  bool WriteText(std::string_view app, std::string_view section, std::string_view key, std::string_view value,
+                 std::string*) override {
+    Profile(app).Write(section, key, value);
+    return true;
   }
 
  private:

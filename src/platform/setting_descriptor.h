@@ -1,11 +1,14 @@
 #pragma once
-// Typed descriptors of stored settings: section, key and default named once, read and written
-// through the settings store under the program's application name. Every module that keeps
-// settings declares its keys with these (the general settings in shell, the screen settings in
-// screens), so a key is spelled in exactly one place.
+// Typed descriptors of stored settings: section, key, default and range named once, read and
+// written through the settings store under the program's application name. Every key is declared
+// with these in the lowest layer that reads it (the network link's and the decoder's keys in feed,
+// the screen keys in screens, the rest in shell), so a key is spelled in exactly one place.
+// SettingEntry gives every kind of descriptor one face, so a section's keys can be listed in a
+// table that readers, writers, dialogs and editors walk.
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -82,5 +85,85 @@ bool WriteText(SettingsStore& store, const TextSettingFamily& family, std::strin
 
 /// The numeric reading of a stored text as `setting` describes it (conversion width and range).
 int32_t IntFromText(std::string_view text, const IntSetting& setting, int32_t fallback);
+
+// --- Changes and run-time values -------------------------------------------------------------------
+
+/// True when `change` concerns `setting` (names compared without case).
+bool Is(const SettingChange& change, std::string_view section, std::string_view key);
+template <typename Setting>
+bool Is(const SettingChange& change, const Setting& setting) {
+  return Is(change, setting.section, setting.key);
+}
+/// True when `change` concerns a key of `family`.
+bool Is(const SettingChange& change, const TextSettingFamily& family);
+
+/// Puts a value in effect for this run only: readers see it, the stored value stays as it is,
+/// and writing the setting later stores the new value without undoing this one.
+void SetRunTimeFlag(SettingsStore& store, const FlagSetting& setting, bool value);
+/// The stored value, whatever is in effect for this run.
+bool ReadStoredFlag(SettingsStore& store, const FlagSetting& setting);
+
+// --- Tables ---------------------------------------------------------------------------------------
+
+enum class SettingType { Flag, Int, Text, TextFamily };
+
+/// Any descriptor seen through what every walker of a table needs: key, type, default and range,
+/// and reading and writing the value as stored text ("T"/"F" for flags, decimal for numbers).
+/// Refers to the descriptor, which is a constant that outlives it.
+class SettingEntry {
+ public:
+  constexpr SettingEntry(const FlagSetting& s)
+      : m_type(SettingType::Flag), m_section(s.section), m_key(s.key), m_flag(&s) {}
+  constexpr SettingEntry(const IntSetting& s)
+      : m_type(SettingType::Int), m_section(s.section), m_key(s.key), m_int(&s) {}
+  constexpr SettingEntry(const TextSetting& s)
+      : m_type(SettingType::Text), m_section(s.section), m_key(s.key), m_text(&s) {}
+  constexpr SettingEntry(const TextSettingFamily& s)
+      : m_type(SettingType::TextFamily), m_section(s.section), m_key(s.keyPrefix), m_family(&s) {}
+
+  constexpr SettingType Type() const { return m_type; }
+  /// Empty for the keys of the screen sections, which are named at run time.
+  constexpr std::string_view Section() const { return m_section; }
+  /// The key; for a family its fixed prefix.
+  constexpr std::string_view Key() const { return m_key; }
+  /// The default as stored text.
+  std::string DefaultText() const;
+  /// Range of a number (the whole 32-bit range for other types).
+  int32_t Min() const { return m_type == SettingType::Int ? m_int->min : std::numeric_limits<int32_t>::min(); }
+  int32_t Max() const { return m_type == SettingType::Int ? m_int->max : std::numeric_limits<int32_t>::max(); }
+
+  const FlagSetting* Flag() const { return m_type == SettingType::Flag ? m_flag : nullptr; }
+  const IntSetting* Int() const { return m_type == SettingType::Int ? m_int : nullptr; }
+  const TextSetting* Text() const { return m_type == SettingType::Text ? m_text : nullptr; }
+  const TextSettingFamily* Family() const { return m_type == SettingType::TextFamily ? m_family : nullptr; }
+
+  /// True when `change` concerns this setting (any key of a family). With `section` the entry is
+  /// taken in that section (the screen keys).
+  bool Concerns(const SettingChange& change, std::string_view section = {}) const;
+  /// The value in effect as stored text, read as its reader reads it: a flag as "T"/"F", a number
+  /// within its range and width. `section` as for Concerns; `keySuffix` completes a family's key.
+  std::string ReadText(SettingsStore& store, std::string_view section = {}, std::string_view keySuffix = {}) const;
+  /// Stores `text`; a flag or number is stored as its reader reads it.
+  bool WriteText(SettingsStore& store, std::string_view text, std::string_view section = {},
+                 std::string_view keySuffix = {}, std::string* error = nullptr) const;
+
+ private:
+  SettingType m_type;
+  std::string_view m_section, m_key;
+  union {
+    const FlagSetting* m_flag;
+    const IntSetting* m_int;
+    const TextSetting* m_text;
+    const TextSettingFamily* m_family;
+  };
+};
+
+/// The keys of one section in the order they are listed and read.
+using SettingTable = std::span<const SettingEntry>;
+
+/// The entry of `table` whose key is `key` (without case); nullptr when there is none.
+const SettingEntry* FindSetting(SettingTable table, std::string_view key);
+/// True when `change` concerns an entry of `table` (taken in `section` when given).
+bool ConcernsAny(SettingTable table, const SettingChange& change, std::string_view section = {});
 
 }  // namespace lumatafel::settings

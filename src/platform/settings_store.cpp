@@ -32,7 +32,82 @@ FileStamp StampOf(const std::filesystem::path& file) {
   return stamp;
 }
 
+// Run-time values are found as the stored ones are: names compared without case.
+std::string RunTimeKey(std::string_view app, std::string_view section, std::string_view key) {
+  std::string text;
+  text.reserve(app.size() + section.size() + key.size() + 2);
+  for (std::string_view part : {app, section, key}) {
+    for (char c : part) text += char(AnsiUpper(static_cast<unsigned char>(c)));
+    text += '\n';
+  }
+  return text;
+}
+
 }  // namespace
+
+SettingsSubscription& SettingsSubscription::operator=(SettingsSubscription&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    m_store = std::exchange(other.m_store, nullptr);
+    m_id = std::exchange(other.m_id, 0);
+  }
+  return *this;
+}
+
+void SettingsSubscription::Reset() {
+  if (m_store) m_store->Unsubscribe(m_id);
+  m_store = nullptr;
+  m_id = 0;
+}
+
+std::string SettingsStore::ReadInEffect(std::string_view app, std::string_view section, std::string_view key,
+                                        std::string_view defaultValue) {
+  if (!m_runTime.empty()) {
+    if (auto it = m_runTime.find(RunTimeKey(app, section, key)); it != m_runTime.end()) return it->second;
+  }
+  return ReadText(app, section, key, defaultValue);
+}
+
+bool SettingsStore::Write(std::string_view app, std::string_view section, std::string_view key, std::string_view value,
+                          std::string* error) {
+  if (!WriteText(app, section, key, value, error)) return false;
+  Announce({app, section, key, false});
+  return true;
+}
+
+void SettingsStore::SetRunTimeValue(std::string_view app, std::string_view section, std::string_view key,
+                                    std::string_view value) {
+  m_runTime[RunTimeKey(app, section, key)] = std::string(value);
+  Announce({app, section, key, true});
+}
+
+void SettingsStore::ClearRunTimeValue(std::string_view app, std::string_view section, std::string_view key) {
+  if (m_runTime.erase(RunTimeKey(app, section, key)) > 0) Announce({app, section, key, true});
+}
+
+SettingsSubscription SettingsStore::Subscribe(Listener listener) {
+  const uint64_t id = m_nextListener++;
+  m_listeners.emplace_back(id, std::move(listener));
+  return SettingsSubscription(*this, id);
+}
+
+void SettingsStore::Unsubscribe(uint64_t id) {
+  // Emptied, not erased: a listener may end its own or another subscription while being told.
+  for (auto& [listenerId, listener] : m_listeners) {
+    if (listenerId == id) listener = nullptr;
+  }
+}
+
+void SettingsStore::Announce(const SettingChange& change) {
+  // By index: a listener may subscribe another one while being told (told from the next change on).
+  // Ended ones are dropped only when no announcement is under way, so no index moves beneath one.
+  const size_t count = m_listeners.size();
+  ++m_announcing;
+  for (size_t i = 0; i < count; ++i) {
+    if (Listener listener = m_listeners[i].second) listener(change);
+  }
+  if (--m_announcing == 0) std::erase_if(m_listeners, [](const auto& entry) { return !entry.second; });
+}
 
 FolderSettingsStore::FolderSettingsStore(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
@@ -60,13 +135,13 @@ FolderSettingsStore::Cached& FolderSettingsStore::Load(std::string_view app) {
   return cached;
 }
 
-std::string FolderSettingsStore::Read(std::string_view app, std::string_view section, std::string_view key,
-                                      std::string_view defaultValue) {
+std::string FolderSettingsStore::ReadText(std::string_view app, std::string_view section, std::string_view key,
+                                          std::string_view defaultValue) {
   return Load(app).profile.Read(section, key, defaultValue);
 }
 
-bool FolderSettingsStore::Write(std::string_view app, std::string_view section, std::string_view key,
-                                std::string_view value, std::string* error) {
+bool FolderSettingsStore::WriteText(std::string_view app, std::string_view section, std::string_view key,
+                                    std::string_view value, std::string* error) {
   Cached& cached = Load(app);
   const std::filesystem::path file = FileFor(app);
   if (!cached.loaded) {

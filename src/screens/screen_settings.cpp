@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <optional>
+#include <span>
+#include <type_traits>
+#include <variant>
 
 #include "platform/files.h"
 
@@ -63,23 +66,72 @@ void ReadCommon(ScreenSettings& s, std::string_view section, bool outputScreen, 
   s.StartLogo = ExistingFile(s.StartLogo);
 }
 
-// The keys both writers store, in the order of the start screen's list.
-bool WritePlacement(const ScreenSettings& s, std::string_view section, SettingsStore& store, std::string* error) {
+// A stored key of ScreenSettings and the field that holds it.
+struct ScreenField {
+  SettingEntry entry;
+  std::variant<bool ScreenSettings::*, int16_t ScreenSettings::*, int32_t ScreenSettings::*,
+               std::string ScreenSettings::*>
+      field;
+};
+
+// What each kind of screen stores, in the order the keys come into a new section (files written by
+// earlier versions look the same): its own keys before and after the placement both store.
+const ScreenField kPlacementFields[] = {
+    {kPositionOben, &ScreenSettings::PositionOben},
+    {kPositionLinks, &ScreenSettings::PositionLinks},
+    {kBreite, &ScreenSettings::Breite},
+    {kHoehe, &ScreenSettings::Hoehe},
+    {kRelativ, &ScreenSettings::Relativ},
+    {kSeitenverhaeltnisBeibehalten, &ScreenSettings::SeitenverhaeltnisBeibehalten},
+};
+const ScreenField kOutputScreenFields[] = {
+    {kEinstellung, &ScreenSettings::Einstellung},
+    {kWeiterschalten, &ScreenSettings::Weiterschalten},
+    {kWeiterschaltzeit, &ScreenSettings::Weiterschaltzeit},
+    {kWeiterschaltzeit2, &ScreenSettings::Weiterschaltzeit2},
+};
+const ScreenField kOutputScreenFieldsAfterPlacement[] = {
+    {kMeisterschaftAnzeigen, &ScreenSettings::MeisterschaftAnzeigen},
+    {kStartaufstellungAnzeigen, &ScreenSettings::StartaufstellungAnzeigen},
+    {kNurErgebnisAnzeigen, &ScreenSettings::NurErgebnisAnzeigen},
+    {kKeinErgebnisAnzeigen, &ScreenSettings::KeinErgebnisAnzeigen},
+    {kScrollen, &ScreenSettings::Scrollen},
+    {kRechnernummer, &ScreenSettings::Rechnernummer},
+};
+const ScreenField kStartScreenFields[] = {
+    {kMausAnzeigen, &ScreenSettings::MausAnzeigen}, {kFusszeile, &ScreenSettings::Fusszeile},
+    {kSchriftart, &ScreenSettings::Schriftart},     {kSchriftFett, &ScreenSettings::SchriftFett},
+    {kSchriftfarbe, &ScreenSettings::Schriftfarbe}, {kHintergrundfarbe, &ScreenSettings::Hintergrundfarbe},
+    {kStartLogo, &ScreenSettings::StartLogo},
+};
+const ScreenField kStartScreenFieldsAfterPlacement[] = {
+    {kUhrzeitZeigen, &ScreenSettings::UhrzeitZeigen},
+    {kUhrzeitTransparent, &ScreenSettings::UhrzeitTransparent},
+};
+
+// Every field is written, whatever fails before it; false when any could not be stored.
+bool WriteFields(const ScreenSettings& s, std::span<const ScreenField> fields, std::string_view section,
+                 SettingsStore& store, std::string* error) {
   bool ok = true;
-  ok &= WriteInt(store, InSection(kPositionOben, section), s.PositionOben, error);
-  ok &= WriteInt(store, InSection(kPositionLinks, section), s.PositionLinks, error);
-  ok &= WriteInt(store, InSection(kBreite, section), s.Breite, error);
-  ok &= WriteInt(store, InSection(kHoehe, section), s.Hoehe, error);
-  ok &= WriteInt(store, InSection(kRelativ, section), s.Relativ, error);
-  ok &= WriteFlag(store, InSection(kSeitenverhaeltnisBeibehalten, section), s.SeitenverhaeltnisBeibehalten, error);
+  for (const ScreenField& f : fields) {
+    std::visit(
+        [&](auto member) {
+          const auto& value = s.*member;
+          using Value = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<Value, bool>) {
+            ok &= WriteFlag(store, InSection(*f.entry.Flag(), section), value, error);
+          } else if constexpr (std::is_same_v<Value, std::string>) {
+            ok &= WriteText(store, InSection(*f.entry.Text(), section), value, error);
+          } else {
+            ok &= WriteInt(store, InSection(*f.entry.Int(), section), value, error);
+          }
+        },
+        f.field);
+  }
   return ok;
 }
 
 }  // namespace
-
-std::string ScreenSection(int screen) {
-  return "Bildschirm " + std::to_string(screen + 1);
-}
 
 std::string StartScreenSection(int n) {
   return "StartBildschirm " + std::to_string(n + 1);
@@ -139,19 +191,9 @@ void ReadScreenSettings(ScreenSettings& s, int screen, const ScreenSettingsConte
 
 bool WriteScreenSettings(const ScreenSettings& s, int screen, SettingsStore& store, std::string* error) {
   const std::string section = ScreenSection(screen);
-  bool ok = true;
-  ok &= WriteText(store, InSection(kEinstellung, section), s.Einstellung, error);
-  ok &= WriteFlag(store, InSection(kWeiterschalten, section), s.Weiterschalten, error);
-  ok &= WriteInt(store, InSection(kWeiterschaltzeit, section), s.Weiterschaltzeit, error);
-  ok &= WriteInt(store, InSection(kWeiterschaltzeit2, section), s.Weiterschaltzeit2, error);
-  ok &= WritePlacement(s, section, store, error);
-  ok &= WriteFlag(store, InSection(kMeisterschaftAnzeigen, section), s.MeisterschaftAnzeigen, error);
-  ok &= WriteFlag(store, InSection(kStartaufstellungAnzeigen, section), s.StartaufstellungAnzeigen, error);
-  ok &= WriteFlag(store, InSection(kNurErgebnisAnzeigen, section), s.NurErgebnisAnzeigen, error);
-  ok &= WriteFlag(store, InSection(kKeinErgebnisAnzeigen, section), s.KeinErgebnisAnzeigen, error);
-  ok &= WriteFlag(store, InSection(kScrollen, section), s.Scrollen, error);
-  ok &= WriteInt(store, InSection(kRechnernummer, section), s.Rechnernummer, error);
-  return ok;
+  bool ok = WriteFields(s, kOutputScreenFields, section, store, error);
+  ok &= WriteFields(s, kPlacementFields, section, store, error);
+  return WriteFields(s, kOutputScreenFieldsAfterPlacement, section, store, error) && ok;
 }
 
 void ReadStartScreenSettings(ScreenSettings& s, int n, const ScreenSettingsContext& context) {
@@ -160,18 +202,9 @@ void ReadStartScreenSettings(ScreenSettings& s, int n, const ScreenSettingsConte
 
 bool WriteStartScreenSettings(const ScreenSettings& s, int n, SettingsStore& store, std::string* error) {
   const std::string section = StartScreenSection(n);
-  bool ok = true;
-  ok &= WriteFlag(store, InSection(kMausAnzeigen, section), s.MausAnzeigen, error);
-  ok &= WriteText(store, InSection(kFusszeile, section), s.Fusszeile, error);
-  ok &= WriteText(store, InSection(kSchriftart, section), s.Schriftart, error);
-  ok &= WriteFlag(store, InSection(kSchriftFett, section), s.SchriftFett, error);
-  ok &= WriteInt(store, InSection(kSchriftfarbe, section), s.Schriftfarbe, error);
-  ok &= WriteInt(store, InSection(kHintergrundfarbe, section), s.Hintergrundfarbe, error);
-  ok &= WriteText(store, InSection(kStartLogo, section), s.StartLogo, error);
-  ok &= WritePlacement(s, section, store, error);
-  ok &= WriteFlag(store, InSection(kUhrzeitZeigen, section), s.UhrzeitZeigen, error);
-  ok &= WriteFlag(store, InSection(kUhrzeitTransparent, section), s.UhrzeitTransparent, error);
-  return ok;
+  bool ok = WriteFields(s, kStartScreenFields, section, store, error);
+  ok &= WriteFields(s, kPlacementFields, section, store, error);
+  return WriteFields(s, kStartScreenFieldsAfterPlacement, section, store, error) && ok;
 }
 
 }  // namespace lumatafel

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "feed/feed_settings.h"  // ScreenSection, kRechnernummer: the feed reads them too
 #include "platform/monitors.h"
 #include "platform/setting_descriptor.h"
 #include "platform/settings_store.h"
@@ -66,8 +67,6 @@ struct ScreenSettings {
   int16_t Rechnernummer = 1;                  ///< "Rechnernummer": computer number 1..255
 };
 
-/// "Bildschirm " + (screen + 1); `screen` counts from 0.
-std::string ScreenSection(int screen);
 /// "StartBildschirm " + (n + 1); `n` counts from 0.
 std::string StartScreenSection(int n);
 
@@ -97,9 +96,26 @@ namespace settings {
 /// The layout file last read or written ("Allgemein"); default: kDefaultLayoutFileName in the program folder.
 inline constexpr TextSetting kLetzteEinstellung{kAllgemein, "letzte Einstellung", ""};
 
-/// The keys of a screen section. Their section is named at run time (ScreenSection, StartScreenSection),
-/// so they are read and written through InSection.
-inline constexpr std::string_view kScreenSectionAtRunTime = "";
+// --- General settings the output screens read (DisplaySettings) ----------------------------------
+
+/// Folder of the GIF graphics shown for an extra field.
+inline constexpr TextSetting kFlagge{kPfade, "Flagge", ""};
+/// Period of blinking cells in ms.
+inline constexpr IntSetting kBlinkintervall{kAllgemein, "Blinkintervall", 500, IntWidth::Bits32, 0, 1000};
+/// Output screens keep themselves in front.
+inline constexpr FlagSetting kRenndatenImVordergrund{kAllgemein, "Renndaten im Vordergrund", false};
+/// Index 0..4 of the extra field shown as a graphic; -1 = none.
+inline constexpr IntSetting kZFeldFlagge{kAllgemein, "zFeldFlagge", -1, IntWidth::Bits32, -1, 4};
+/// Message ticker: timer ticks per scroll step.
+inline constexpr IntSetting kMeldungZeit{kAllgemein, "MeldungZeit", 1, IntWidth::Bits32, 1, 255};
+/// Message ticker: pixels per scroll step.
+inline constexpr IntSetting kMeldungPixel{kAllgemein, "MeldungPixel", 1, IntWidth::Bits32, 1};
+/// Place of the digital clock window: 0 = not used, 1 top, 2 centred, 3 bottom.
+inline constexpr IntSetting kBigDisplay{kAllgemein, "BigDisplay", 0};
+
+// --- The keys of a screen section, read and written through InSection ------------------------------
+// kScreenSectionAtRunTime and kRechnernummer are declared with the feed's settings.
+
 inline constexpr IntSetting kSchriftfarbe{kScreenSectionAtRunTime, "Schriftfarbe", 0xFFFFFF};
 inline constexpr IntSetting kHintergrundfarbe{kScreenSectionAtRunTime, "Hintergrundfarbe", 0xFF9B67};
 inline constexpr FlagSetting kSeitenverhaeltnisBeibehalten{kScreenSectionAtRunTime, "Seitenverh\xE4ltnis beibehalten",
@@ -129,7 +145,36 @@ inline constexpr FlagSetting kMeisterschaftAnzeigen{kScreenSectionAtRunTime, "Me
 inline constexpr FlagSetting kNurErgebnisAnzeigen{kScreenSectionAtRunTime, "Nur Ergebnis anzeigen", false};
 inline constexpr FlagSetting kKeinErgebnisAnzeigen{kScreenSectionAtRunTime, "kein Ergebnis anzeigen", false};
 inline constexpr FlagSetting kScrollen{kScreenSectionAtRunTime, "Scrollen", false};
-inline constexpr IntSetting kRechnernummer{kScreenSectionAtRunTime, "Rechnernummer", 1, IntWidth::Bits16, 1, 255};
+
+/// The keys of a screen section ("Bildschirm n", "StartBildschirm n"), in the order of the table of
+/// screen settings; a start screen stores the start screen subset (WriteStartScreenSettings).
+inline constexpr SettingEntry kScreenSettingTable[] = {
+    kSchriftfarbe,
+    kHintergrundfarbe,
+    kSeitenverhaeltnisBeibehalten,
+    kBreite,
+    kHoehe,
+    kPositionOben,
+    kPositionLinks,
+    kRelativ,
+    kSchriftFett,
+    kSchriftart,
+    kFusszeile,
+    kStartLogo,
+    kUhrzeitZeigen,
+    kUhrzeitTransparent,
+    kWeiterschalten,
+    kWeiterschaltzeit,
+    kWeiterschaltzeit2,
+    kMausAnzeigen,
+    kEinstellung,
+    kStartaufstellungAnzeigen,
+    kMeisterschaftAnzeigen,
+    kNurErgebnisAnzeigen,
+    kKeinErgebnisAnzeigen,
+    kScrollen,
+    kRechnernummer,
+};
 
 }  // namespace settings
 

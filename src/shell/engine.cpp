@@ -51,28 +51,21 @@ void Engine::LoadSettings(const std::filesystem::path& programFolder, const std:
   LoadGeneralSettings(m_platform.settings, programFolder, m_generalSettings, canSetClock);
   ApplySettings();
   m_raceState.extraFieldName = m_generalSettings.extraFieldName;
+  // Whoever changes a general setting from now on (a dialog, the feed), every part sees it.
+  m_settingsFollower = FollowGeneralSettings(m_platform.settings, programFolder, m_generalSettings, canSetClock,
+                                             [this] { ApplySettings(); });
+}
+
+void Engine::FixDataFolder(std::string folder) {
+  m_fixedDataFolder = std::move(folder);
+  ApplySettings();
 }
 
 void Engine::ApplySettings() {
-  const GeneralSettings& s = m_generalSettings;
-  m_feedSettings.lapTimeFormat = s.lapTimeFormat;
-  m_feedSettings.speedUnitLabel = s.speedUnitLabel;
-  m_feedSettings.speedDecimal = s.speedDecimal;
-  m_feedSettings.surnameUpperCase = s.surnameUpperCase;
-  m_feedSettings.takeOverClock = s.takeOverClock;
-  m_feedSettings.showRunningNumber = s.showRunningNumber;
-  m_feedSettings.rowSliding = s.rowSliding;
-  m_feedSettings.dataFolder = s.dataFolder;
-  m_feedSettings.pitStopText = s.pitStopText;
-  m_feedSettings.outOfRaceText = s.outOfRaceText;
-  m_displaySettings.flagFolder = s.flagFolder;
-  m_displaySettings.extraFieldAsGraphic = s.extraFieldAsGraphic;
-  m_displaySettings.raceDataOnTop = s.raceDataOnTop;
-  m_displaySettings.blinkIntervalMs = s.blinkIntervalMs;
-  m_displaySettings.tickerTicksPerStep = s.tickerTicksPerStep;
-  m_displaySettings.tickerPixelsPerStep = s.tickerPixelsPerStep;
-  m_displaySettings.bigDisplayPlace = s.bigDisplayPlace;
-  m_catalogue.SetGraphicOffered(s.extraFieldAsGraphic >= 0);
+  if (m_fixedDataFolder) m_generalSettings.dataFolder = *m_fixedDataFolder;
+  m_feedSettings = m_generalSettings;
+  m_displaySettings = m_generalSettings;
+  m_catalogue.SetGraphicOffered(m_generalSettings.extraFieldAsGraphic >= 0);
 }
 
 std::string Engine::CreateOutputScreens() {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ class Engine {
   void LoadSettings(const std::filesystem::path& programFolder, const std::function<bool()>& canSetClock);
   /// Hands the general settings as they are in memory to the feed and the screens.
   void ApplySettings();
+  /// Results and the key log go to `folder` (Windows-1252, "/" at its end; empty: nowhere) whatever
+  /// the settings say, also after a setting changes (a replay writes only where it is told).
+  void FixDataFolder(std::string folder);
   /// Reads output screen 1's settings and layout and creates its window (hidden). The text says why
   /// the layout could not be read (the screen then shows the built-in layout); empty when it could.
   /// Nothing happens without a screen platform.
@@ -139,6 +143,8 @@ class Engine {
   std::vector<frmRenndaten*> m_outputScreenList;
   std::unique_ptr<DisplayTimer> m_displayTimer;
   std::unique_ptr<MessageDelivery> m_messages;
+  std::optional<std::string> m_fixedDataFolder;
+  SettingsSubscription m_settingsFollower;  // last: ends before anything it hands the settings to
 };
 
 }  // namespace lumatafel

@@ -1,5 +1,7 @@
 #include "shell/general_settings.h"
 
+#include <memory>
+
 #include "screens/screen_settings.h"
 #include "shell/folders.h"
 #include "shell/setting_descriptors.h"
@@ -43,7 +45,10 @@ void LoadGeneralSettings(SettingsStore& store, const std::filesystem::path& prog
   // Taking over the feed's clock needs the right to set the system clock; without it the option
   // is off for this run, while the stored choice stays for a run that has the right.
   values.takeOverClock = ReadFlag(store, kUhrzeitVonZeitnahmeUebernehmen);
-  if (values.takeOverClock) values.takeOverClock = canSetClock && canSetClock();
+  if (values.takeOverClock && !(canSetClock && canSetClock())) {
+    SetRunTimeFlag(store, kUhrzeitVonZeitnahmeUebernehmen, false);
+    values.takeOverClock = false;
+  }
   values.showRaceDataAtStart = ReadFlag(store, kRenndatenBeiProgrammstartEinblenden);
   values.raceDataOnTop = ReadFlag(store, kRenndatenImVordergrund);
   values.showRunningNumber = ReadFlag(store, kLaufendeNummerZeigen);
@@ -67,6 +72,30 @@ void LoadGeneralSettings(SettingsStore& store, const std::filesystem::path& prog
   values.bigDisplayPlace = ReadInt(store, kBigDisplay);
   values.bigDisplayHalfSize = ReadInt(store, kBigDisplayH);
   values.layoutEditorFullHeight = ReadFlag(store, kRenndateneinstellungVollbild);
+}
+
+SettingsSubscription FollowGeneralSettings(SettingsStore& store, std::filesystem::path programFolder,
+                                           GeneralSettings& values, std::function<bool()> canSetClock,
+                                           std::function<void()> reloaded) {
+  auto loading = std::make_shared<bool>(false);
+  return store.Subscribe([&store, &values, folder = std::move(programFolder), canSetClock = std::move(canSetClock),
+                          reloaded = std::move(reloaded), loading](const SettingChange& change) {
+    // A change made by the reading itself (the clock take-over switched off) is part of it.
+    if (*loading) return;
+    // Window positions are no part of the values.
+    bool general = false;
+    for (const settings::SettingSection& section : settings::kGeneralSettingSections) {
+      if (section.table.data() != settings::kFensterPositionTable)
+        general = general || settings::ConcernsAny(section.table, change);
+    }
+    if (!general) return;
+    *loading = true;
+    const bool rowSliding = values.rowSliding;
+    LoadGeneralSettings(store, folder, values, canSetClock);
+    values.rowSliding = rowSliding;
+    *loading = false;
+    if (reloaded) reloaded();
+  });
 }
 
 }  // namespace lumatafel

@@ -9,16 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "feed/feed_context.h"  // FeedSettings
 #include "platform/settings_store.h"
+#include "screens/race_data_screen.h"  // DisplaySettings
 
 namespace lumatafel {
 
 /// In-memory values of the general settings. Texts are Windows-1252. The comments name the stored key.
-struct GeneralSettings {
-  // "Pfade"
-  std::string dataFolder;  ///< "Datenverzeichnis"; always ends with "/"
-  std::string flagFolder;  ///< "Flagge": GIF graphics for the extra field shown as a graphic
-
+/// The values the feed and the output screens read are their parts FeedSettings and DisplaySettings,
+/// held once: the program hands those parts on instead of copying them field by field.
+struct GeneralSettings : FeedSettings, DisplaySettings {
   // Input and forwarding
   std::string inputPortSettings = "9600,n,8,1";  ///< "Einstellungen"
   int inputPort = 0;                             ///< "COM-Anschluß"; 0 = no serial input
@@ -29,22 +29,9 @@ struct GeneralSettings {
   bool forwardOnInputPort = false;               ///< forwarding goes out through the serial input port itself
 
   // Display of times, speeds and names
-  int lapTimeFormat = 0;                      ///< "Format Rundenzeiten": 0 = 1/1000 s, 1 = 1/100 s, 2 = 1/10 s
-  std::string speedUnitLabel;                 ///< "Speedbezeichnung", with one blank in front when not empty
-  bool speedDecimal = false;                  ///< "Speedkomma anzeigen"
-  int blinkIntervalMs = 500;                  ///< "Blinkintervall", 0..1000
-  bool surnameUpperCase = false;              ///< "Nachname groß schreiben"
-  bool takeOverClock = false;                 ///< "Uhrzeit von Zeitnahme übernehmen"; off when the clock cannot be set
   bool showRaceDataAtStart = false;           ///< "Renndaten bei Programmstart einblenden"
-  bool raceDataOnTop = false;                 ///< "Renndaten im Vordergrund"
-  bool showRunningNumber = false;             ///< "Laufende Nummer zeigen"
   std::array<std::string, 5> extraFieldName;  ///< "zFeld0" .. "zFeld4"
-  int extraFieldAsGraphic = -1;               ///< "zFeldFlagge": 0..4, -1 = none
   bool startScreenShowsTime = false;          ///< "Startbildschirm"/"Uhrzeit zeigen"
-  std::string pitStopText = "Pits";           ///< "PitStop"
-  std::string outOfRaceText = "Out!";         ///< "OutOfRace"
-  int tickerTicksPerStep = 1;                 ///< "MeldungZeit", 1..255
-  int tickerPixelsPerStep = 1;                ///< "MeldungPixel", at least 1
   std::string lastLayoutFile;                 ///< "letzte Einstellung"
 
   // Network
@@ -53,13 +40,11 @@ struct GeneralSettings {
   std::string localIp;    ///< "IP"
 
   // Shell
-  bool rowSliding = false;              ///< "Schieben"; acts from the next start
   bool onTop = false;                   ///< "OT"
   bool terminalOpen = false;            ///< "Terminal-Fenster offen"
   std::string language = "deutsch";     ///< "Sprache"
   std::string languageChoice;           ///< "Sprachauswahl"
   bool autoUpdate = false;              ///< "AutoUpDate"
-  int bigDisplayPlace = 0;              ///< "BigDisplay": digital clock window 0 = not used, 1 top, 2 centred, 3 bottom
   int bigDisplayHalfSize = 0;           ///< "BigDisplayH": above 0 the clock window is halved
   bool layoutEditorFullHeight = false;  ///< "Renndateneinstellung Vollbild"
 };
@@ -69,9 +54,16 @@ std::string DefaultLayoutFile(const std::filesystem::path& programFolder);
 
 /// Reads every general setting in catalogue order, with its default and normalisation.
 /// `canSetClock` is asked only when "Uhrzeit von Zeitnahme übernehmen" is on; when it answers false
-/// (or is empty) the setting is switched off in memory for this run, the stored value stays.
+/// (or is empty) the setting is switched off for this run (a run-time value), the stored value stays.
 void LoadGeneralSettings(SettingsStore& store, const std::filesystem::path& programFolder, GeneralSettings& values,
                          const std::function<bool()>& canSetClock);
+
+/// Keeps `values` current: whenever a general setting changes, stored or for this run only, they are
+/// read again as LoadGeneralSettings reads them and `reloaded` runs (to hand them on). "Schieben" keeps
+/// its value: a change acts from the next start.
+[[nodiscard]] SettingsSubscription FollowGeneralSettings(SettingsStore& store, std::filesystem::path programFolder,
+                                                         GeneralSettings& values, std::function<bool()> canSetClock,
+                                                         std::function<void()> reloaded);
 
 /// The speed unit label as held in memory: one blank in front when not empty.
 std::string SpeedUnitLabelInMemory(std::string_view stored);

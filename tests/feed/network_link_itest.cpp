@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "feed/feed_context.h"
+#include "feed/feed_settings.h"
 #include "feed/input_pipeline.h"
 #include "feed/network_link.h"
 #include "feed/race_state.h"
@@ -135,9 +136,12 @@ class LinkOnLoopback : public ::testing::Test {
   RecordingDecoder decoder;
   InputPipeline pipeline{loop, state, decoder};
   MemorySettingsStore store;
+  // The first output screen is computer number 3: the keep-alive line names it.
+  bool computerNumberStored =
+      settings::WriteInt(store, settings::InSection(settings::kRechnernummer, ScreenSection(0)), 3);
   testing::ScriptedDialogs dialogs;
   Translator translator;
-  NetworkLink link{loop, network, panels, pipeline, store, dialogs, state, translator, 3};
+  NetworkLink link{loop, network, panels, pipeline, store, dialogs, state, translator};
 };
 
 TEST_F(LinkOnLoopback, FindsTheServerTakesItsFeedKeepsAliveAndReconnectsAfterTheServerCloses) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "feed/feed_context.h"
+#include "feed/feed_settings.h"
 #include "feed/input_pipeline.h"
 #include "feed/race_state.h"
 #include "platform/memory_settings_store.h"
@@ -55,9 +56,12 @@ struct LinkFixture : ::testing::Test {
   RecordingDecoder decoder;
   InputPipeline pipeline{loop, state, decoder};
   MemorySettingsStore store;
+  // The first output screen is computer number 3: the keep-alive line names it.
+  bool computerNumberStored =
+      settings::WriteInt(store, settings::InSection(settings::kRechnernummer, ScreenSection(0)), 3);
   Translator translator;
   testing::ScriptedDialogs dialogs;
-  NetworkLink link{loop, network, panels, pipeline, store, dialogs, state, translator, 3};
+  NetworkLink link{loop, network, panels, pipeline, store, dialogs, state, translator};
 };
 
 TEST_F(LinkFixture, SearchesConnectsKeepsAliveAndReconnectsAfterLoss) {
@@ -105,6 +109,28 @@ TEST_F(LinkFixture, SearchesConnectsKeepsAliveAndReconnectsAfterLoss) {
   loop.advance(1000);  // ... and connected again on the next tick
   EXPECT_EQ(Tcp().connectCount, 2);
   EXPECT_EQ(Tcp().connectedTo, kServer);
+}
+
+// The keep-alive line names the first output screen's computer number as the settings hold it at
+// each tick: a number the screen options change while connected, not the one at start, and 1 when
+// none in 1..255 is stored. Other screens' numbers do not count.
+TEST_F(LinkFixture, KeepAliveCarriesTheFirstOutputScreensComputerNumber) {
+  const struct {
+    const char* stored;  // "Rechnernummer" of "Bildschirm 1"
+    const char* named;
+  } cases[] = {{"17", "Anz17"}, {"255", "Anz255"}, {"0", "Anz1"}, {"256", "Anz1"}, {"x", "Anz1"}};
+  Connect();
+  settings::WriteInt(store, settings::InSection(settings::kRechnernummer, ScreenSection(1)), 42);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    store.Write("Lumatafel", "Bildschirm 1", "Rechnernummer", c.stored);
+    const size_t before = Tcp().sent.size();
+    loop.advance(NetworkLink::kKeepAliveTimerMs);
+    ASSERT_EQ(Tcp().sent.size(), before + 1);
+    EXPECT_NE(Tcp().sent.back().find(std::string("\t") + c.named + "\r\n"), std::string::npos) << Tcp().sent.back();
+  }
+  MemorySettingsStore none;
+  EXPECT_EQ(ComputerNumber(none, 0), 1) << "no number stored";
 }
 
 // A busy feed whose chunks come closer than the 50 ms batch: every line is still framed no later than
@@ -333,7 +359,7 @@ TEST_F(LinkFixture, AMaskTheSystemCannotTellIsAskedForAndTheLinkStartsOnceAnswer
     SCOPED_TRACE(c.typed);
     MemorySettingsStore freshStore;
     testing::ScriptedDialogs freshDialogs;
-    NetworkLink fresh{loop, network, panels, pipeline, freshStore, freshDialogs, state, translator, 3};
+    NetworkLink fresh{loop, network, panels, pipeline, freshStore, freshDialogs, state, translator};
     fresh.SetOwnAddress("172.16.5.9");
     fresh.StartNetwork();
     ASSERT_EQ(freshDialogs.calls.size(), 1u);
@@ -375,7 +401,7 @@ TEST_F(LinkFixture, AMaskAnsweredAfterTheInputWasClosedOrTheLinkIsGoneStartsNoth
 
   testing::ScriptedDialogs otherDialogs;
   {
-    NetworkLink gone{loop, network, panels, pipeline, store, otherDialogs, state, translator, 3};
+    NetworkLink gone{loop, network, panels, pipeline, store, otherDialogs, state, translator};
     gone.SetOwnAddress("172.16.9.9");
     gone.StartNetwork();
   }

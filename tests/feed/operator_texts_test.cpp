@@ -75,7 +75,7 @@ TEST(OperatorTexts, DialogAndPanelTextsPassTheLookup) {
   network.tableErrorText = "Cannot allocate memory";
   MemorySettingsStore store;
   bed.dialogs.calls.clear();
-  NetworkLink link{bed.loop, network, bed.panels, pipeline, store, bed.dialogs, bed.state, texts, 3};
+  NetworkLink link{bed.loop, network, bed.panels, pipeline, store, bed.dialogs, bed.state, texts};
   link.SetOwnAddress("127.0.0.1");
   link.StartNetwork();
   ASSERT_EQ(bed.dialogs.calls.size(), 1u);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/setting_descriptor.h"
 #include "support/temp_dir.h"
 #include "support/time_limit.h"
 
@@ -240,6 +241,75 @@ class EnvironmentGuard {
  private:
   std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
+
+// Every listener hears of every value written and every run-time value, with the names as they were
+// given; a write that fails is not announced; an ended subscription hears nothing more, even when it
+// ends itself or another one while being told.
+TEST(SettingsStoreChanges, AreAnnouncedToEveryListenerUntilItsSubscriptionEnds) {
+  TempDir dir;
+  FolderSettingsStore store(dir / "settings");
+  struct Heard {
+    std::string section, key;
+    bool runTime;
+    bool operator==(const Heard&) const = default;
+  };
+  std::vector<Heard> first, second;
+  SettingsSubscription secondSubscription;
+  SettingsSubscription firstSubscription = store.Subscribe([&](const SettingChange& change) {
+    first.push_back({std::string(change.section), std::string(change.key), change.runTime});
+    if (change.key == "stop") secondSubscription.Reset();
+  });
+  secondSubscription = store.Subscribe([&](const SettingChange& change) {
+    second.push_back({std::string(change.section), std::string(change.key), change.runTime});
+  });
+
+  constexpr settings::IntSetting kBlink{"Allgemein", "Blinkintervall", 500, settings::IntWidth::Bits32, 0, 1000};
+  ASSERT_TRUE(settings::WriteInt(store, kBlink, 750));
+  store.SetRunTimeValue("Lumatafel", "Allgemein", "OT", "T");
+  store.ClearRunTimeValue("Lumatafel", "Allgemein", "OT");
+  store.ClearRunTimeValue("Lumatafel", "Allgemein", "OT");  // none left: nothing changes
+  const std::vector<Heard> expected{{"Allgemein", "Blinkintervall", false}, {"Allgemein", "OT", true},
+                                    {"Allgemein", "OT", true}};
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(second, expected);
+
+  ASSERT_TRUE(store.Write("Lumatafel", "x", "stop", "1"));
+  ASSERT_TRUE(store.Write("Lumatafel", "x", "after", "1"));
+  EXPECT_EQ(first.size(), 5u);
+  EXPECT_EQ(second.size(), 3u) << "ended by the first listener before its turn: told of nothing more";
+
+  std::filesystem::remove_all(dir / "settings");
+  WriteBytes(dir / "settings", "a file where the folder should be");
+  EXPECT_FALSE(settings::WriteInt(store, kBlink, 600));
+  EXPECT_EQ(first.size(), 5u) << "a value that was not stored is no change";
+
+  firstSubscription = SettingsSubscription();
+  store.SetRunTimeValue("Lumatafel", "Allgemein", "OT", "T");
+  EXPECT_EQ(first.size(), 5u);
+}
+
+// A run-time value is what every typed reader reads, whatever is stored; the stored file never
+// sees it, and storing the setting again keeps it in effect for the run.
+TEST(SettingsStoreChanges, ARunTimeValueIsReadButNeverStoredNorUndoneByStoring) {
+  TempDir dir;
+  FolderSettingsStore store(dir.path());
+  constexpr settings::FlagSetting kClock{"Allgemein", "Uhr", false};
+  ASSERT_TRUE(settings::WriteFlag(store, kClock, true));
+  const std::string stored = ReadBytes(store.FileFor("Lumatafel"));
+
+  settings::SetRunTimeFlag(store, kClock, false);
+  EXPECT_FALSE(settings::ReadFlag(store, kClock));
+  EXPECT_TRUE(settings::ReadStoredFlag(store, kClock));
+  EXPECT_EQ(store.ReadInEffect("Lumatafel", "ALLGEMEIN", "uhr", ""), "F") << "names without case, as stored ones";
+  EXPECT_EQ(ReadBytes(store.FileFor("Lumatafel")), stored);
+
+  ASSERT_TRUE(settings::WriteFlag(store, kClock, true));  // a dialog stores the operator's choice
+  EXPECT_FALSE(settings::ReadFlag(store, kClock));
+  EXPECT_EQ(ReadBytes(store.FileFor("Lumatafel")), stored);
+
+  store.ClearRunTimeValue("Lumatafel", "Allgemein", "Uhr");
+  EXPECT_TRUE(settings::ReadFlag(store, kClock));
+}
 
 TEST(ResolveSettingsFolder, CommandLineThenOwnVariableThenXdgThenHome) {
   EnvironmentGuard guard({"LUMATAFEL_CONFIG", "XDG_CONFIG_HOME", "HOME"});

@@ -22,6 +22,7 @@
 #include "support/fake_network.h"
 #include "support/fake_program_platform.h"
 #include "support/fake_serial.h"
+#include "support/no_windows.h"
 #include "support/recording_panels.h"
 #include "support/temp_dir.h"
 
@@ -189,28 +190,9 @@ TEST_F(MessagesTest, ACoveredScreenMovesItsStartScreensTickerOnceAStep) {
 
 // --- The program ------------------------------------------------------------------------------------
 
-class NoWindows : public ProgramWindows {
- public:
-  void SetPanelText(StatusPanel, const std::string&) override {}
-  void SetPanelVisible(StatusPanel, bool) override {}
-  void SetCaption(const std::string&) override {}
-  void ShowMainWindow() override {}
-  void SetOnTop(bool) override {}
-  void SetInputOpen(bool) override {}
-  void SetReceiveLogOpen(bool) override {}
-  void ShowTerminal(bool) override {}
-  void TerminalTextChanged(const TerminalEcho&, bool) override {}
-  WindowPositionRecord GetPlacement(std::string_view) override { return {}; }
-  void SetPlacement(std::string_view, const WindowPositionRecord&) override {}
-  std::pair<int, int> PrimaryScreenTwips() override { return {1920 * 15, 1080 * 15}; }
-  void ShowProgress(int) override {}
-  void LineDecoded(const std::string&) override {}
-  void Quit(int) override {}
-};
-
 TEST(ProgramMessages, AMeldungLineOfTheFeedRunsTheTickerOfOutputScreenOne) {
   testing::FakeProgramPlatform platform;
-  NoWindows windows;
+  testing::NoWindows windows;
   settings::WriteInt(platform.store, settings::kMeldungZeit, 2);
   settings::WriteInt(platform.store, settings::kMeldungPixel, 3);
   Program program(platform.Platform(), windows, platform.Command());

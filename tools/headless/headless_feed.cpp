@@ -109,8 +109,7 @@ bool HeadlessFeed::Start(const std::string& dataFolder, const std::filesystem::p
   // A replay never sets this computer's clock, whatever the settings say.
   engine.LoadSettings(programFolder, [] { return false; });
   // Results and the key log go where the caller says, never into the data directory of the settings.
-  engine.generalSettings().dataFolder = dataFolder;
-  engine.ApplySettings();
+  engine.FixDataFolder(dataFolder);
   if (!dataFolder.empty()) {
     // A folder that cannot be made is one of the WriteFailures the tool reports at its end.
     MakeFolder(AnsiToPath(DailyFolder(dataFolder, m_loop.GetClock().Now())), &m_dailyFolderError);

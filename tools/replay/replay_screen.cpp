@@ -63,7 +63,7 @@ class QtReplayScreen : public ReplayScreen {
     // The screen's own layout when the settings name one, as the program would read it.
     std::filesystem::path layout = m_options.layoutFile;
     if (layout.empty()) {
-      const std::string named = store.Read(settings::kAppName, section, "Einstellung", "");
+      const std::string named = settings::ReadText(store, settings::InSection(settings::kEinstellung, section), "");
       layout = AnsiToPath(named);
       if (!named.empty() && layout.empty()) {
         *error = "Einstellung: " + std::string(std::strerror(EINVAL));  // a NUL within the name
@@ -91,15 +91,14 @@ class QtReplayScreen : public ReplayScreen {
     }
     if (m_options.width > 0 || !m_options.fromSettings) {
       // Given sizes, or a full-HD screen, place the screen at 0,0.
-      store.Write(settings::kAppName, section, "Relativ", "0");
-      store.Write(settings::kAppName, section, "Position oben", "0");
-      store.Write(settings::kAppName, section, "Position links", "0");
-      store.Write(settings::kAppName, section, "Breite",
-                  std::to_string(m_options.width > 0 ? m_options.width : kDefaultWidth));
-      store.Write(settings::kAppName, section, "H\xF6he",
-                  std::to_string(m_options.height > 0 ? m_options.height : kDefaultHeight));
+      using namespace settings;
+      WriteInt(store, InSection(kRelativ, section), 0);
+      WriteInt(store, InSection(kPositionOben, section), 0);
+      WriteInt(store, InSection(kPositionLinks, section), 0);
+      WriteInt(store, InSection(kBreite, section), m_options.width > 0 ? m_options.width : kDefaultWidth);
+      WriteInt(store, InSection(kHoehe, section), m_options.height > 0 ? m_options.height : kDefaultHeight);
     }
-    store.Write(settings::kAppName, section, "Einstellung", PathToAnsi(copy));
+    settings::WriteText(store, settings::InSection(settings::kEinstellung, section), PathToAnsi(copy));
     return true;
   }
 
