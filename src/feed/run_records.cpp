@@ -38,12 +38,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-std::string Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // Counts and positions of the feed are 16-bit: a value that does not fit reads as 0, like any
 // number field that overflows.
 int16_t Small(int32_t value) {
@@ -71,7 +65,7 @@ void ConnectTime(FeedContext& feed, std::string_view text) {
 void ExtraFieldNames(FeedContext& feed, std::string text) {
   if (text.empty()) return;
   for (size_t i = 0; i < feed.state.extraFieldName.size(); ++i) {
-    std::string name = Trim(NextField(text));
+    std::string name = std::string(Trim(NextField(text)));
     // A name that cannot be stored still holds for this run; the settings store reports nothing more.
     feed.store.Write(kProductName, kExtraFieldSection, std::string(kExtraFieldKey) + std::to_string(i), name);
     feed.state.extraFieldName[i] = std::move(name);
@@ -325,7 +319,7 @@ struct TimeOfDayValue {
 
 // 1 to `maxDigits` digits, blanks around them allowed.
 bool Digits(std::string_view text, size_t maxDigits, int& value) {
-  const std::string digits = Trim(text);
+  const std::string digits(Trim(text));
   if (digits.empty() || digits.size() > maxDigits) return false;
   value = 0;
   for (const char ch : digits) {
@@ -429,7 +423,7 @@ void GridRecord(FeedContext& feed, const std::string& line) {
     return;
   }
   if (!state.IsCompetitor(c) || size_t(c) >= state.competitorText.size()) return;
-  const std::string startNumber = Trim(NextWord(rest));
+  const std::string startNumber(Trim(NextWord(rest)));
   if (!state.hundredthsMode) state.competitorTag[size_t(c)] = NextNumber(rest);
   if (rest.find('\\') != std::string::npos) {
     ParseNameFields(feed, c, state.competitorText[size_t(c)], rest);
