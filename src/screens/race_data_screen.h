@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "feed/feed_context.h"
+#include "feed/name_format.h"
 #include "feed/output_screen.h"
 #include "feed/race_state.h"
 #include "platform/cell_scene.h"
@@ -113,9 +114,6 @@ enum class RaceDataTimer {
 
 /// Text as the screens show it: blanks and underscores become no-break spaces (0xA0).
 std::string NoBreakSpaces(std::string_view text);
-
-/// A competitor's name in the name format `DarstellungName` (1..7, anything else the surname).
-std::string FormatCompetitorName(const FeedSettings& settings, const CompetitorText& record, int darstellungName);
 
 /// The colour of a highlighted row: `rowBack` or'ed with colour role 4 masked by h in each of its
 /// three bytes; `rowBack` itself when h is 0 or less.
