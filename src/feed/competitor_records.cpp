@@ -254,10 +254,10 @@ void DecodeCompetitorState(FeedContext& feed, const std::string& line) {
     if (passing && s.runKind > kTraining) {
       if (s.runEndMode == 2 && s.position[c] == 1) {
         const int lapsToGo = s.runLapCount - record.laps;
-        feed.bigDisplays.GaLapsToGo(lapsToGo);
+        feed.bigDisplays.LapsToGo(lapsToGo);
         ShowLaps(feed, lapsToGo);
       } else if (s.runEndMode == 4 && s.runClockDirection != -1 && s.lapsToGo >= 0) {
-        feed.bigDisplays.GaLapsToGo(s.lapsToGo);
+        feed.bigDisplays.LapsToGo(s.lapsToGo);
       }
     }
 
@@ -290,7 +290,7 @@ void DecodeCompetitorState(FeedContext& feed, const std::string& line) {
   // what the next lap's gains and losses count from, as a point's place is when the run has points
   // ("Q"). Else a competitor that kept its place would show a gain or loss from long ago on every lap.
   if (passing && s.splitCount == 0) s.referencePosition[c] = s.position[c];
-  if (kind != 'a') feed.bigDisplays.GaShowOrder(s.position[c]);
+  if (kind != 'a') feed.bigDisplays.OrderChanged(s.position[c]);
 }
 
 // --- "Q" -------------------------------------------------------------------------------------------

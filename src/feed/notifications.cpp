@@ -120,7 +120,7 @@ void NotifyChampionship(FeedContext& feed) {
       [](OutputScreen& s, int) { s.MeisterschaftDarstellen(); });
   // The big displays follow the first output screen: they page through the championship only
   // when that screen shows it.
-  if (firstTold) feed.bigDisplays.GaBuildResults(0, true);
+  if (firstTold) feed.bigDisplays.ChampionshipShown();
 }
 
 void NotifyResults(FeedContext& feed, bool atOnce) {

@@ -53,7 +53,7 @@ int16_t CountInClass(DecoderState& decoder, const RaceState& s, int k) {
 void PublishResults(FeedContext& feed, bool atOnce) {
   WriteResultFile(feed);
   NotifyResults(feed, atOnce);
-  feed.bigDisplays.GaBuildResults(feed.state.resultKind, false);
+  feed.bigDisplays.ResultListReady(feed.state.resultKind);
 }
 
 // --- "F" -------------------------------------------------------------------------------------------

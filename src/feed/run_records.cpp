@@ -207,17 +207,7 @@ void RunClock(FeedContext& feed, const std::string& line) {
     NotifyFooters(feed);
   }
 
-  BigDisplays& boards = feed.bigDisplays;
-  if (direction == -1 || state.runFinishing) {
-    boards.GaShowRemaining(state.runClock);
-  } else if (state.runKind == 3) {
-    boards.GaShowClock(TimeOfDay(feed));
-  } else if (state.runEndMode != 2 && state.runEndMode != 4) {
-    if (boards.SlotInUse() != 0)
-      boards.GaShowClock(TimeOfDay(feed));
-    else if (!boards.MovendaClockOn())
-      boards.GaMovendaClock(true);
-  }
+  feed.bigDisplays.RunClockReceived(state.runClock);
 
   // The sign and the one character after it; then the running order, if any.
   text.erase(0, std::min<size_t>(2, text.size()));
@@ -261,15 +251,15 @@ void RunStart(FeedContext& feed, const std::string& rest) {
   const int kindIndex = state.runKind == 3 ? 0 : state.runKind == 9 ? 2 : 1;
   if (!feed.shell.DialogOpen()) ShowKind(feed, kindIndex);
 
-  if (!state.runStartSeen) {
+  const bool firstStart = !state.runStartSeen;
+  if (firstStart) {
     InitScreens(feed);
     state.runStartSeen = true;
     state.runStartTimeText = TimeOfDay(feed);
     state.resultHeadings.clear();
-    feed.bigDisplays.GaReset();
   }
   StopResultTimers(feed);
-  feed.bigDisplays.GaStopResultPages();
+  feed.bigDisplays.RunStarted(firstStart);
   state.runDataActive = true;
   state.runInProgress = true;
 }
@@ -287,7 +277,7 @@ void Status(FeedContext& feed, const std::string& line) {
   } else if (StartsWith(rest, "L ")) {  // laps to go
     state.lapsToGo = RoundToInt16(LenientNumber(From(line, 4)));
     ShowLaps(feed, state.lapsToGo);
-    feed.bigDisplays.GaLapsToGo(state.lapsToGo);
+    feed.bigDisplays.LapsToGo(state.lapsToGo);
   } else if (rest == " E") {  // finished
     state.runClockDirection = 0;
     ConnectTime(feed, "Lauf ist beendet");

@@ -134,7 +134,7 @@ void frmRenndaten::LayoutStep(int Z) {
     m_timerErg->Stop();
     m_timerErgEinblenden->Stop();
     m_timerErgAusblenden->Stop();
-    m_ctx.bigDisplays.GaStopResultPages();
+    m_ctx.bigDisplays.ScreensLeftResults();
     if (m_settings.Weiterschalten && m_kind < 3) m_timerWeiter->Restart();
     m_timerRang->Stop();
     m_timerRangAusblenden->Stop();
