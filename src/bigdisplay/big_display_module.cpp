@@ -6,7 +6,6 @@
 namespace lumatafel {
 
 namespace {
-constexpr int kTraining = 3;
 // Runs that end after a number of laps (2) or after a duration (4).
 constexpr int kEndAfterLaps = 2;
 constexpr int kEndAfterDuration = 4;
@@ -38,8 +37,8 @@ void BigDisplayModule::OrderChanged(int fromPosition) {
   m_boards.GaShowOrder(fromPosition);
 }
 
-void BigDisplayModule::ResultListReady(int kind) {
-  m_boards.GaBuildResults(kind, false);
+void BigDisplayModule::ResultListReady(RunKind kind) {
+  m_boards.GaBuildResults(int(kind), false);
 }
 
 void BigDisplayModule::ChampionshipShown() {
@@ -60,7 +59,7 @@ void BigDisplayModule::RunClockTick(int seconds) {
     return;
   }
   // Runs over a number of laps, or timed runs with a clock counting up, keep the board as it is.
-  if (s.runKind != kTraining && (s.runEndMode == kEndAfterLaps || s.runEndMode == kEndAfterDuration)) return;
+  if (s.runKind != RunKind::Training && (s.runEndMode == kEndAfterLaps || s.runEndMode == kEndAfterDuration)) return;
   ShowTimeOfDay();
 }
 
@@ -68,7 +67,7 @@ void BigDisplayModule::RunClockReceived(int seconds) {
   const RaceState& s = m_state;
   if (s.runClockDirection == -1 || s.runFinishing) {
     m_boards.GaShowRemaining(seconds);
-  } else if (s.runKind == kTraining) {
+  } else if (s.runKind == RunKind::Training) {
     // The timing program's clock in training goes to every board as it is, the Movenda one included.
     m_boards.GaShowClock(TimeOfDay());
   } else if (s.runEndMode != kEndAfterLaps && s.runEndMode != kEndAfterDuration) {

@@ -22,7 +22,7 @@ class BigDisplayModule : public BigDisplays {
   void BoardCleared() override;
   void RunStarted(bool firstStart) override;
   void OrderChanged(int fromPosition) override;
-  void ResultListReady(int kind) override;
+  void ResultListReady(RunKind kind) override;
   void ChampionshipShown() override;
   void ScreensLeftResults() override;
   void RunClockTick(int seconds) override;

@@ -13,7 +13,7 @@ class NoBigDisplays : public BigDisplays {
   void BoardCleared() override {}
   void RunStarted(bool) override {}
   void OrderChanged(int) override {}
-  void ResultListReady(int) override {}
+  void ResultListReady(RunKind) override {}
   void ChampionshipShown() override {}
   void ScreensLeftResults() override {}
   void RunClockTick(int) override {}

@@ -3,6 +3,8 @@
 // board family is in use and what it shows for each event is the big display module's business.
 // Tests plug in a recording fake.
 
+#include "feed/race_state.h"
+
 namespace lumatafel {
 
 class BigDisplays {
@@ -18,8 +20,8 @@ class BigDisplays {
   virtual void RunStarted(bool firstStart) = 0;
   /// The running order changed from a position on (0: all of it).
   virtual void OrderChanged(int fromPosition) = 0;
-  /// The result list of a run kind (3 training, 4 race, 9 regularity) is complete.
-  virtual void ResultListReady(int kind) = 0;
+  /// The result list of a run kind is complete.
+  virtual void ResultListReady(RunKind kind) = 0;
   /// The first output screen shows the championship table.
   virtual void ChampionshipShown() = 0;
   /// The output screens went back from their result pages to the running data.

@@ -184,8 +184,8 @@ void ScreensToIdle(FeedContext& feed) {
 }
 
 void NewScreens(FeedContext& feed) {
-  const int runKind = feed.state.runKind;
-  const int kind = runKind == 3 ? 0 : runKind == 9 ? 2 : 1;
+  const RunKind runKind = feed.state.runKind;
+  const int kind = runKind == RunKind::Training ? 0 : runKind == RunKind::Regularity ? 2 : 1;
   std::vector<int> marked;
   for (int i = 0; i < feed.ScreenCount(); ++i) {
     OutputScreen* screen = feed.screens[size_t(i)];

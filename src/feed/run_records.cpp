@@ -99,17 +99,17 @@ void NewRun(FeedContext& feed, char letter, const std::string& line) {
   state.runDataActive = true;
   switch (letter) {
     case 'T':
-      state.runKind = 3;
+      state.runKind = RunKind::Training;
       break;
     case 'V':
     case 'Z':
-      state.runKind = 4;
+      state.runKind = RunKind::Race;
       break;
     case 'G':
-      state.runKind = 9;
+      state.runKind = RunKind::Regularity;
       break;
     default:
-      state.runKind = -1;
+      state.runKind = RunKind::None;
       break;
   }
   std::string title = From(line, 3);
@@ -133,7 +133,7 @@ void RunInformation(FeedContext& feed, const std::string& line) {
   NextNumber(text);  // read and not used
   state.infoGreen = Small(NextNumber(text));
   state.infoYellow = Small(NextNumber(text));
-  if (state.runKind != 4) state.infoGreen = state.infoYellow = 0;
+  if (state.runKind != RunKind::Race) state.infoGreen = state.infoYellow = 0;
   ExtraFieldNames(feed, text);
 }
 
@@ -172,11 +172,11 @@ void RunClock(FeedContext& feed, const std::string& line) {
   state.runClock = NextNumber(text);
   NextNumber(text);  // read and not used
   const int32_t kind = NextNumber(text);
-  state.runKind = (kind == 4 || kind == 5) ? 4 : 3;
+  state.runKind = (kind == 4 || kind == 5) ? RunKind::Race : RunKind::Training;
   const int16_t ranked = Small(NextNumber(text));
   const int16_t competitors = Small(NextNumber(text));
 
-  const int kindIndex = state.runKind == 3 ? 0 : 1;
+  const int kindIndex = state.runKind == RunKind::Training ? 0 : 1;
   if (kindIndex != feed.shell.CurrentLayoutKind() && !feed.shell.DialogOpen()) ShowKind(feed, kindIndex);
 
   const int16_t previousCount = state.competitorCount;
@@ -248,7 +248,7 @@ void RunStart(FeedContext& feed, const std::string& rest) {
   }
   state.feedStartTimeText = rest.size() > 8 ? rest.substr(rest.size() - 8) : rest;
 
-  const int kindIndex = state.runKind == 3 ? 0 : state.runKind == 9 ? 2 : 1;
+  const int kindIndex = state.runKind == RunKind::Training ? 0 : state.runKind == RunKind::Regularity ? 2 : 1;
   if (!feed.shell.DialogOpen()) ShowKind(feed, kindIndex);
 
   const bool firstStart = !state.runStartSeen;

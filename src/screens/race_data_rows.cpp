@@ -30,14 +30,14 @@ bool Flag(const std::vector<uint8_t>& table, int i) {
 
 int frmRenndaten::CompetitorAt(int position) const {
   const RaceState& s = m_ctx.state;
-  const int c = s.runKind == 9 && m_layout.GlSort ? TableValue(s.competitorAtRegularityPosition, position)
+  const int c = s.runKind == RunKind::Regularity && m_layout.GlSort ? TableValue(s.competitorAtRegularityPosition, position)
                                                   : TableValue(s.competitorAtPosition, position);
   return s.IsCompetitor(c) ? c : 0;
 }
 
 int frmRenndaten::PositionOf(int c) const {
   const RaceState& s = m_ctx.state;
-  return s.runKind == 9 && m_layout.GlSort ? TableValue(s.regularityPosition, c) : TableValue(s.position, c);
+  return s.runKind == RunKind::Regularity && m_layout.GlSort ? TableValue(s.regularityPosition, c) : TableValue(s.position, c);
 }
 
 int frmRenndaten::RowOfPosition(int p) const {
@@ -188,7 +188,7 @@ void frmRenndaten::WriteGaps(int row, int c, int p) {
   const bool abstand = Placed(column::kAbstand);
   if (!differenz && !abstand) return;
   const int laps = s.lapData[size_t(c)].laps;
-  if (s.runKind == 3) {
+  if (s.runKind == RunKind::Training) {
     const int32_t best = s.lapData[size_t(c)].bestLap;
     std::string diff, gap;
     if (best > 0) {
@@ -275,7 +275,7 @@ void frmRenndaten::FillRow(int c, int p) {
     if (Placed(column::kZf1 + i)) SetText(row, column::kZf1 + i, NoBreakSpaces(text.extraField[size_t(i)]));
   WriteGrafik(row, c);
 
-  const bool raceLike = s.runKind == 4 || s.runKind == 9;
+  const bool raceLike = s.runKind == RunKind::Race || s.runKind == RunKind::Regularity;
   const bool holdsBest = s.bestLapHolder == c && lapData.bestLap > 0;
   if (Placed(column::kFastLap)) {
     SetText(row, column::kFastLap, lapData.bestLap > 0 ? FormatTime(s, lapData.bestLap, Cut()) : std::string());
@@ -284,7 +284,7 @@ void frmRenndaten::FillRow(int c, int p) {
     if (raceLike) {
       if (lapData.bestLap > 0 && lastLap == lapData.bestLap) colour = Colour(colour_role::kSfSchnellsteEigeneRunde);
       if (holdsBest) colour = Colour(colour_role::kSfSchnellsteRundeGesamt);
-    } else if (s.runKind == 3 && lapData.bestLapNumber == 0) {
+    } else if (s.runKind == RunKind::Training && lapData.bestLapNumber == 0) {
       colour = Colour(colour_role::kSfSchnellsteRundeAusRangliste);
     }
     SetFore(row, column::kFastLap, colour);
@@ -299,7 +299,7 @@ void frmRenndaten::FillRow(int c, int p) {
         laps >= L.BesteRundeZeigenOffset + (s.countFromStart ? 1 : 0)) {
       colour =
           holdsBest ? Colour(colour_role::kSfSchnellsteRundeGesamt) : Colour(colour_role::kSfSchnellsteEigeneRunde);
-      slot.bzLastLap = holdsBest && s.runKind != 3;
+      slot.bzLastLap = holdsBest && s.runKind != RunKind::Training;
     }
     if (laps == 0) {
       if (active)
@@ -351,13 +351,13 @@ void frmRenndaten::FillRow(int c, int p) {
                                                                              : std::string());
   }
 
-  if (s.runKind == 4) {
+  if (s.runKind == RunKind::Race) {
     WriteGaps(row, c, p);
     // The leader has no one ahead to gain on.
     const int ahead = p > 1 ? CompetitorAt(p - 1) : 0;
     const int32_t d = laps > s.startLapOffset && ahead != 0 ? lastLap - TableValue(s.lastLapTime, ahead) : 0;
     WriteArrow(row, d);
-  } else if (s.runKind == 3) {
+  } else if (s.runKind == RunKind::Training) {
     WriteGaps(row, c, p);
     WriteArrow(row, laps >= 2 ? lastLap - TableValue(s.previousLapTime, c) : 0);
   } else {
@@ -449,7 +449,7 @@ void frmRenndaten::DifferenzAnzeigen(int VonPlatz) {
     if (c == 0 || !OnPage(p) || size_t(c) >= s.lapData.size()) continue;
     const int row = RowOfPosition(p);
     std::string diff, gap;
-    if (s.runKind == 3) {
+    if (s.runKind == RunKind::Training) {
       diff = BestLapGapToLeader(s, c, Cut());
       gap = BestLapGapToPrevious(s, p, Cut());
     } else {
@@ -485,7 +485,7 @@ void frmRenndaten::PitStopZeigen(int Fahrernummer) {
 void frmRenndaten::ZeigeFahrer(int Fahrernummer) {
   if (m_settings.Sektordarstellung || m_settings.Meldungshistory) return;
   const RaceState& s = m_ctx.state;
-  if (s.runKind == 9 && m_layout.GlSort) {
+  if (s.runKind == RunKind::Regularity && m_layout.GlSort) {
     for (int p = 1; p <= s.rankedCount; ++p) {
       const int c = CompetitorAt(p);
       if (c != 0)
@@ -516,7 +516,7 @@ void frmRenndaten::LapTimeZeigen() {
   const int64_t showSeconds = m_layout.GezaehlterFahrerAnzeigezeit;
   const int32_t now = NowFeedUnits();
   const int32_t nowMs = NowMs();
-  const bool regularityOrder = s.runKind == 9 && m_layout.GlSort;
+  const bool regularityOrder = s.runKind == RunKind::Regularity && m_layout.GlSort;
   auto msToUnits = [units](int64_t ms) { return ms * units / 1000; };
   for (int c = 1; c <= s.competitorCount && size_t(c) < s.position.size(); ++c) {
     const int h = Highlight(c);

@@ -44,7 +44,7 @@ TEST_F(ModuleTest, EachEventBecomesTheBoardOperationsItNeeds) {
       {"first start of a run", [](BigDisplays& b) { b.RunStarted(true); }, {"GaReset", "GaStopResultPages"}},
       {"a later start record", [](BigDisplays& b) { b.RunStarted(false); }, {"GaStopResultPages"}},
       {"new order from 3", [](BigDisplays& b) { b.OrderChanged(3); }, {"GaShowOrder(3)"}},
-      {"result list", [](BigDisplays& b) { b.ResultListReady(9); }, {"GaBuildResults(9,false)"}},
+      {"result list", [](BigDisplays& b) { b.ResultListReady(RunKind::Regularity); }, {"GaBuildResults(9,false)"}},
       {"championship", [](BigDisplays& b) { b.ChampionshipShown(); }, {"GaBuildResults(0,true)"}},
       {"screens back to running data", [](BigDisplays& b) { b.ScreensLeftResults(); }, {"GaStopResultPages"}},
       {"laps to go", [](BigDisplays& b) { b.LapsToGo(2); }, {"GaLapsToGo(2)"}},
@@ -57,7 +57,7 @@ TEST_F(ModuleTest, EachEventBecomesTheBoardOperationsItNeeds) {
 }
 
 TEST_F(ModuleTest, TimeOfDayCarriesTheTimingProgramsClockOffset) {
-  state.runKind = 3;
+  state.runKind = RunKind::Training;
   state.clockOffset = 1.0 / 24;
   module.RunClockReceived(100);
   module.RunClockTick(101);
@@ -66,7 +66,7 @@ TEST_F(ModuleTest, TimeOfDayCarriesTheTimingProgramsClockOffset) {
 
 TEST_F(ModuleTest, TheMovendaBoardRunsItsOwnClockExceptForTheTimingProgramsTrainingClock) {
   boards.slotInUse = board_slot::kMovenda;
-  state.runKind = 3;
+  state.runKind = RunKind::Training;
   module.RunClockReceived(100);  // the record in training: the clock text, on every board
   module.RunClockTick(100);
   module.RunClockTick(101);  // already on: nothing more

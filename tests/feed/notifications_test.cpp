@@ -326,7 +326,7 @@ TEST(NewScreensTest, RebuildsEachScreenForTheRunKind) {
     int kind;
   } kinds[] = {{3, 0}, {4, 1}, {9, 2}, {-1, 1}};
   for (const auto& k : kinds) {
-    bed.state.runKind = int16_t(k.runKind);
+    bed.state.runKind = RunKind(k.runKind);
     bed.ClearCalls();
     NewScreens(bed.feed);
     EXPECT_EQ(bed.screen(0).calls,
@@ -339,7 +339,7 @@ TEST(NewScreensTest, RebuildsEachScreenForTheRunKind) {
 
 TEST(NewScreensTest, WithoutRunDataTheStartScreenCoversTheOutputScreen) {
   FeedTestbed bed;
-  bed.state.runKind = 4;
+  bed.state.runKind = RunKind::Race;
   bed.state.runDataActive = false;
   bed.state.competitorCount = 8;
   bed.state.rankedCount = 8;
@@ -358,7 +358,7 @@ TEST(NewScreensTest, WithoutRunDataTheStartScreenCoversTheOutputScreen) {
 
 TEST(NewScreensTest, ADialogKeepsTheScreensHiddenAndTheStartScreenAway) {
   FeedTestbed bed;
-  bed.state.runKind = 3;
+  bed.state.runKind = RunKind::Training;
   bed.state.runDataActive = true;
   bed.state.competitorCount = 0;  // a run without competitors counts as no run
   bed.shell.dialogOpen = true;

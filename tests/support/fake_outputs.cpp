@@ -149,8 +149,8 @@ void RecordingBigDisplays::OrderChanged(int fromPosition) {
   intents.push_back(Call("OrderChanged", fromPosition));
   m_module.OrderChanged(fromPosition);
 }
-void RecordingBigDisplays::ResultListReady(int kind) {
-  intents.push_back(Call("ResultListReady", kind));
+void RecordingBigDisplays::ResultListReady(RunKind kind) {
+  intents.push_back(Call("ResultListReady", int(kind)));
   m_module.ResultListReady(kind);
 }
 void RecordingBigDisplays::ChampionshipShown() {
