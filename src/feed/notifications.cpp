@@ -134,12 +134,12 @@ void NotifyResults(FeedContext& feed, bool atOnce) {
       });
 }
 
-void ShowKind(FeedContext& feed, int kind) {
+void ShowKind(FeedContext& feed, ScreenKind kind) {
   ForScreens(
       feed, StartScreens::Back, [](const ScreenNotifyFlags& f) { return !f.NurErgebnisAnzeigen && !f.NationsCup; },
       [kind](OutputScreen& s, int) {
         // A screen keeping the message history stays on the message kind whatever the run is.
-        const int wanted = s.NotifyFlags().Meldungshistory ? 9 : kind;
+        const int wanted = int(s.NotifyFlags().Meldungshistory ? ScreenKind::TickerUndMeldungen : kind);
         if (s.rdSx() != wanted) s.RennenZeigen(wanted);
       });
   feed.shell.SetCurrentLayoutKind(kind);

@@ -176,7 +176,7 @@ void RunClock(FeedContext& feed, const std::string& line) {
   const int16_t ranked = Small(NextNumber(text));
   const int16_t competitors = Small(NextNumber(text));
 
-  const int kindIndex = state.runKind == RunKind::Training ? 0 : 1;
+  const ScreenKind kindIndex = state.runKind == RunKind::Training ? ScreenKind::DatenTraining : ScreenKind::DatenRennen;
   if (kindIndex != feed.shell.CurrentLayoutKind() && !feed.shell.DialogOpen()) ShowKind(feed, kindIndex);
 
   const int16_t previousCount = state.competitorCount;
@@ -248,7 +248,9 @@ void RunStart(FeedContext& feed, const std::string& rest) {
   }
   state.feedStartTimeText = rest.size() > 8 ? rest.substr(rest.size() - 8) : rest;
 
-  const int kindIndex = state.runKind == RunKind::Training ? 0 : state.runKind == RunKind::Regularity ? 2 : 1;
+  const ScreenKind kindIndex = state.runKind == RunKind::Training     ? ScreenKind::DatenTraining
+                               : state.runKind == RunKind::Regularity ? ScreenKind::DatenGleichmaessigkeit
+                                                                      : ScreenKind::DatenRennen;
   if (!feed.shell.DialogOpen()) ShowKind(feed, kindIndex);
 
   const bool firstStart = !state.runStartSeen;

@@ -201,7 +201,7 @@ bool Program::Form_Init() {
 void Program::CreateOutputScreens() {
   m_screenSettingsContext->programFolder = m_programFolder;
   std::string error;
-  if (!m_screenConfig->Load(0, m_display.CurrentLayoutKind(), &error)) {
+  if (!m_screenConfig->Load(0, int(m_display.CurrentLayoutKind()), &error)) {
     m_platform.dialogs.Message(error, kProductName, MessageIcon::Warning);
   }
   // The window is laid out while "Renndaten im Vordergrund" is held back, so it does not jump to

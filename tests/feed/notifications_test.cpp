@@ -144,7 +144,7 @@ const FilterCase kCases[] = {
        return Same({"Hide", "ErgebnisZeigen(true)", "Show"});
      },
      Back::Once},
-    {"ShowKind", [](FeedContext& f) { ShowKind(f, 0); }, AllBut({kNationsCup, kOnlyResults, kGridOnlyResults}),
+    {"ShowKind", [](FeedContext& f) { ShowKind(f, ScreenKind::DatenTraining); }, AllBut({kNationsCup, kOnlyResults, kGridOnlyResults}),
      [](int p) { return p == kHistory ? Same({"RennenZeigen(9)"}) : Same({"RennenZeigen(0)"}); }, Back::Once},
     {"MarkPassing", [](FeedContext& f) { MarkPassing(f, 4); }, AllBut({kNationsCup, kScrollen}),
      [](int) { return Same({"SetMarker(true)"}); }, Back::Once},
@@ -211,21 +211,21 @@ TEST(ShowKindTest, SetsTheLayoutKindAndSwitchesOnlyScreensShowingAnotherKind) {
   RecordingScreen& nations = bed.AddScreen();
   nations.flags.NationsCup = true;
 
-  ShowKind(bed.feed, 0);
-  ShowKind(bed.feed, 1);
-  ShowKind(bed.feed, 1);
+  ShowKind(bed.feed, ScreenKind::DatenTraining);
+  ShowKind(bed.feed, ScreenKind::DatenRennen);
+  ShowKind(bed.feed, ScreenKind::DatenRennen);
   EXPECT_EQ(bed.screen(0).calls, (Calls{"RennenZeigen(0)", "RennenZeigen(1)"}));
   // The message history is shown in kind 9 once and stays there whatever kind the run has.
   EXPECT_EQ(history.calls, Calls{"RennenZeigen(9)"});
   EXPECT_EQ(history.rdSx(), 9);
   EXPECT_TRUE(nations.calls.empty());
-  EXPECT_EQ(bed.shell.layoutKind, 1);
+  EXPECT_EQ(bed.shell.layoutKind, ScreenKind::DatenRennen);
 
   // The layout kind follows even when no screen takes the switch.
   bed.screen(0).flags.NurErgebnisAnzeigen = true;
   history.flags.NurErgebnisAnzeigen = true;
   bed.ClearCalls();
-  ShowKind(bed.feed, 2);
+  ShowKind(bed.feed, ScreenKind::DatenGleichmaessigkeit);
   EXPECT_EQ(bed.shell.calls, Calls{"SetCurrentLayoutKind(2)"});
 }
 

@@ -297,7 +297,7 @@ TEST_F(RunRecords, RunClockStampAndKind) {
   EXPECT_EQ(state.runClockStamp, 2500);
   EXPECT_EQ(state.runKind, RunKind::Training);
   // Training shows the training layout.
-  EXPECT_EQ(bed.shell.layoutKind, 0);
+  EXPECT_EQ(bed.shell.layoutKind, ScreenKind::DatenTraining);
   EXPECT_TRUE(Has(screenCalls(), "RennenZeigen(0)"));
 
   // Not while a settings dialog is open.
@@ -305,7 +305,7 @@ TEST_F(RunRecords, RunClockStampAndKind) {
   bed.ClearCalls();
   Decode("Z 90 0 4 0 5 -");
   EXPECT_EQ(state.runKind, RunKind::Race);
-  EXPECT_EQ(bed.shell.layoutKind, 0);
+  EXPECT_EQ(bed.shell.layoutKind, ScreenKind::DatenTraining);
   EXPECT_FALSE(Has(screenCalls(), "RennenZeigen(1)"));
 }
 
@@ -420,7 +420,7 @@ TEST_F(RunRecords, RunStartShowsTheLayoutOfTheRunKind) {
     local.DecodeLine(c.header);
     fresh.shell.dialogOpen = c.dialogOpen;
     local.DecodeLine("S 14:00:00");
-    EXPECT_EQ(fresh.shell.layoutKind, c.layoutKind) << c.header << c.dialogOpen;
+    EXPECT_EQ(fresh.shell.layoutKind, ScreenKind(c.layoutKind)) << c.header << c.dialogOpen;
   }
 }
 

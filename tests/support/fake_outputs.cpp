@@ -176,8 +176,8 @@ void RecordingBigDisplays::LapsToGo(int laps) {
 
 // --- RecordingShell ------------------------------------------------------------------------------------
 
-void RecordingShell::SetCurrentLayoutKind(int kind) {
-  calls.push_back(Call("SetCurrentLayoutKind", kind));
+void RecordingShell::SetCurrentLayoutKind(ScreenKind kind) {
+  calls.push_back(Call("SetCurrentLayoutKind", int(kind)));
   layoutKind = kind;
 }
 void RecordingShell::ShowStartScreen(int index) {

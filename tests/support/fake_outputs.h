@@ -133,8 +133,8 @@ class RecordingShell : public DisplayShell {
  public:
   bool DialogOpen() const override { return dialogOpen; }
   bool LayoutEditorOpen() const override { return layoutEditorOpen; }
-  int CurrentLayoutKind() const override { return layoutKind; }
-  void SetCurrentLayoutKind(int kind) override;
+  ScreenKind CurrentLayoutKind() const override { return layoutKind; }
+  void SetCurrentLayoutKind(ScreenKind kind) override;
   bool HasStartScreen(int index) const override { return startScreens.count(index) > 0; }
   void ShowStartScreen(int index) override;
   void StartScreensBack() override;
@@ -149,7 +149,7 @@ class RecordingShell : public DisplayShell {
 
   bool dialogOpen = false;
   bool layoutEditorOpen = false;
-  int layoutKind = 1;
+  ScreenKind layoutKind = ScreenKind::DatenRennen;
   std::set<int> startScreens{0};  ///< output screens that have a start screen
 };
 
