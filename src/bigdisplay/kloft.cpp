@@ -6,7 +6,6 @@
 namespace lumatafel {
 namespace {
 
-constexpr int kTrainingKind = 3;
 constexpr std::string_view kFixedLineEnd = "#R_#R_";
 constexpr std::string_view kPageFiller = "#R_#R_#R_#R_";
 constexpr std::string_view kNoTime = "\"     \"";
@@ -117,7 +116,7 @@ LineBuild KloftLine(const RaceState& state, const KloftOptions& options, int p, 
     // A one-line board has no room for the last lap beside the value.
     if (options.lines > 1 && hasLaps) head += KloftMarkedLastLap(state, c);
     std::string value = "    ";
-    if (state.runKind == kTrainingKind) {
+    if (state.runKind == RunKind::Training) {
       if (hasLaps) value = "#G" + KloftTime(Thousandths(state, laps.bestLap));
     } else if (hasLaps) {
       const int ahead = RankedCompetitorAt(state, p - 1);
@@ -137,10 +136,10 @@ LineBuild KloftLine(const RaceState& state, const KloftOptions& options, int p, 
   return build;
 }
 
-std::vector<std::string> KloftResultLines(const RaceState& state, const KloftOptions& options, int kind,
+std::vector<std::string> KloftResultLines(const RaceState& state, const KloftOptions& options, RunKind kind,
                                           bool championship) {
   if (options.LRP || options.lines < 1) return {};
-  const bool training = kind == kTrainingKind;
+  const bool training = kind == RunKind::Training;
   const int count = std::max(0, int(championship ? state.championshipCount : state.resultCount));
   const std::vector<CompetitorText>& texts = championship ? state.championshipText : state.resultText;
   std::vector<std::string> lines;

@@ -62,7 +62,7 @@ LineBuild KloftLine(const RaceState& state, const KloftOptions& options, int p, 
 
 /// The result page lines, L to a page, filled up to whole pages; none while `LRP` is set.
 /// `kind` is the result kind (3 training, 4 race, 9 regularity).
-std::vector<std::string> KloftResultLines(const RaceState& state, const KloftOptions& options, int kind,
+std::vector<std::string> KloftResultLines(const RaceState& state, const KloftOptions& options, RunKind kind,
                                           bool championship);
 /// One result page: lines 1..L from `lines` starting at index `first` (going on at the top past its end).
 std::vector<std::string> KloftPageFrames(const std::vector<std::string>& lines, size_t first, int pageLines);

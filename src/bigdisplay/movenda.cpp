@@ -8,9 +8,6 @@
 namespace lumatafel {
 namespace {
 
-constexpr int kRaceKind = 4;
-constexpr int kTrainingKind = 3;
-constexpr int kRegularityKind = 9;
 constexpr size_t kLineWidth = 9;
 constexpr size_t kPageLines = 6;
 constexpr int kLines = 6;
@@ -173,12 +170,12 @@ LineBuild MovendaDisplay::Line(const RaceState& state, const MovendaOptions& opt
   if (c == 0) return build;
   const std::string prefix = Prefix(state, options, p, c);
   const CompetitorLaps& laps = state.lapData[size_t(c)];
-  const bool training = state.runKind == kTrainingKind;
+  const bool training = state.runKind == RunKind::Training;
   const Standing own = StandingOf(state, c);
   const Standing leader = StandingOf(state, RankedCompetitorAt(state, 1));
   const Standing ahead = StandingOf(state, RankedCompetitorAt(state, p - 1));
 
-  if (state.runKind == kRegularityKind && options.KGA) {
+  if (state.runKind == RunKind::Regularity && options.KGA) {
     // One line after the other shows the latest deviations, from the top again after the last.
     if (m_regularityCursor < 1 || m_regularityCursor > options.lines) m_regularityCursor = 1;
     build.lines.emplace_back(m_regularityCursor, prefix + Deviation(state, c));
@@ -218,7 +215,7 @@ LineBuild MovendaDisplay::Line(const RaceState& state, const MovendaOptions& opt
 // ---------------------------------------------------------------------------------------------
 // Result pages
 
-std::vector<std::string> MovendaResultLines(const RaceState& state, const MovendaOptions& options, int kind,
+std::vector<std::string> MovendaResultLines(const RaceState& state, const MovendaOptions& options, RunKind kind,
                                             bool championship) {
   const int count = std::max(0, int(championship ? state.championshipCount : state.resultCount));
   std::vector<std::string> lines;
@@ -233,9 +230,9 @@ std::vector<std::string> MovendaResultLines(const RaceState& state, const Movend
     } else {
       const CompetitorLaps entry = TableValue(state.resultLaps, j);
       const int64_t total = Thousandths(state, entry.totalTime);
-      if (kind == kRaceKind && options.KGZ) {
+      if (kind == RunKind::Race && options.KGZ) {
         value = Time4(total);
-      } else if (kind == kTrainingKind) {
+      } else if (kind == RunKind::Training) {
         value = entry.laps > 0 ? Time4(Thousandths(state, entry.bestLap)) : "    ";
       } else {
         const CompetitorLaps above = j > 1 ? TableValue(state.resultLaps, j - 1) : CompetitorLaps{};

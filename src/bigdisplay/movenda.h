@@ -47,7 +47,7 @@ std::string MovendaLogText(std::string_view frame);
 
 /// The result page lines, 9 characters each, six to a page, filled up to whole pages with blanks.
 /// `kind` is the result kind (3 training, 4 race, 9 regularity).
-std::vector<std::string> MovendaResultLines(const RaceState& state, const MovendaOptions& options, int kind,
+std::vector<std::string> MovendaResultLines(const RaceState& state, const MovendaOptions& options, RunKind kind,
                                             bool championship);
 
 /// The display's own state (clock mode, the regularity line cursor) and the frames of its operations.

@@ -1,7 +1,5 @@
 #pragma once
-// The big displays when no scoreboard is configured: every operation does nothing.
-
-#include <string>
+// The big displays when no scoreboard is configured: nothing the feed tells them shows anywhere.
 
 #include "feed/big_displays.h"
 
@@ -10,18 +8,17 @@ namespace lumatafel {
 /// No scoreboard is connected.
 class NoBigDisplays : public BigDisplays {
  public:
-  void GaReset() override {}
-  void SetPortsOpen(bool) override {}
-  void GaShowOrder(int) override {}
-  void GaBuildResults(int, bool) override {}
-  void GaStopResultPages() override {}
-  void GaShowClock(const std::string&) override {}
-  void GaShowRemaining(int) override {}
-  void GaLapsToGo(int) override {}
-  void GaMovendaClock(bool) override {}
-  bool MovendaClockOn() const override { return false; }
-  int SlotInUse() const override { return -1; }
-  int AmcaClockOption() const override { return 0; }
+  void InputClosing() override {}
+  void InputSwitched(bool) override {}
+  void BoardCleared() override {}
+  void RunStarted(bool) override {}
+  void OrderChanged(int) override {}
+  void ResultListReady(RunKind) override {}
+  void ChampionshipShown() override {}
+  void ScreensLeftResults() override {}
+  void RunClockTick(int) override {}
+  void RunClockReceived(int) override {}
+  void LapsToGo(int) override {}
 };
 
 }  // namespace lumatafel

@@ -51,7 +51,7 @@ void ClearBoard(FeedContext& feed) {
     InitScreens(feed);
     NotifyFooters(feed);
   }
-  feed.bigDisplays.GaReset();
+  feed.bigDisplays.BoardCleared();
 }
 
 // ">BESTLAP" + separator + time: the competitor whose best lap has that time holds the best lap.
@@ -91,7 +91,7 @@ void Message(FeedContext& feed, const std::string& line) {
 
 void NewScreen(FeedContext& feed) {
   NewScreens(feed);
-  if (feed.state.runDataActive) feed.bigDisplays.GaShowOrder(0);
+  if (feed.state.runDataActive) feed.bigDisplays.OrderChanged(0);
 }
 
 // ">PIT" flag competitor time: -1 enters the pit lane, anything else leaves it. The time the timing

@@ -22,8 +22,6 @@
 namespace lumatafel {
 namespace {
 
-constexpr int kTraining = 3;
-constexpr int kRegularity = 9;
 constexpr char kNoBreakSpace = '\xA0';
 
 /// The rest of the line from a 1-based character position on.
@@ -220,7 +218,7 @@ void DecodeCompetitorState(FeedContext& feed, const std::string& line) {
       }
 
       s.projectionText[c].clear();
-      if (s.runKind > kTraining && FirstScreenShowsProjection(feed) && record.laps > 3) {
+      if (s.runKind > RunKind::Training && FirstScreenShowsProjection(feed) && record.laps > 3) {
         s.projectionText[c] = ProjectionText(s, c);
       }
 
@@ -235,7 +233,7 @@ void DecodeCompetitorState(FeedContext& feed, const std::string& line) {
           }
         }
       }
-    } else if (s.runKind == kRegularity) {
+    } else if (s.runKind == RunKind::Regularity) {
       rest.erase(0, 1);
       const int32_t reference = NextNumber(rest);
       if (reference != record.regularityReference) {
@@ -251,13 +249,13 @@ void DecodeCompetitorState(FeedContext& feed, const std::string& line) {
       }
     }
 
-    if (passing && s.runKind > kTraining) {
+    if (passing && s.runKind > RunKind::Training) {
       if (s.runEndMode == 2 && s.position[c] == 1) {
         const int lapsToGo = s.runLapCount - record.laps;
-        feed.bigDisplays.GaLapsToGo(lapsToGo);
+        feed.bigDisplays.LapsToGo(lapsToGo);
         ShowLaps(feed, lapsToGo);
       } else if (s.runEndMode == 4 && s.runClockDirection != -1 && s.lapsToGo >= 0) {
-        feed.bigDisplays.GaLapsToGo(s.lapsToGo);
+        feed.bigDisplays.LapsToGo(s.lapsToGo);
       }
     }
 
@@ -272,7 +270,7 @@ void DecodeCompetitorState(FeedContext& feed, const std::string& line) {
     if (passing) {
       s.currentSector[c] = 1;
       EvaluateStandings(feed, c, classBefore, classPositionBefore);
-    } else if (s.runKind == kTraining) {
+    } else if (s.runKind == RunKind::Training) {
       EvaluateStandings(feed, c, classBefore, classPositionBefore);
     } else {
       EvaluateStandings(feed, c, classBefore, classPositionBefore);
@@ -290,7 +288,7 @@ void DecodeCompetitorState(FeedContext& feed, const std::string& line) {
   // what the next lap's gains and losses count from, as a point's place is when the run has points
   // ("Q"). Else a competitor that kept its place would show a gain or loss from long ago on every lap.
   if (passing && s.splitCount == 0) s.referencePosition[c] = s.position[c];
-  if (kind != 'a') feed.bigDisplays.GaShowOrder(s.position[c]);
+  if (kind != 'a') feed.bigDisplays.OrderChanged(s.position[c]);
 }
 
 // --- "Q" -------------------------------------------------------------------------------------------

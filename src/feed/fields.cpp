@@ -23,13 +23,6 @@ void LeftTrimBlanks(std::string& text) {
     text.erase(0, first);
 }
 
-std::string_view TrimBlanksAndTabs(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
 // The text from 0-based position `from` on; empty when that lies beyond the end.
 std::string RestFrom(const std::string& text, size_t from) {
   return from < text.size() ? text.substr(from) : std::string();
@@ -250,7 +243,7 @@ char DecimalSeparatorOfLocale(const char* localeName) {
 }
 
 bool IsNumeric(std::string_view text, char decimalSeparator) {
-  const std::string_view s = TrimBlanksAndTabs(text);
+  const std::string_view s = Trim(text, kBlanksAndTabs);
   if (s.empty()) return false;
 
   if (s.size() >= 2 && s[0] == '&') {

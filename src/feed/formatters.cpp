@@ -91,29 +91,6 @@ int64_t RoundHalfUp(double value) {
   return static_cast<int64_t>(std::floor(value + 0.5));
 }
 
-struct NameParts {
-  std::string surname;
-  std::string firstName;  ///< empty when absent
-};
-
-NameParts NamePartsOf(const FeedSettings& settings, const CompetitorText& record) {
-  NameParts parts;
-  parts.surname = settings.surnameUpperCase ? UpperAnsi(record.surname) : record.surname;
-  // The timing program sends "-" for "no first name".
-  if (!record.firstName.empty() && record.firstName.front() != '-') parts.firstName = record.firstName;
-  return parts;
-}
-
-// "Ch" and "Th" stay together as the initial of Christian and Thomas.
-std::string Initial(const std::string& firstName) {
-  std::string initial = firstName.substr(0, 1);
-  if (firstName.size() >= 2 && (firstName[1] == 'h' || firstName[1] == 'H')) initial += firstName[1];
-  return initial;
-}
-
-const CompetitorText* CompetitorTextOf(const RaceState& state, int c) {
-  return c >= 1 && size_t(c) < state.competitorText.size() ? &state.competitorText[size_t(c)] : nullptr;
-}
 
 }  // namespace
 
@@ -277,46 +254,5 @@ std::string ResultGap(const RaceState& state, int entry, int cut) {
   return std::to_string(mine.laps - first.laps) + " R";
 }
 
-// --- Names ------------------------------------------------------------------------------------------
-
-std::string NameSurnameFirst(const FeedSettings& settings, const CompetitorText& record) {
-  const NameParts name = NamePartsOf(settings, record);
-  return name.firstName.empty() ? name.surname : name.surname + ", " + name.firstName;
-}
-
-std::string NameFirstSurname(const FeedSettings& settings, const CompetitorText& record) {
-  const NameParts name = NamePartsOf(settings, record);
-  return name.firstName.empty() ? name.surname : name.firstName + " " + name.surname;
-}
-
-std::string NameInitialSurname(const FeedSettings& settings, const CompetitorText& record) {
-  const NameParts name = NamePartsOf(settings, record);
-  return name.firstName.empty() ? name.surname : Initial(name.firstName) + ". " + name.surname;
-}
-
-std::string NameSurnameInitial(const FeedSettings& settings, const CompetitorText& record) {
-  const NameParts name = NamePartsOf(settings, record);
-  return name.firstName.empty() ? name.surname : name.surname + " " + Initial(name.firstName) + ".";
-}
-
-std::string NameSurnameFirst(const RaceState& state, const FeedSettings& settings, int c) {
-  const CompetitorText* record = CompetitorTextOf(state, c);
-  return record ? NameSurnameFirst(settings, *record) : std::string();
-}
-
-std::string NameFirstSurname(const RaceState& state, const FeedSettings& settings, int c) {
-  const CompetitorText* record = CompetitorTextOf(state, c);
-  return record ? NameFirstSurname(settings, *record) : std::string();
-}
-
-std::string NameInitialSurname(const RaceState& state, const FeedSettings& settings, int c) {
-  const CompetitorText* record = CompetitorTextOf(state, c);
-  return record ? NameInitialSurname(settings, *record) : std::string();
-}
-
-std::string NameSurnameInitial(const RaceState& state, const FeedSettings& settings, int c) {
-  const CompetitorText* record = CompetitorTextOf(state, c);
-  return record ? NameSurnameInitial(settings, *record) : std::string();
-}
 
 }  // namespace lumatafel

@@ -69,7 +69,7 @@ void InputConnection::ToggleInput() {
                            "en"),
                       Buttons::YesNo, MessageIcon::Question) != Answer::Yes)
       return;
-    if (m_bigDisplays) m_bigDisplays->GaReset();
+    if (m_bigDisplays) m_bigDisplays->InputClosing();
   }
   m_reopenTimer->Stop();
 
@@ -109,10 +109,7 @@ void InputConnection::ToggleInput() {
     if (!open && m_closeSockets) m_closeSockets();
   }
 
-  if (m_bigDisplays) {
-    m_bigDisplays->SetPortsOpen(open);
-    if (open) m_bigDisplays->GaReset();
-  }
+  if (m_bigDisplays) m_bigDisplays->InputSwitched(open);
 }
 
 void InputConnection::SetOpen(bool open) {

@@ -82,7 +82,8 @@ NetworkLink::NetworkLink(EventLoop& loop, Network& network, StatusPanels& panels
       m_store(store),
       m_dialogs(dialogs),
       m_state(state),
-      m_translator(translator) {
+      m_translator(translator),
+      m_replies(loop, [this](const std::string& piece) { SendReplyPiece(piece); }, [this] { return ReplyGapMs(); }) {
   m_connectTimer = loop.CreateTimer([this] { OnConnectTick(); });
   m_connectTimer->SetInterval(kConnectTimerMs);
   m_keepAliveTimer = loop.CreateTimer([this] { OnKeepAliveTick(); });
@@ -90,8 +91,6 @@ NetworkLink::NetworkLink(EventLoop& loop, Network& network, StatusPanels& panels
   m_addressRetryTimer = loop.CreateTimer([this] { StartNetwork(); });
   m_addressRetryTimer->SetInterval(kAddressRetryMs);
   m_addressRetryTimer->SetSingleShot(true);
-  m_pieceTimer = loop.CreateTimer([this] { SendNextPiece(); });
-  m_pieceTimer->SetSingleShot(true);
 }
 
 NetworkLink::~NetworkLink() {
@@ -173,8 +172,7 @@ void NetworkLink::CloseSockets() {
   m_connectTimer->Stop();
   m_keepAliveTimer->Stop();
   m_addressRetryTimer->Stop();
-  m_pieceTimer->Stop();
-  m_pieces.clear();
+  m_replies.Clear();
   if (m_feedConnection) m_feedConnection->Close();
   if (m_searchSocket) m_searchSocket->Close();
   if (m_broadcastFeedSocket) m_broadcastFeedSocket->Close();
@@ -263,23 +261,22 @@ void NetworkLink::NetworkText(std::string_view text) {
 
 void NetworkLink::SendText(std::string_view text) {
   if (!m_started || !m_replySocket) return;
-  const bool idle = m_pieces.empty();
-  for (size_t pos = 0; pos < text.size(); pos += kDatagramSize) {
-    m_pieces.emplace_back(text.substr(pos, kDatagramSize));
-  }
-  if (idle && !m_pieceTimer->IsActive()) SendNextPiece();
+  std::vector<std::string> pieces;
+  for (size_t pos = 0; pos < text.size(); pos += kDatagramSize) pieces.emplace_back(text.substr(pos, kDatagramSize));
+  m_replies.Push(std::move(pieces));
 }
 
-void NetworkLink::SendNextPiece() {
-  if (m_pieces.empty() || !m_replySocket) return;
-  SendDatagram(m_replySocket.get(), "255.255.255.255", m_ports.broadcastFeed, m_pieces.front());
-  m_pieces.pop_front();
-  if (m_pieces.empty()) return;
-  // The shown time (local time plus the clock offset, to the second) changes with the local second,
-  // so the next piece goes after 0.1 s or at the next full second, whichever comes first.
+void NetworkLink::SendReplyPiece(const std::string& piece) {
+  if (m_replySocket) SendDatagram(m_replySocket.get(), "255.255.255.255", m_ports.broadcastFeed, piece);
+}
+
+int NetworkLink::ReplyGapMs() const {
+  // Only a piece with more to follow waits. The shown time (local time plus the clock offset, to the
+  // second) changes with the local second, so the next piece goes after 0.1 s or at the next full
+  // second, whichever comes first.
+  if (m_replies.Waiting() == 0) return 0;
   const int millisecond = m_loop.GetClock().Now().millisecond;
-  m_pieceTimer->SetInterval(std::max(1, std::min(kPieceGapMs, 1000 - millisecond)));
-  m_pieceTimer->Start();
+  return std::max(1, std::min(kPieceGapMs, 1000 - millisecond));
 }
 
 void NetworkLink::OnConnectTick() {

@@ -8,12 +8,12 @@
 // connection only to loopback servers, so a demo never reaches the venue network.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/net.h"
+#include "platform/paced_queue.h"
 #include "platform/timer.h"
 
 namespace lumatafel {
@@ -107,7 +107,8 @@ class NetworkLink {
   void OnPeerClosed();
   void OnTcpData(std::string_view bytes);
   void SendSearch();
-  void SendNextPiece();
+  void SendReplyPiece(const std::string& piece);
+  int ReplyGapMs() const;
   /// Sends one datagram, sending nothing without an own address and keeping a loopback link on loopback.
   void SendDatagram(UdpSocket* socket, const std::string& address, uint16_t port, std::string_view bytes);
   bool ServerAllowed(const std::string& address) const;
@@ -145,8 +146,7 @@ class NetworkLink {
   std::unique_ptr<Timer> m_connectTimer;
   std::unique_ptr<Timer> m_keepAliveTimer;
   std::unique_ptr<Timer> m_addressRetryTimer;
-  std::unique_ptr<Timer> m_pieceTimer;
-  std::deque<std::string> m_pieces;  ///< datagrams of SendText still to go, in order
+  PacedQueue m_replies;  ///< datagrams of SendText, in order and paced
 };
 
 }  // namespace lumatafel

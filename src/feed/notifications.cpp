@@ -120,7 +120,7 @@ void NotifyChampionship(FeedContext& feed) {
       [](OutputScreen& s, int) { s.MeisterschaftDarstellen(); });
   // The big displays follow the first output screen: they page through the championship only
   // when that screen shows it.
-  if (firstTold) feed.bigDisplays.GaBuildResults(0, true);
+  if (firstTold) feed.bigDisplays.ChampionshipShown();
 }
 
 void NotifyResults(FeedContext& feed, bool atOnce) {
@@ -134,12 +134,12 @@ void NotifyResults(FeedContext& feed, bool atOnce) {
       });
 }
 
-void ShowKind(FeedContext& feed, int kind) {
+void ShowKind(FeedContext& feed, ScreenKind kind) {
   ForScreens(
       feed, StartScreens::Back, [](const ScreenNotifyFlags& f) { return !f.NurErgebnisAnzeigen && !f.NationsCup; },
       [kind](OutputScreen& s, int) {
         // A screen keeping the message history stays on the message kind whatever the run is.
-        const int wanted = s.NotifyFlags().Meldungshistory ? 9 : kind;
+        const int wanted = int(s.NotifyFlags().Meldungshistory ? ScreenKind::TickerUndMeldungen : kind);
         if (s.rdSx() != wanted) s.RennenZeigen(wanted);
       });
   feed.shell.SetCurrentLayoutKind(kind);
@@ -184,8 +184,8 @@ void ScreensToIdle(FeedContext& feed) {
 }
 
 void NewScreens(FeedContext& feed) {
-  const int runKind = feed.state.runKind;
-  const int kind = runKind == 3 ? 0 : runKind == 9 ? 2 : 1;
+  const RunKind runKind = feed.state.runKind;
+  const int kind = runKind == RunKind::Training ? 0 : runKind == RunKind::Regularity ? 2 : 1;
   std::vector<int> marked;
   for (int i = 0; i < feed.ScreenCount(); ++i) {
     OutputScreen* screen = feed.screens[size_t(i)];

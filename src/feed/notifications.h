@@ -7,6 +7,7 @@
 #include <string>
 
 #include "feed/feed_context.h"
+#include "feed/output_screen.h"
 
 namespace lumatafel {
 
@@ -36,7 +37,7 @@ void NotifyChampionship(FeedContext& feed);
 void NotifyResults(FeedContext& feed, bool atOnce);
 /// Switches the screens to layout kind k (9 on screens with the message history) and makes k the
 /// current layout kind.
-void ShowKind(FeedContext& feed, int kind);
+void ShowKind(FeedContext& feed, ScreenKind kind);
 /// Highlights competitor c's row after a line passing and starts the display timer.
 void MarkPassing(FeedContext& feed, int c);
 /// Stops the result page timers of the screens. Leaves the start screens alone.

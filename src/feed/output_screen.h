@@ -3,9 +3,25 @@
 // side. The screens implement these; tests plug in recording fakes. The feed never includes a
 // screen header.
 
+#include <cstdint>
 #include <string>
 
 namespace lumatafel {
+
+/// What an output screen shows: the screen kind, whose number is the one layout files, the screen
+/// settings and the menus use.
+enum class ScreenKind : int8_t {
+  DatenTraining = 0,
+  DatenRennen = 1,
+  DatenGleichmaessigkeit = 2,
+  ErgebnisTraining = 3,
+  ErgebnisRennen = 4,
+  ErgebnisGleichmaessigkeit = 5,
+  Startaufstellung = 6,
+  Meisterschaft = 7,
+  Sektordarstellung = 8,
+  TickerUndMeldungen = 9,
+};
 
 /// The screen settings that decide which notifications a screen takes.
 struct ScreenNotifyFlags {
@@ -69,8 +85,8 @@ class DisplayShell {
   virtual bool DialogOpen() const = 0;
   virtual bool LayoutEditorOpen() const = 0;
   /// The current layout kind (1 "Daten Rennen" at start).
-  virtual int CurrentLayoutKind() const = 0;
-  virtual void SetCurrentLayoutKind(int kind) = 0;
+  virtual ScreenKind CurrentLayoutKind() const = 0;
+  virtual void SetCurrentLayoutKind(ScreenKind kind) = 0;
   /// Whether output screen `index` has a start screen, and showing it (covering the output screen).
   virtual bool HasStartScreen(int index) const = 0;
   virtual void ShowStartScreen(int index) = 0;

@@ -14,6 +14,9 @@
 
 namespace lumatafel {
 
+/// The kind of run the timing program announced; the values are the feed's and the files'.
+enum class RunKind : int16_t { None = -1, Training = 3, Race = 4, Regularity = 9 };
+
 struct CompetitorText {
   std::string startNumber;  ///< as shown; may hold letters
   std::string surname;      ///< "? " + second name part for a driver without a registered name
@@ -64,7 +67,7 @@ struct RaceState {
   // --- Run-level values ------------------------------------------------------------------------
   int16_t competitorCount = 0;
   int16_t rankedCount = 0;
-  int16_t runKind = -1;  ///< 3 training, 4 race, 9 regularity run, -1 none announced
+  RunKind runKind = RunKind::None;
   bool runDataActive = false;
   bool runInProgress = false;
   bool runStartSeen = false;
@@ -158,7 +161,7 @@ struct RaceState {
   std::array<int16_t, 4> transponderExtra{};
 
   // --- Result list ------------------------------------------------------------------------------
-  int16_t resultKind = 0;
+  RunKind resultKind = RunKind(0);  ///< the run kind of the result list; the feed may send others
   std::string resultTitle;
   int16_t resultCount = 0;
   int16_t resultGreen = 0, resultYellow = 0;

@@ -179,7 +179,7 @@ std::string ResultFileText(RaceState& state, char decimalSeparator) {
   std::string out;
   auto line = [&out](const std::string& text) { out += text + "\r\n"; };
 
-  line("ERGV3 " + std::to_string(state.resultKind));
+  line("ERGV3 " + std::to_string(int(state.resultKind)));
   line(Quoted(state.resultTitle) + ";" + Quoted("Laufname"));
   line(Quoted(state.resultCount) + ";" + Quoted(state.resultGreen) + ";" + Quoted(state.resultYellow) + ";" +
        Quoted("Anzahl Gr\xFCn Gelb"));

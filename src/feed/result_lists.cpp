@@ -17,8 +17,6 @@
 namespace lumatafel {
 namespace {
 
-constexpr int kTraining = 3;
-constexpr int kRegularity = 9;
 /// The timing program's best lap of an entry without a time: 72 hours.
 constexpr int32_t kNoTime = 259200000;
 /// Laps and best lap numbers from this value on are not stored.
@@ -53,7 +51,7 @@ int16_t CountInClass(DecoderState& decoder, const RaceState& s, int k) {
 void PublishResults(FeedContext& feed, bool atOnce) {
   WriteResultFile(feed);
   NotifyResults(feed, atOnce);
-  feed.bigDisplays.GaBuildResults(feed.state.resultKind, false);
+  feed.bigDisplays.ResultListReady(feed.state.resultKind);
 }
 
 // --- "F" -------------------------------------------------------------------------------------------
@@ -81,15 +79,15 @@ void BuildResultList(FeedContext& feed, DecoderState& decoder) {
   const int count = std::max<int>(s.resultCount, 3);
   CreateResultTables(s, count);
   ClearClassCounters(decoder, s);
-  s.resultLines[0] = "E 0 " + std::to_string(s.runKind) + " " + std::to_string(count) + " 0 0 " + s.resultTitle;
+  s.resultLines[0] = "E 0 " + std::to_string(int(s.runKind)) + " " + std::to_string(count) + " 0 0 " + s.resultTitle;
 
   int taken = 0;
   for (int i = 1; i <= s.competitorCount && taken < s.resultCount && InTable(s.competitorAtPosition, i); ++i) {
     const int b = s.competitorAtPosition[size_t(i)];
     if (!s.IsCompetitor(b)) continue;
     const CompetitorLaps& laps = s.lapData[b];
-    const bool hasResult = s.runKind == kRegularity ? laps.regularityValue >= 0
-                                                    : laps.laps > 0 || (s.runKind == kTraining && laps.bestLap > 0);
+    const bool hasResult = s.runKind == RunKind::Regularity ? laps.regularityValue >= 0
+                                                    : laps.laps > 0 || (s.runKind == RunKind::Training && laps.bestLap > 0);
     if (!hasResult) continue;
     const int j = ++taken;
     s.resultText[j] = s.competitorText[b];
@@ -98,7 +96,7 @@ void BuildResultList(FeedContext& feed, DecoderState& decoder) {
     s.resultClassPosition[j] = CountInClass(decoder, s, s.classOf[b]);
     if (!s.startNumbersShown || feed.settings.showRunningNumber) s.resultText[j].startNumber = std::to_string(b);
     s.resultLines[j] = ResultLine(s, j, b);
-    if (s.runKind != kRegularity) {
+    if (s.runKind != RunKind::Regularity) {
       s.resultLaps[j].regularityValue = -1;
       s.resultLaps[j].regularityReference = -1;
     }
@@ -142,7 +140,7 @@ void DecodeFinalStanding(FeedContext& feed, DecoderState& decoder, const std::st
     s.position[c] = int16_t(position);
     s.lastChange = 1;
   }
-  if (s.runKind == kTraining) {
+  if (s.runKind == RunKind::Training) {
     const int32_t bestLapNumber = NextNumber(rest);
     if (bestLapNumber != record.bestLapNumber) {
       record.bestLapNumber = int16_t(bestLapNumber);
@@ -154,7 +152,7 @@ void DecodeFinalStanding(FeedContext& feed, DecoderState& decoder, const std::st
       s.lastChange = 2;
     }
     if (bestLapNumber > 0 || bestLap > 0) ++s.resultCount;
-  } else if (s.runKind == kRegularity) {
+  } else if (s.runKind == RunKind::Regularity) {
     record.regularityValue = ParseNumber(NextWord(rest));
     s.lastChange = 2;
     if (record.regularityValue >= 0) ++s.resultCount;
@@ -202,7 +200,7 @@ void DecodeListHeader(FeedContext& feed, DecoderState& decoder, const std::strin
 
   ClearClassCounters(decoder, s);
   if (kind == 3 || kind == 4 || kind == 5 || kind == 9) {
-    s.resultKind = int16_t(kind);
+    s.resultKind = RunKind(int16_t(kind));
     s.resultCount = int16_t(std::clamp<int32_t>(count, INT16_MIN, INT16_MAX));
     s.resultGreen = s.infoGreen = int16_t(green);
     s.resultYellow = s.infoYellow = int16_t(yellow);
@@ -244,7 +242,7 @@ void DecodeListEntry(FeedContext& feed, DecoderState& decoder, const std::string
       s.resultClass[n] = 0;
     }
   }
-  if (s.resultKind == kRegularity) {
+  if (s.resultKind == RunKind::Regularity) {
     laps.regularityValue = ParseNumber(NextWord(rest));
     laps.regularityReference = NextNumber(rest);
   }

@@ -14,16 +14,6 @@ namespace lumatafel {
 
 namespace {
 
-constexpr int kTraining = 3;
-constexpr int kAmcaSlot = 2;
-constexpr int kMovendaSlot = 0;
-
-// The timing program's time of day, "hh:nn:ss".
-std::string TimeOfDay(const FeedContext& feed) {
-  const std::string now = TimingNow(feed.state, feed.clock);  // "dd.mm.yy hh:nn:ss"
-  return now.size() >= 8 ? now.substr(now.size() - 8) : now;
-}
-
 // Milliseconds from `now` to the first moment at which the countdown has passed zero.
 int MsUntilCountdownPassed(const RaceState& state, double now) {
   const double ms = (double(state.countdownEnd) - now) * 1000.0;
@@ -86,22 +76,7 @@ void RunClockTimer::Tick() {
     NotifyFooters(m_feed);
   }
 
-  BigDisplays& ga = m_feed.bigDisplays;
-  if (s.runClockDirection == -1 || s.runFinishing) {
-    ga.GaShowRemaining(t);
-    // The AMCA board can show the time of day beside the run time once no run data arrive.
-    if (ga.SlotInUse() == kAmcaSlot && ga.AmcaClockOption() > 0 && !s.runDataActive) ga.GaShowClock(TimeOfDay(m_feed));
-    return;
-  }
-  if (s.runKind != kTraining) {
-    // Runs over a number of laps, or timed runs with a clock counting up, keep the board as it is.
-    if (s.runEndMode == 2 || s.runEndMode == 4) return;
-  }
-  if (ga.SlotInUse() == kMovendaSlot) {
-    if (!ga.MovendaClockOn()) ga.GaMovendaClock(true);
-  } else {
-    ga.GaShowClock(TimeOfDay(m_feed));
-  }
+  m_feed.bigDisplays.RunClockTick(t);
 }
 
 void RunClockTimer::ArmCountdownEnd() {

@@ -35,12 +35,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-std::string Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // Counts and positions of the feed are 16-bit: a value that does not fit reads as 0, like any
 // number field that overflows.
 int16_t Small(int32_t value) {
@@ -69,7 +63,7 @@ void ConnectTime(FeedContext& feed, const std::string& german, const std::string
 void ExtraFieldNames(FeedContext& feed, std::string text) {
   if (text.empty()) return;
   for (size_t i = 0; i < feed.state.extraFieldName.size(); ++i) {
-    std::string name = Trim(NextField(text));
+    std::string name = std::string(Trim(NextField(text)));
     // A name that cannot be stored still holds for this run; the settings store reports nothing more.
     settings::WriteText(feed.store, settings::kZFeld[i], name);
     feed.state.extraFieldName[i] = std::move(name);
@@ -103,17 +97,17 @@ void NewRun(FeedContext& feed, char letter, const std::string& line) {
   state.runDataActive = true;
   switch (letter) {
     case 'T':
-      state.runKind = 3;
+      state.runKind = RunKind::Training;
       break;
     case 'V':
     case 'Z':
-      state.runKind = 4;
+      state.runKind = RunKind::Race;
       break;
     case 'G':
-      state.runKind = 9;
+      state.runKind = RunKind::Regularity;
       break;
     default:
-      state.runKind = -1;
+      state.runKind = RunKind::None;
       break;
   }
   std::string title = From(line, 3);
@@ -137,7 +131,7 @@ void RunInformation(FeedContext& feed, const std::string& line) {
   NextNumber(text);  // read and not used
   state.infoGreen = Small(NextNumber(text));
   state.infoYellow = Small(NextNumber(text));
-  if (state.runKind != 4) state.infoGreen = state.infoYellow = 0;
+  if (state.runKind != RunKind::Race) state.infoGreen = state.infoYellow = 0;
   ExtraFieldNames(feed, text);
 }
 
@@ -176,11 +170,11 @@ void RunClock(FeedContext& feed, const std::string& line) {
   state.runClock = NextNumber(text);
   NextNumber(text);  // read and not used
   const int32_t kind = NextNumber(text);
-  state.runKind = (kind == 4 || kind == 5) ? 4 : 3;
+  state.runKind = (kind == 4 || kind == 5) ? RunKind::Race : RunKind::Training;
   const int16_t ranked = Small(NextNumber(text));
   const int16_t competitors = Small(NextNumber(text));
 
-  const int kindIndex = state.runKind == 3 ? 0 : 1;
+  const ScreenKind kindIndex = state.runKind == RunKind::Training ? ScreenKind::DatenTraining : ScreenKind::DatenRennen;
   if (kindIndex != feed.shell.CurrentLayoutKind() && !feed.shell.DialogOpen()) ShowKind(feed, kindIndex);
 
   const int16_t previousCount = state.competitorCount;
@@ -211,17 +205,7 @@ void RunClock(FeedContext& feed, const std::string& line) {
     NotifyFooters(feed);
   }
 
-  BigDisplays& boards = feed.bigDisplays;
-  if (direction == -1 || state.runFinishing) {
-    boards.GaShowRemaining(state.runClock);
-  } else if (state.runKind == 3) {
-    boards.GaShowClock(TimeOfDay(feed));
-  } else if (state.runEndMode != 2 && state.runEndMode != 4) {
-    if (boards.SlotInUse() != 0)
-      boards.GaShowClock(TimeOfDay(feed));
-    else if (!boards.MovendaClockOn())
-      boards.GaMovendaClock(true);
-  }
+  feed.bigDisplays.RunClockReceived(state.runClock);
 
   // The sign and the one character after it; then the running order, if any.
   text.erase(0, std::min<size_t>(2, text.size()));
@@ -262,18 +246,20 @@ void RunStart(FeedContext& feed, const std::string& rest) {
   }
   state.feedStartTimeText = rest.size() > 8 ? rest.substr(rest.size() - 8) : rest;
 
-  const int kindIndex = state.runKind == 3 ? 0 : state.runKind == 9 ? 2 : 1;
+  const ScreenKind kindIndex = state.runKind == RunKind::Training     ? ScreenKind::DatenTraining
+                               : state.runKind == RunKind::Regularity ? ScreenKind::DatenGleichmaessigkeit
+                                                                      : ScreenKind::DatenRennen;
   if (!feed.shell.DialogOpen()) ShowKind(feed, kindIndex);
 
-  if (!state.runStartSeen) {
+  const bool firstStart = !state.runStartSeen;
+  if (firstStart) {
     InitScreens(feed);
     state.runStartSeen = true;
     state.runStartTimeText = TimeOfDay(feed);
     state.resultHeadings.clear();
-    feed.bigDisplays.GaReset();
   }
   StopResultTimers(feed);
-  feed.bigDisplays.GaStopResultPages();
+  feed.bigDisplays.RunStarted(firstStart);
   state.runDataActive = true;
   state.runInProgress = true;
 }
@@ -291,7 +277,7 @@ void Status(FeedContext& feed, const std::string& line) {
   } else if (StartsWith(rest, "L ")) {  // laps to go
     state.lapsToGo = RoundToInt16(LenientNumber(From(line, 4)));
     ShowLaps(feed, state.lapsToGo);
-    feed.bigDisplays.GaLapsToGo(state.lapsToGo);
+    feed.bigDisplays.LapsToGo(state.lapsToGo);
   } else if (rest == " E") {  // finished
     state.runClockDirection = 0;
     ConnectTime(feed, "Lauf ist beendet");
@@ -323,7 +309,7 @@ struct TimeOfDayValue {
 
 // 1 to `maxDigits` digits, blanks around them allowed.
 bool Digits(std::string_view text, size_t maxDigits, int& value) {
-  const std::string digits = Trim(text);
+  const std::string digits(Trim(text));
   if (digits.empty() || digits.size() > maxDigits) return false;
   value = 0;
   for (const char ch : digits) {
@@ -430,7 +416,7 @@ void GridRecord(FeedContext& feed, const std::string& line) {
     return;
   }
   if (!state.IsCompetitor(c) || size_t(c) >= state.competitorText.size()) return;
-  const std::string startNumber = Trim(NextWord(rest));
+  const std::string startNumber(Trim(NextWord(rest)));
   if (!state.hundredthsMode) state.competitorTag[size_t(c)] = NextNumber(rest);
   if (rest.find('\\') != std::string::npos) {
     ParseNameFields(feed, c, state.competitorText[size_t(c)], rest);

@@ -1,5 +1,7 @@
 #include "feed/status_panels.h"
 
+#include "platform/text_values.h"
+
 namespace lumatafel {
 
 std::string_view InitialPanelText(StatusPanel panel) {
@@ -31,13 +33,8 @@ std::string_view PanelTooltip(StatusPanel panel) {
 }
 
 void SetStatus(StatusPanels& panels, StatusPanel panel, std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) {
-    panels.SetPanelText(panel, "");
-  } else {
-    const auto last = text.find_last_not_of(' ');
-    panels.SetPanelText(panel, "  " + std::string(text.substr(first, last - first + 1)));
-  }
+  const std::string_view trimmed = Trim(text);
+  panels.SetPanelText(panel, trimmed.empty() ? std::string() : "  " + std::string(trimmed));
   panels.SetPanelVisible(panel, true);
 }
 

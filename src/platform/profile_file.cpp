@@ -15,18 +15,12 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/text_values.h"
 
 namespace lumatafel {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::string_view Trim(std::string_view s) {
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; });
@@ -73,25 +67,25 @@ struct LineParts {
 
 LineParts ParseLine(std::string_view raw) {
   LineParts parts;
-  const std::string_view trimmed = Trim(raw);
+  const std::string_view trimmed = Trim(raw, kBlanksAndTabs);
   if (trimmed.empty()) return parts;
   // "[ Name ]" names the section "Name". A "[" without a closing "]" is no header.
   if (trimmed.front() == '[') {
     const size_t close = trimmed.rfind(']');
     if (close != std::string_view::npos && close != 0) {
       parts.kind = LineParts::kHeader;
-      parts.name = Trim(trimmed.substr(1, close - 1));
+      parts.name = Trim(trimmed.substr(1, close - 1), kBlanksAndTabs);
       return parts;
     }
   }
   if (trimmed.front() == ';') return parts;  // comment
   const size_t equals = trimmed.find('=');
   if (equals == std::string_view::npos) return parts;  // text line, kept as it stands
-  const std::string_view key = Trim(trimmed.substr(0, equals));
+  const std::string_view key = Trim(trimmed.substr(0, equals), kBlanksAndTabs);
   if (key.empty()) return parts;
   parts.kind = LineParts::kEntry;
   parts.name = key;
-  parts.value = Trim(trimmed.substr(equals + 1));
+  parts.value = Trim(trimmed.substr(equals + 1), kBlanksAndTabs);
   return parts;
 }
 
@@ -190,7 +184,7 @@ std::string ProfileFile::SectionName(uint32_t section) const {
 }
 
 uint32_t ProfileFile::FindSection(std::string_view name) const {
-  const std::string_view wanted = Trim(name);
+  const std::string_view wanted = Trim(name, kBlanksAndTabs);
   return FindSection(wanted, NameHash(wanted, 0));
 }
 
@@ -202,7 +196,7 @@ uint32_t ProfileFile::FindSection(std::string_view wanted, uint64_t hash) const 
 }
 
 uint32_t ProfileFile::FindKey(uint32_t section, std::string_view key) const {
-  const std::string_view wanted = Trim(key);
+  const std::string_view wanted = Trim(key, kBlanksAndTabs);
   return FindKey(section, wanted, NameHash(wanted, uint64_t(section) + 1));
 }
 
@@ -296,7 +290,7 @@ void ProfileFile::InsertLine(uint32_t at, std::string_view fileLine) {
 }
 
 uint32_t ProfileFile::AppendSection(std::string_view name) {
-  InsertLine(LineCount(), FileBytes("[" + OneLine(Trim(name)) + "]"));
+  InsertLine(LineCount(), FileBytes("[" + OneLine(Trim(name, kBlanksAndTabs)) + "]"));
   m_headers.push_back(LineCount() - 1);
   const uint32_t section = uint32_t(m_headers.size() - 1);
   IndexSection(section);
@@ -393,7 +387,7 @@ std::string ProfileFile::Read(std::string_view section, std::string_view key, st
 }
 
 void ProfileFile::Write(std::string_view section, std::string_view key, std::string_view value) {
-  const std::string keyName = OneLine(Trim(key));
+  const std::string keyName = OneLine(Trim(key, kBlanksAndTabs));
   if (keyName.empty()) return;
   const std::string valueBytes = FileBytes(OneLine(value));
 
@@ -428,8 +422,8 @@ void ProfileFile::Write(std::string_view section, std::string_view key, std::str
 
 void ProfileFile::DeleteKey(std::string_view section, std::string_view key) {
   // Every copy goes, also in repeated sections of the name, so the key is really gone afterwards.
-  const std::string_view sectionName = Trim(section);
-  const std::string_view keyName = Trim(key);
+  const std::string_view sectionName = Trim(section, kBlanksAndTabs);
+  const std::string_view keyName = Trim(key, kBlanksAndTabs);
   std::string buffer;
   KeepLines([&](uint32_t line) {
     const uint32_t s = SectionOf(line);
@@ -440,7 +434,7 @@ void ProfileFile::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 void ProfileFile::DeleteSection(std::string_view section) {
-  const std::string_view name = Trim(section);
+  const std::string_view name = Trim(section, kBlanksAndTabs);
   KeepLines([&](uint32_t line) {
     const uint32_t s = SectionOf(line);
     return s == kNone || !EqualIgnoringCase(SectionName(s), name);

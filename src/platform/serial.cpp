@@ -15,19 +15,13 @@
 
 #include "platform/product.h"
 #include "platform/settings_store.h"
+#include "platform/text_values.h"
 
 namespace lumatafel {
 namespace {
 
 constexpr std::string_view kPortSection = "Schnittstellen";
 constexpr std::string_view kConventionalPrefix = "/dev/ttyS";
-
-std::string_view Trim(std::string_view text) {
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // A whole number made of digits only (no sign, no blanks inside).
 std::optional<int64_t> Digits(std::string_view text) {
@@ -106,7 +100,7 @@ std::optional<SerialLineSettings> ParseSerialSettings(std::string_view text) {
   while (true) {
     const size_t comma = text.find(',', start);
     fields.push_back(
-        Trim(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+        Trim(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start), kBlanksAndTabs));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }

@@ -18,6 +18,13 @@ std::string FlagText(bool flag);
 /// "&H" hex and "&O" octal prefixes; reading stops at the first character that cannot belong to the number.
 double LenientNumber(std::string_view text);
 
+/// The text without the given characters at its start and end. The feed and the screens trim blanks
+/// only (a TAB stays part of a field); settings and INI lines trim blanks and tabs.
+std::string_view Trim(std::string_view text, std::string_view blanks = " ");
+
+/// Blanks and tabs, for `Trim` of settings and INI lines.
+inline constexpr std::string_view kBlanksAndTabs = " \t";
+
 /// Round half to even, then convert; 0 when the value does not fit.
 int16_t RoundToInt16(double value);
 int32_t RoundToInt32(double value);

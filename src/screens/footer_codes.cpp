@@ -117,7 +117,7 @@ std::string ReplaceFooterCodes(std::string_view footer, const FooterData& d) {
     const std::string code = "ts" + std::to_string(trap + 1) + "&";
     Replace(text, code, true, 0, [&](bool withName) { return BestSpeed(d, trap, withName); });
   }
-  if (s.runKind == 4) Replace(text, "rn&", true, 1, [&](bool withName) { return LeaderLaps(d, withName); });
+  if (s.runKind == RunKind::Race) Replace(text, "rn&", true, 1, [&](bool withName) { return LeaderLaps(d, withName); });
   Replace(text, "sr&", false, 1, [&](bool) { return PendingStarters(d); });
   Replace(text, "sg&", false, 1, [&](bool) { return StopAndGoList(d); });
   Replace(text, "ld&", false, 0,

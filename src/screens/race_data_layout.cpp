@@ -105,7 +105,7 @@ void frmRenndaten::LayoutStep(int Z) {
     m_pages.At(PageTimer::Erg).Stop();
     m_pages.At(PageTimer::ErgEinblenden).Stop();
     m_pages.At(PageTimer::ErgAusblenden).Stop();
-    m_ctx.bigDisplays.GaStopResultPages();
+    m_ctx.bigDisplays.ScreensLeftResults();
     if (m_settings.Weiterschalten && m_kind < 3) m_pages.At(PageTimer::Weiter).Restart();
     m_pages.At(PageTimer::Rang).Stop();
     m_pages.At(PageTimer::RangAusblenden).Stop();

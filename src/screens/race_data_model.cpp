@@ -4,14 +4,14 @@ namespace lumatafel {
 
 int RaceDataModel::CompetitorAt(int position) const {
   const RaceState& s = m_state;
-  const int c = s.runKind == 9 && m_layout.GlSort ? TableValue(s.competitorAtRegularityPosition, position)
+  const int c = s.runKind == RunKind::Regularity && m_layout.GlSort ? TableValue(s.competitorAtRegularityPosition, position)
                                                   : TableValue(s.competitorAtPosition, position);
   return s.IsCompetitor(c) ? c : 0;
 }
 
 int RaceDataModel::PositionOf(int c) const {
   const RaceState& s = m_state;
-  return s.runKind == 9 && m_layout.GlSort ? TableValue(s.regularityPosition, c) : TableValue(s.position, c);
+  return s.runKind == RunKind::Regularity && m_layout.GlSort ? TableValue(s.regularityPosition, c) : TableValue(s.position, c);
 }
 
 bool RaceDataModel::OnPage(int p) const {

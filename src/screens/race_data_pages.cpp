@@ -17,27 +17,16 @@
 
 namespace lumatafel {
 
-namespace {
-
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-}  // namespace
-
 // --- Shared by the pages ----------------------------------------------------------------------------
 
 void frmRenndaten::WriteTitleLine(const std::string& title) {
-  WriteRunName(Trimmed(m_layout.TextKopfzeile + " " + title));
+  WriteRunName(std::string(Trim(m_layout.TextKopfzeile + " " + title)));
 }
 
 std::string frmRenndaten::GrafikPath(const std::string& name) const {
   // The name comes from the feed: it names a picture in the "Flagge" folder and nothing else, so
   // path separators in it become "_" like the blanks, and the name can never leave that folder.
-  std::string file = Trimmed(name);
+  std::string file(Trim(name));
   for (char& ch : file)
     if (ch == ' ' || ch == '/' || ch == '\\' || uint8_t(ch) < 0x20) ch = '_';
   if (file.empty()) return {};

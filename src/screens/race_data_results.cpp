@@ -63,7 +63,7 @@ void frmRenndaten::OnTimerErg() {
 void frmRenndaten::ShowResultPage() {
   m_bottom->HideFooterStrip();
   const RaceState& s = m_ctx.state;
-  const int kind = s.resultKind == 3 ? screen_kind::kErgebnisTraining : screen_kind::kErgebnisRennen;
+  const int kind = s.resultKind == RunKind::Training ? screen_kind::kErgebnisTraining : screen_kind::kErgebnisRennen;
   if (!m_resultPageShown || m_kind != kind) {
     Cover();
     m_kind = kind;
@@ -190,7 +190,7 @@ void frmRenndaten::WriteResultGaps(int n, int row) {
   if (!entry || !first) return;
 
   std::string diff, gap;
-  if (s.resultKind == 4 || s.resultKind == 5) {
+  if (s.resultKind == RunKind::Race || s.resultKind == RunKind(5)) {
     if (n == 1) {
       diff = FormatTime(s, entry->totalTime, Cut());
       gap = Placed(column::kRunden) ? diff : std::to_string(entry->laps) + " Rn";
@@ -203,7 +203,7 @@ void frmRenndaten::WriteResultGaps(int n, int row) {
       else
         gap = std::to_string(entry->laps) + " Rn";
     }
-  } else if (s.resultKind == 3) {
+  } else if (s.resultKind == RunKind::Training) {
     // A best lap of 0 or less is no time: nothing to compare.
     const int32_t best = entry->bestLap;
     if (n == 1) {

@@ -160,7 +160,7 @@ void frmRenndaten::WriteGaps(int row, int c, int p) {
   const bool abstand = Placed(column::kAbstand);
   if (!differenz && !abstand) return;
   const int laps = s.lapData[size_t(c)].laps;
-  if (s.runKind == 3) {
+  if (s.runKind == RunKind::Training) {
     const int32_t best = s.lapData[size_t(c)].bestLap;
     std::string diff, gap;
     if (best > 0) {
@@ -248,7 +248,7 @@ const std::vector<frmRenndaten::ColumnWriter> frmRenndaten::kColumnWriters = {
        if (v.raceLike) {
          if (best > 0 && v.lastLap == best) colour = w.Colour(colour_role::kSfSchnellsteEigeneRunde);
          if (v.holdsBest) colour = w.Colour(colour_role::kSfSchnellsteRundeGesamt);
-       } else if (s.runKind == 3 && v.lapData.bestLapNumber == 0) {
+       } else if (s.runKind == RunKind::Training && v.lapData.bestLapNumber == 0) {
          colour = w.Colour(colour_role::kSfSchnellsteRundeAusRangliste);
        }
        w.SetFore(v.row, column::kFastLap, colour);
@@ -265,7 +265,7 @@ const std::vector<frmRenndaten::ColumnWriter> frmRenndaten::kColumnWriters = {
            v.laps >= L.BesteRundeZeigenOffset + (s.countFromStart ? 1 : 0)) {
          colour = v.holdsBest ? w.Colour(colour_role::kSfSchnellsteRundeGesamt)
                               : w.Colour(colour_role::kSfSchnellsteEigeneRunde);
-         v.slot.bzLastLap = v.holdsBest && s.runKind != 3;
+         v.slot.bzLastLap = v.holdsBest && s.runKind != RunKind::Training;
        }
        if (v.laps == 0) {
          if (v.active)
@@ -336,17 +336,17 @@ const std::vector<frmRenndaten::ColumnWriter> frmRenndaten::kColumnWriters = {
     // "Differenz" and "Abstand" together, each only when placed.
     {column::kDifferenz, kAlways,
      [](frmRenndaten& w, const RowValues& v) {
-       if (v.s.runKind == 3 || v.s.runKind == 4) w.WriteGaps(v.row, v.c, v.p);
+       if (v.s.runKind == RunKind::Training || v.s.runKind == RunKind::Race) w.WriteGaps(v.row, v.c, v.p);
      }},
     {column::kPfeile, kAlways,
      [](frmRenndaten& w, const RowValues& v) {
        const RaceState& s = v.s;
        int32_t d = 0;
-       if (s.runKind == 4) {
+       if (s.runKind == RunKind::Race) {
          // The leader has no one ahead to gain on.
          const int ahead = v.p > 1 ? w.m_model.CompetitorAt(v.p - 1) : 0;
          if (v.laps > s.startLapOffset && ahead != 0) d = v.lastLap - TableValue(s.lastLapTime, ahead);
-       } else if (s.runKind == 3) {
+       } else if (s.runKind == RunKind::Training) {
          if (v.laps >= 2) d = v.lastLap - TableValue(s.previousLapTime, v.c);
        }
        w.WriteArrow(v.row, d);
@@ -410,7 +410,7 @@ void frmRenndaten::FillRow(int c, int p) {
                          Flag(s.markW, c),
                          L.PunktBeiPlatzierung ? "." : "",
                          RowCellBack(row),
-                         s.runKind == 4 || s.runKind == 9,
+                         s.runKind == RunKind::Race || s.runKind == RunKind::Regularity,
                          s.bestLapHolder == c && lapData.bestLap > 0,
                          m_rows[size_t(row)]};
   for (const ColumnWriter& writer : kColumnWriters)
@@ -494,7 +494,7 @@ void frmRenndaten::DifferenzAnzeigen(int VonPlatz) {
     if (c == 0 || !OnPage(p) || size_t(c) >= s.lapData.size()) continue;
     const int row = RowOfPosition(p);
     std::string diff, gap;
-    if (s.runKind == 3) {
+    if (s.runKind == RunKind::Training) {
       diff = BestLapGapToLeader(s, c, Cut());
       gap = BestLapGapToPrevious(s, p, Cut());
     } else {
@@ -530,7 +530,7 @@ void frmRenndaten::PitStopZeigen(int Fahrernummer) {
 void frmRenndaten::ZeigeFahrer(int Fahrernummer) {
   if (m_settings.Sektordarstellung || m_settings.Meldungshistory) return;
   const RaceState& s = m_ctx.state;
-  if (s.runKind == 9 && m_layout.GlSort) {
+  if (s.runKind == RunKind::Regularity && m_layout.GlSort) {
     for (int p = 1; p <= s.rankedCount; ++p) {
       const int c = m_model.CompetitorAt(p);
       if (c != 0)
@@ -561,7 +561,7 @@ void frmRenndaten::LapTimeZeigen() {
   const int64_t showSeconds = m_layout.GezaehlterFahrerAnzeigezeit;
   const int32_t now = NowFeedUnits();
   const int32_t nowMs = NowMs();
-  const bool regularityOrder = s.runKind == 9 && m_layout.GlSort;
+  const bool regularityOrder = s.runKind == RunKind::Regularity && m_layout.GlSort;
   auto msToUnits = [units](int64_t ms) { return ms * units / 1000; };
   for (int c = 1; c <= s.competitorCount && size_t(c) < s.position.size(); ++c) {
     const int h = m_model.Highlight(c);

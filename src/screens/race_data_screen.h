@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "feed/feed_context.h"
+#include "feed/name_format.h"
 #include "feed/output_screen.h"
 #include "feed/race_state.h"
 #include "platform/cell_scene.h"
@@ -105,8 +106,6 @@ enum class RaceDataTimer {
   Slide,  ///< frames of a sliding row
 };
 
-/// A competitor's name in the name format `DarstellungName` (1..7, anything else the surname).
-std::string FormatCompetitorName(const FeedSettings& settings, const CompetitorText& record, int darstellungName);
 
 /// The colour of a highlighted row: `rowBack` or'ed with colour role 4 masked by h in each of its
 /// three bytes; `rowBack` itself when h is 0 or less.

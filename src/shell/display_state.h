@@ -15,8 +15,8 @@ class DisplayState : public DisplayShell {
  public:
   bool DialogOpen() const override { return dialogOpen; }
   bool LayoutEditorOpen() const override { return layoutEditorOpen; }
-  int CurrentLayoutKind() const override { return currentLayoutKind; }
-  void SetCurrentLayoutKind(int kind) override { currentLayoutKind = kind; }
+  ScreenKind CurrentLayoutKind() const override { return currentLayoutKind; }
+  void SetCurrentLayoutKind(ScreenKind kind) override { currentLayoutKind = kind; }
   bool HasStartScreen(int) const override { return false; }
   void ShowStartScreen(int) override {}
   void StartScreensBack() override {}
@@ -33,7 +33,7 @@ class DisplayState : public DisplayShell {
 
   bool dialogOpen = false;        ///< a modal settings dialog is open
   bool layoutEditorOpen = false;  ///< the layout editor is open
-  int currentLayoutKind = 1;      ///< "Daten Rennen" at start
+  ScreenKind currentLayoutKind = ScreenKind::DatenRennen;  ///< at start
   /// Starts the display timer of the output screens; none without screens.
   std::function<void()> startDisplayTimer;
   /// Delivers a message of the timing program to the screens (`MeldungAusgeben`); none without screens.

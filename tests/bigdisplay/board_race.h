@@ -19,10 +19,10 @@ struct BoardEntry {
 
 class BoardRace {
  public:
-  explicit BoardRace(int kind, int capacity = 12) {
+  explicit BoardRace(RunKind kind, int capacity = 12) {
     ResetRaceState(state, capacity, false);
     state.competitorCount = int16_t(capacity);
-    state.runKind = int16_t(kind);
+    state.runKind = kind;
   }
   /// Puts a competitor at the next position; returns his competitor number.
   int Add(const BoardEntry& e) {

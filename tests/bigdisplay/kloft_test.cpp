@@ -10,8 +10,8 @@ namespace {
 using testing::BoardRace;
 using Lines = std::vector<std::pair<int, std::string>>;
 
-constexpr int kTraining = 3;
-constexpr int kRace = 4;
+constexpr RunKind kTraining = RunKind::Training;
+constexpr RunKind kRace = RunKind::Race;
 const std::string kNoTime = "\"     \"";
 
 TEST(KloftFormats, KloftTime) {
@@ -61,7 +61,7 @@ TEST(KloftFormats, TestPatterns) {
 }
 
 // Places against the reference position: 7 gained, 23 held, 104 and 5 lost.
-BoardRace ThreeInARace(int kind = kRace) {
+BoardRace ThreeInARace(RunKind kind = kRace) {
   BoardRace race(kind);
   race.Add({"7", 12, 612345, 50123, 51234, 50500, 2});
   race.Add({"23", 12, 614000, 50999, 62000, 61000, 2});
@@ -179,7 +179,7 @@ TEST(KloftResults, TrainingChampionshipAndPageFrames) {
   race.AddChampionship("7", 125);
   race.AddChampionship("31", 12345);
   options.lines = 3;
-  const auto championship = KloftResultLines(race.state, options, 0, true);
+  const auto championship = KloftResultLines(race.state, options, RunKind::None, true);
   EXPECT_EQ(championship, (std::vector<std::string>{"#M007#M0125", "#M031#M2345", "#R_#R_#R_#R_"}));
 
   EXPECT_EQ(KloftPageFrames(training, 0, 3),

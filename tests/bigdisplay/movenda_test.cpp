@@ -11,9 +11,9 @@ using testing::BoardEntry;
 using testing::BoardRace;
 using Frames = MovendaDisplay::Frames;
 
-constexpr int kTraining = 3;
-constexpr int kRace = 4;
-constexpr int kRegularity = 9;
+constexpr RunKind kTraining = RunKind::Training;
+constexpr RunKind kRace = RunKind::Race;
+constexpr RunKind kRegularity = RunKind::Regularity;
 
 TEST(MovendaFormats, Time4) {
   const struct {
@@ -270,7 +270,7 @@ TEST(MovendaResults, TrainingAndChampionship) {
   race.AddChampionship("7", 125);
   race.AddChampionship("1234", 12345);
   race.AddChampionship("5", 0);
-  const auto lines = MovendaResultLines(race.state, MovendaOptions{}, 0, true);
+  const auto lines = MovendaResultLines(race.state, MovendaOptions{}, RunKind::None, true);
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], " 1  7 125");
   EXPECT_EQ(lines[1], " 22342345");

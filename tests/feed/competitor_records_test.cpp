@@ -30,7 +30,7 @@ class CompetitorRecords : public ::testing::Test {
     ResetRaceState(s, 10, false);
     s.competitorCount = 10;
     s.rankedCount = 8;
-    s.runKind = 4;
+    s.runKind = RunKind::Race;
     s.classCount = 3;
   }
 
@@ -303,7 +303,7 @@ TEST_F(CompetitorRecords, ProjectionOfTheFinalLapsAndTime) {
     SCOPED_TRACE(c.what);
     SetUp();
     tb.screen(0).flags.PlacesPrognose = true;
-    s.runKind = int16_t(c.runKind);
+    s.runKind = RunKind(c.runKind);
     s.runEndMode = int16_t(c.runEndMode);
     s.runDuration = 600;
     s.finished[5] = c.finished;
@@ -347,7 +347,7 @@ TEST_F(CompetitorRecords, BetterBestLapTakesOverAndRedrawsTheFormerHolder) {
 }
 
 TEST_F(CompetitorRecords, RegularityValuesFollowTheG) {
-  s.runKind = 9;
+  s.runKind = RunKind::Regularity;
   Feed("A 5 12 0 0 8 3 250000 62000 4 0 G 60000 1,5");
   EXPECT_EQ(s.lapData[5].regularityReference, 60000);
   EXPECT_EQ(s.lapData[5].regularityLast, 60000);
@@ -362,7 +362,7 @@ TEST_F(CompetitorRecords, RegularityValuesFollowTheG) {
   EXPECT_EQ(s.lastChange, 10);
 
   // Outside regularity runs "G" carries nothing.
-  s.runKind = 4;
+  s.runKind = RunKind::Race;
   Feed("A 5 12 0 0 8 3 374000 62000 6 0 G 62000 3");
   EXPECT_EQ(s.lapData[5].regularityLast, 61000);
   EXPECT_EQ(s.lapData[5].bestLap, 0);

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "feed/big_displays.h"
 #include "feed/input_pipeline.h"
 #include "feed/race_state.h"
 #include "feed/receive_log.h"
 #include "platform/serial.h"
 #include "platform/settings_store.h"
 #include "support/fake_dialogs.h"
+#include "support/fake_outputs.h"
 #include "support/fake_serial.h"
 #include "support/recording_panels.h"
 #include "support/temp_dir.h"
@@ -18,22 +18,6 @@ namespace lumatafel {
 namespace {
 
 using namespace testing;
-
-struct CountingDisplays : BigDisplays {
-  void GaReset() override { events.push_back("GaReset"); }
-  void SetPortsOpen(bool open) override { events.push_back(open ? "open" : "close"); }
-  void GaShowOrder(int) override { events.push_back("GaShowOrder"); }
-  void GaBuildResults(int, bool) override { events.push_back("GaBuildResults"); }
-  void GaStopResultPages() override { events.push_back("GaStopResultPages"); }
-  void GaShowClock(const std::string&) override { events.push_back("GaShowClock"); }
-  void GaShowRemaining(int) override { events.push_back("GaShowRemaining"); }
-  void GaLapsToGo(int) override { events.push_back("GaLapsToGo"); }
-  void GaMovendaClock(bool) override { events.push_back("GaMovendaClock"); }
-  bool MovendaClockOn() const override { return false; }
-  int SlotInUse() const override { return -1; }
-  int AmcaClockOption() const override { return 0; }
-  std::vector<std::string> events;
-};
 
 struct Decoded : LineDecoder {
   void DecodeLine(const std::string& line) override { lines.push_back(line); }
@@ -54,7 +38,7 @@ struct InputFixture : ::testing::Test {
   FakeSerialPortFactory serial;
   ComPort inputPort{serial, map};
   ComPort forwardPort{serial, map};
-  CountingDisplays displays;
+  RecordingBigDisplays displays{state, loop.GetClock()};
   InputConnection input{loop, dialogs, panels, pipeline, log, state, inputPort, forwardPort};
   std::vector<bool> openStates;
 
@@ -88,7 +72,8 @@ TEST_F(InputFixture, OpeningSerialInputShowsThePortOpensTheLogAndTheDisplays) {
   EXPECT_TRUE(panels.visible(StatusPanel::Settings));
   EXPECT_FALSE(panels.visible(StatusPanel::IP));
   EXPECT_EQ(log.Path(), dir / ReceiveLogName(loop.GetClock().Now()));
-  EXPECT_EQ(displays.events, (std::vector<std::string>{"open", "GaReset"}));
+  EXPECT_EQ(displays.intents, std::vector<std::string>{"InputSwitched(true)"});
+  EXPECT_EQ(displays.calls, (std::vector<std::string>{"SetPortsOpen(true)", "GaReset"})) << "reset once the ports are open";
   EXPECT_EQ(openStates, std::vector<bool>{true});
 
   // CP850 bytes from the line arrive as Windows-1252 text, framed 50 ms after the first chunk.
@@ -117,7 +102,9 @@ TEST_F(InputFixture, ClosingAsksFirstAndNoKeepsItOpen) {
   EXPECT_FALSE(input.IsOpen());
   EXPECT_FALSE(serial.Last()->IsOpen());
   EXPECT_EQ(panels.text(StatusPanel::Settings), "");
-  EXPECT_EQ(displays.events, (std::vector<std::string>{"open", "GaReset", "GaReset", "close"}));
+  EXPECT_EQ(displays.intents, (std::vector<std::string>{"InputSwitched(true)", "InputClosing", "InputSwitched(false)"}));
+  EXPECT_EQ(displays.calls, (std::vector<std::string>{"SetPortsOpen(true)", "GaReset", "GaReset", "SetPortsOpen(false)"}))
+      << "reset while the ports are still open";
 }
 
 TEST_F(InputFixture, PortThatCannotOpenIsReportedAndTheInputStaysClosed) {

@@ -144,7 +144,7 @@ const FilterCase kCases[] = {
        return Same({"Hide", "ErgebnisZeigen(true)", "Show"});
      },
      Back::Once},
-    {"ShowKind", [](FeedContext& f) { ShowKind(f, 0); }, AllBut({kNationsCup, kOnlyResults, kGridOnlyResults}),
+    {"ShowKind", [](FeedContext& f) { ShowKind(f, ScreenKind::DatenTraining); }, AllBut({kNationsCup, kOnlyResults, kGridOnlyResults}),
      [](int p) { return p == kHistory ? Same({"RennenZeigen(9)"}) : Same({"RennenZeigen(0)"}); }, Back::Once},
     {"MarkPassing", [](FeedContext& f) { MarkPassing(f, 4); }, AllBut({kNationsCup, kScrollen}),
      [](int) { return Same({"SetMarker(true)"}); }, Back::Once},
@@ -211,21 +211,21 @@ TEST(ShowKindTest, SetsTheLayoutKindAndSwitchesOnlyScreensShowingAnotherKind) {
   RecordingScreen& nations = bed.AddScreen();
   nations.flags.NationsCup = true;
 
-  ShowKind(bed.feed, 0);
-  ShowKind(bed.feed, 1);
-  ShowKind(bed.feed, 1);
+  ShowKind(bed.feed, ScreenKind::DatenTraining);
+  ShowKind(bed.feed, ScreenKind::DatenRennen);
+  ShowKind(bed.feed, ScreenKind::DatenRennen);
   EXPECT_EQ(bed.screen(0).calls, (Calls{"RennenZeigen(0)", "RennenZeigen(1)"}));
   // The message history is shown in kind 9 once and stays there whatever kind the run has.
   EXPECT_EQ(history.calls, Calls{"RennenZeigen(9)"});
   EXPECT_EQ(history.rdSx(), 9);
   EXPECT_TRUE(nations.calls.empty());
-  EXPECT_EQ(bed.shell.layoutKind, 1);
+  EXPECT_EQ(bed.shell.layoutKind, ScreenKind::DatenRennen);
 
   // The layout kind follows even when no screen takes the switch.
   bed.screen(0).flags.NurErgebnisAnzeigen = true;
   history.flags.NurErgebnisAnzeigen = true;
   bed.ClearCalls();
-  ShowKind(bed.feed, 2);
+  ShowKind(bed.feed, ScreenKind::DatenGleichmaessigkeit);
   EXPECT_EQ(bed.shell.calls, Calls{"SetCurrentLayoutKind(2)"});
 }
 
@@ -326,7 +326,7 @@ TEST(NewScreensTest, RebuildsEachScreenForTheRunKind) {
     int kind;
   } kinds[] = {{3, 0}, {4, 1}, {9, 2}, {-1, 1}};
   for (const auto& k : kinds) {
-    bed.state.runKind = int16_t(k.runKind);
+    bed.state.runKind = RunKind(k.runKind);
     bed.ClearCalls();
     NewScreens(bed.feed);
     EXPECT_EQ(bed.screen(0).calls,
@@ -339,7 +339,7 @@ TEST(NewScreensTest, RebuildsEachScreenForTheRunKind) {
 
 TEST(NewScreensTest, WithoutRunDataTheStartScreenCoversTheOutputScreen) {
   FeedTestbed bed;
-  bed.state.runKind = 4;
+  bed.state.runKind = RunKind::Race;
   bed.state.runDataActive = false;
   bed.state.competitorCount = 8;
   bed.state.rankedCount = 8;
@@ -358,7 +358,7 @@ TEST(NewScreensTest, WithoutRunDataTheStartScreenCoversTheOutputScreen) {
 
 TEST(NewScreensTest, ADialogKeepsTheScreensHiddenAndTheStartScreenAway) {
   FeedTestbed bed;
-  bed.state.runKind = 3;
+  bed.state.runKind = RunKind::Training;
   bed.state.runDataActive = true;
   bed.state.competitorCount = 0;  // a run without competitors counts as no run
   bed.shell.dialogOpen = true;

@@ -49,7 +49,7 @@ struct Entry {
 void SetResult(RaceState& s, int16_t kind, const std::string& title, int16_t green, int16_t yellow,
                const std::vector<Entry>& entries) {
   const size_t size = std::max<size_t>(entries.size(), 3) + 1;
-  s.resultKind = kind;
+  s.resultKind = RunKind(kind);
   s.resultTitle = title;
   s.resultCount = int16_t(entries.size());
   s.resultGreen = green;

@@ -70,7 +70,7 @@ class LiveResult : public ResultLists {
  protected:
   void SetUp() override {
     ResultLists::SetUp();
-    s.runKind = 4;
+    s.runKind = RunKind::Race;
     s.runTitle = "Finale A";
     s.rankedCount = 12;
     s.infoGreen = 2;
@@ -132,7 +132,7 @@ TEST_F(LiveResult, EndBuildsTheListOfCompetitorsWithLapsInRunningOrder) {
   const int classPositions[] = {0, 1, 2, 1, 3, 4, 2, 5, 3, 4, 5};
   for (int j = 1; j <= 10; ++j) EXPECT_EQ(s.resultClassPosition[j], classPositions[j]) << j;
   EXPECT_EQ(s.resultCount, 10);
-  EXPECT_EQ(s.resultKind, 4);
+  EXPECT_EQ(s.resultKind, RunKind::Race);
   EXPECT_EQ(s.resultGreen, 2);
   EXPECT_EQ(s.resultYellow, 1);
   EXPECT_EQ(s.resultLines[0], "E 0 4 10 0 0 Finale A");
@@ -216,7 +216,7 @@ TEST_F(LiveResult, TrainingCountsBestLapsAndRegularityCountsPenaltyPoints) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.runKind) + " " + c.fields);
     SetUp();
-    s.runKind = int16_t(c.runKind);
+    s.runKind = RunKind(c.runKind);
     Feed("F S");
     Feed(std::string("F 7 1 ") + c.fields);
     EXPECT_EQ(s.resultCount, c.counts ? 1 : 0);
@@ -224,7 +224,7 @@ TEST_F(LiveResult, TrainingCountsBestLapsAndRegularityCountsPenaltyPoints) {
 
   // The built training list takes competitors by their best lap.
   SetUp();
-  s.runKind = 3;
+  s.runKind = RunKind::Training;
   Feed("F S");
   Feed("F 7 1 2 60500");
   Feed("F E");
@@ -266,7 +266,7 @@ const char* const kEntry3 = R"(E 3 9 79 Nolte\Jan\\\\\\2\ 0 0 0 259200000 0 0)";
 
 TEST_F(ResultLists, ReceivedListEndsInTheResultTablesAndTheFile) {
   Feed(kListHeader);
-  EXPECT_EQ(s.resultKind, 4);
+  EXPECT_EQ(s.resultKind, RunKind::Race);
   EXPECT_EQ(s.resultCount, 3);
   EXPECT_EQ(s.resultTitle, "Finale B");
   EXPECT_EQ(s.runStartTimeText, "14:05:00");
@@ -375,7 +375,7 @@ TEST_F(ResultLists, RegularityListCarriesPenaltyPointsAndTargetTime) {
       "E 0 9 1 0 0 \"Gleichm\xE4\xDF"
       "igkeit\" 10:00:00");
   Feed(R"(E 1 12 77 Muster\Max\\\\\\1\ 2,5 60000 0 2 121000 60400 2 0 60600 60400)");
-  EXPECT_EQ(s.resultKind, 9);
+  EXPECT_EQ(s.resultKind, RunKind::Regularity);
   EXPECT_DOUBLE_EQ(s.resultLaps[1].regularityValue, 2.5);
   EXPECT_EQ(s.resultLaps[1].regularityReference, 60000);
   EXPECT_EQ(s.resultLaps[1].laps, 2);
@@ -413,7 +413,7 @@ TEST_F(ResultLists, HeaderOfAnotherKindKeepsTheListButStartsCountingClasses) {
   Feed(kListHeader);
   Feed(kEntry1);
   Feed(R"(E 0 7 5 0 0 "Anderes" 15:00:00)");
-  EXPECT_EQ(s.resultKind, 4);
+  EXPECT_EQ(s.resultKind, RunKind::Race);
   EXPECT_EQ(s.resultCount, 3);
   EXPECT_EQ(s.resultTitle, "Finale B");
   EXPECT_EQ(s.resultText[1].surname, "Muster");
@@ -439,7 +439,7 @@ TEST_F(ResultLists, CountFromStandingsBeyondTheTablesOfTheLastList) {
   Feed(kListHeader);
   Feed(kEntry1);
   Feed(kEntry2);
-  s.runKind = 4;
+  s.runKind = RunKind::Race;
   Feed("F S");
   for (int c = 1; c <= 5; ++c) Feed("F " + std::to_string(c) + " 0 3 18000" + std::to_string(c));
   ASSERT_EQ(s.resultCount, 5);

@@ -21,7 +21,7 @@ class RunClockTest : public ::testing::Test {
   void SetUp() override {
     bed.loop.clock().SetNow({2024, 5, 1, 12, 0, 0, 0});
     bed.state.clockOffset = 1.0 / 24;  // the timing program's clock is an hour ahead
-    bed.state.runKind = 4;
+    bed.state.runKind = RunKind::Race;
     bed.state.runEndMode = 1;
     bed.state.runDataActive = true;
   }
@@ -144,7 +144,7 @@ TEST_F(RunClockTest, BigDisplaysShowRemainingTimeOrTimeOfDayByRunKind) {
     other.loop.clock().SetNow({2024, 5, 1, 12, 0, 0, 0});
     RaceState& s = other.state;
     s.clockOffset = 1.0 / 24;
-    s.runKind = int16_t(c.runKind);
+    s.runKind = RunKind(c.runKind);
     s.runEndMode = int16_t(c.runEndMode);
     s.runFinishing = c.finishing;
     s.runDataActive = c.runDataActive;

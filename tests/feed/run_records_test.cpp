@@ -82,7 +82,7 @@ TEST_F(RunRecords, RunHeaderStartsARunOfItsKind) {
     fresh.screen(0).flags.Weiterschalten = true;
     FeedDecoder local(fresh.feed);
     local.DecodeLine(c.line);
-    EXPECT_EQ(fresh.state.runKind, c.runKind) << c.line;
+    EXPECT_EQ(fresh.state.runKind, RunKind(c.runKind)) << c.line;
     EXPECT_EQ(fresh.state.runTitle, c.title) << c.line;
     EXPECT_TRUE(fresh.state.runDataActive) << c.line;
     EXPECT_EQ(fresh.state.position.size(), 501u) << c.line;  // room for 500 competitors
@@ -95,7 +95,7 @@ TEST_F(RunRecords, RunHeaderDuringARunResetsNothing) {
   Race(5);
   Decode("Z 10 0 4 2 5 + 4 2");
   Decode("KT Training 2");
-  EXPECT_EQ(state.runKind, 3);
+  EXPECT_EQ(state.runKind, RunKind::Training);
   EXPECT_EQ(state.runTitle, "Training 2");
   EXPECT_EQ(state.position[4], 1);
   EXPECT_EQ(state.position.size(), 6u);
@@ -295,17 +295,17 @@ TEST_F(RunRecords, RunClockStampAndKind) {
   EXPECT_EQ(state.runClock, 100);
   EXPECT_EQ(state.runClockDirection, -1);
   EXPECT_EQ(state.runClockStamp, 2500);
-  EXPECT_EQ(state.runKind, 3);
+  EXPECT_EQ(state.runKind, RunKind::Training);
   // Training shows the training layout.
-  EXPECT_EQ(bed.shell.layoutKind, 0);
+  EXPECT_EQ(bed.shell.layoutKind, ScreenKind::DatenTraining);
   EXPECT_TRUE(Has(screenCalls(), "RennenZeigen(0)"));
 
   // Not while a settings dialog is open.
   bed.shell.dialogOpen = true;
   bed.ClearCalls();
   Decode("Z 90 0 4 0 5 -");
-  EXPECT_EQ(state.runKind, 4);
-  EXPECT_EQ(bed.shell.layoutKind, 0);
+  EXPECT_EQ(state.runKind, RunKind::Race);
+  EXPECT_EQ(bed.shell.layoutKind, ScreenKind::DatenTraining);
   EXPECT_FALSE(Has(screenCalls(), "RennenZeigen(1)"));
 }
 
@@ -420,7 +420,7 @@ TEST_F(RunRecords, RunStartShowsTheLayoutOfTheRunKind) {
     local.DecodeLine(c.header);
     fresh.shell.dialogOpen = c.dialogOpen;
     local.DecodeLine("S 14:00:00");
-    EXPECT_EQ(fresh.shell.layoutKind, c.layoutKind) << c.header << c.dialogOpen;
+    EXPECT_EQ(fresh.shell.layoutKind, ScreenKind(c.layoutKind)) << c.header << c.dialogOpen;
   }
 }
 

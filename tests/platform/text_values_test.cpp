@@ -75,5 +75,18 @@ TEST(TextValues, RoundingSendsHalvesToEvenAndOverflowToZero) {
   for (const Case32& c : cases32) EXPECT_EQ(RoundToInt32(c.value), c.expected) << c.value;
 }
 
+TEST(TextValues, TrimRemovesOnlyTheGivenCharactersAtBothEnds) {
+  struct Case {
+    std::string_view text, blanks, expected;
+  };
+  const Case cases[] = {
+      {"  a b  ", " ", "a b"},       {"\t a \t", " ", "\t a \t"}, {"\t a \t", kBlanksAndTabs, "a"},
+      {"   ", " ", ""},              {"", " ", ""},                {"\xE4 ", " ", "\xE4"},
+      {" a\tb ", kBlanksAndTabs, "a\tb"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Trim(c.text, c.blanks), c.expected) << '[' << c.text << ']';
+  EXPECT_EQ(Trim("  x "), "x") << "blanks by default";
+}
+
 }  // namespace
 }  // namespace lumatafel

@@ -14,7 +14,7 @@ class FooterCodesTest : public ::testing::Test {
   FooterCodesTest() {
     ResetRaceState(state, 20, false);
     state.competitorCount = 20;
-    state.runKind = 4;
+    state.runKind = RunKind::Race;
     state.runLapCount = 20;
     Competitor(7, "7", "Muster", "Hans");
     Competitor(3, "33", "Klein", "Eva");
@@ -100,7 +100,7 @@ TEST_F(FooterCodesTest, ReplacesEveryCodeByItsValue) {
       {"leader's laps take the character after the code", "Runde rn&.", Nothing, "Runde 12 / 20"},
       {"leader's laps with name", "$rn& ", Nothing, "Lang, Otto 12 / 20"},
       {"leader's laps in a training stay a code", "rn&.",
-       [](RaceState& s, FeedSettings&, FooterData&) { s.runKind = 3; }, "rn&."},
+       [](RaceState& s, FeedSettings&, FooterData&) { s.runKind = RunKind::Training; }, "rn&."},
       {"no leader", "<rn&.>", [](RaceState& s, FeedSettings&, FooterData&) { s.rankedCount = 0; }, "<>"},
       {"stop and go list", "sg&|", Nothing, " Stop&Go: StNr.33 StNr.7 "},
       {"no stop and go", "[sg&|]",

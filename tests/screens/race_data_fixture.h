@@ -109,7 +109,7 @@ class RaceDataTest : public ::testing::Test {
     tb.shell.startScreens = {0};
     ResetRaceState(tb.state, 20, false);
     tb.state.competitorCount = 20;
-    tb.state.runKind = 4;
+    tb.state.runKind = RunKind::Race;
     tb.state.runDataActive = true;
   }
 

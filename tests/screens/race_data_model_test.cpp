@@ -67,13 +67,13 @@ TEST_F(RaceDataModelTest, TheRegularityOrderCountsWhenTheLayoutSortsByIt) {
   Rank(4, 2);
   state.competitorAtRegularityPosition[1] = 4;
   state.regularityPosition[4] = 1;
-  state.runKind = 9;
+  state.runKind = RunKind::Regularity;
   EXPECT_EQ(model.CompetitorAt(1), 7);
   EXPECT_EQ(model.PositionOf(4), 2);
   layout.GlSort = true;
   EXPECT_EQ(model.CompetitorAt(1), 4);
   EXPECT_EQ(model.PositionOf(4), 1);
-  state.runKind = 4;  // only regularity runs have that order
+  state.runKind = RunKind::Race;  // only regularity runs have that order
   EXPECT_EQ(model.CompetitorAt(1), 7);
   // A place beyond the tables, or holding no competitor, has none.
   EXPECT_EQ(model.CompetitorAt(3), 0);

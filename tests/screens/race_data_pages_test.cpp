@@ -45,7 +45,7 @@ class RaceDataPages : public RaceDataTest {
   /// A result list of `count` race entries: entry n has start number 100 + n and surname "Fahrer<n>".
   void Results(int count, int kind = 4) {
     RaceState& s = tb.state;
-    s.resultKind = int16_t(kind);
+    s.resultKind = RunKind(kind);
     s.resultTitle = "Finale";
     s.resultCount = int16_t(count);
     s.resultText.assign(size_t(count) + 1, CompetitorText{});

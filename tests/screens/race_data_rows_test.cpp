@@ -242,7 +242,7 @@ TEST_F(RaceDataRows, BestAndLastLapColoursMarkOwnAndOverallBestLaps) {
   Name(5, "Muster");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    tb.state.runKind = int16_t(c.runKind);
+    tb.state.runKind = RunKind(c.runKind);
     Layout().BesteRundeZeigenOffset = int16_t(c.offset);
     Relayout();
     Laps(5, c.laps, 250000, c.last, 61000, c.bestNumber);
@@ -337,7 +337,7 @@ TEST_F(RaceDataRows, GapsShowTheLeadersLapsAndEveryoneElsesGapToLeaderAndCarAhea
 }
 
 TEST_F(RaceDataRows, TrainingGapsCompareBestLaps) {
-  tb.state.runKind = 3;
+  tb.state.runKind = RunKind::Training;
   Rank(1, 1);
   Rank(2, 2);
   Rank(3, 3);
@@ -389,7 +389,7 @@ TEST_F(RaceDataRows, TendencyArrowsIgnoreDifferencesBelowTheThreshold) {
   Rank(2, 2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    tb.state.runKind = int16_t(c.runKind);
+    tb.state.runKind = RunKind(c.runKind);
     tb.state.timeUnitsPerSecond = int16_t(c.units);
     tb.state.hundredthsMode = c.units == 100;
     tb.state.startLapOffset = int16_t(c.startLapOffset);

@@ -92,42 +92,92 @@ void RecordingScreen::StopResultTimers() {
   calls.push_back(Call("StopResultTimers"));
 }
 
-// --- RecordingBigDisplays ------------------------------------------------------------------------------
+// --- RecordingBoards ------------------------------------------------------------------------------------
 
-void RecordingBigDisplays::GaReset() {
+void RecordingBoards::GaReset() {
   calls.push_back(Call("GaReset"));
 }
-void RecordingBigDisplays::SetPortsOpen(bool open) {
+void RecordingBoards::SetPortsOpen(bool open) {
   calls.push_back(Call("SetPortsOpen", open));
 }
-void RecordingBigDisplays::GaShowOrder(int fromPosition) {
+void RecordingBoards::GaShowOrder(int fromPosition) {
   calls.push_back(Call("GaShowOrder", fromPosition));
 }
-void RecordingBigDisplays::GaStopResultPages() {
+void RecordingBoards::GaStopResultPages() {
   calls.push_back("GaStopResultPages");
 }
 
-void RecordingBigDisplays::GaBuildResults(int kind, bool championship) {
+void RecordingBoards::GaBuildResults(int kind, bool championship) {
   calls.push_back("GaBuildResults(" + std::to_string(kind) + (championship ? ",true)" : ",false)"));
 }
-void RecordingBigDisplays::GaShowClock(const std::string& timeOfDay) {
+void RecordingBoards::GaShowClock(const std::string& timeOfDay) {
   calls.push_back(Call("GaShowClock", timeOfDay));
 }
-void RecordingBigDisplays::GaShowRemaining(int seconds) {
+void RecordingBoards::GaShowRemaining(int seconds) {
   calls.push_back(Call("GaShowRemaining", seconds));
 }
-void RecordingBigDisplays::GaLapsToGo(int laps) {
+void RecordingBoards::GaLapsToGo(int laps) {
   calls.push_back(Call("GaLapsToGo", laps));
 }
-void RecordingBigDisplays::GaMovendaClock(bool on) {
+void RecordingBoards::GaMovendaClock(bool on) {
   calls.push_back(Call("GaMovendaClock", on));
   movendaClockOn = on;
 }
 
+// --- RecordingBigDisplays ------------------------------------------------------------------------------
+
+RecordingBigDisplays::RecordingBigDisplays(const RaceState& state, const Clock& clock)
+    : m_state(state), m_clock(clock) {}
+
+void RecordingBigDisplays::InputClosing() {
+  intents.push_back(Call("InputClosing"));
+  m_module.InputClosing();
+}
+void RecordingBigDisplays::InputSwitched(bool open) {
+  intents.push_back(Call("InputSwitched", open));
+  m_module.InputSwitched(open);
+}
+void RecordingBigDisplays::BoardCleared() {
+  intents.push_back(Call("BoardCleared"));
+  m_module.BoardCleared();
+}
+void RecordingBigDisplays::RunStarted(bool firstStart) {
+  intents.push_back(Call("RunStarted", firstStart));
+  m_module.RunStarted(firstStart);
+}
+void RecordingBigDisplays::OrderChanged(int fromPosition) {
+  intents.push_back(Call("OrderChanged", fromPosition));
+  m_module.OrderChanged(fromPosition);
+}
+void RecordingBigDisplays::ResultListReady(RunKind kind) {
+  intents.push_back(Call("ResultListReady", int(kind)));
+  m_module.ResultListReady(kind);
+}
+void RecordingBigDisplays::ChampionshipShown() {
+  intents.push_back(Call("ChampionshipShown"));
+  m_module.ChampionshipShown();
+}
+void RecordingBigDisplays::ScreensLeftResults() {
+  intents.push_back(Call("ScreensLeftResults"));
+  m_module.ScreensLeftResults();
+}
+void RecordingBigDisplays::RunClockTick(int seconds) {
+  intents.push_back(Call("RunClockTick", seconds));
+  m_module.RunClockTick(seconds);
+}
+void RecordingBigDisplays::RunClockReceived(int seconds) {
+  intents.push_back(Call("RunClockReceived", seconds));
+  m_module.RunClockReceived(seconds);
+}
+void RecordingBigDisplays::LapsToGo(int laps) {
+  intents.push_back(Call("LapsToGo", laps));
+  m_module.LapsToGo(laps);
+}
+
 // --- RecordingShell ------------------------------------------------------------------------------------
 
-void RecordingShell::SetCurrentLayoutKind(int kind) {
-  calls.push_back(Call("SetCurrentLayoutKind", kind));
+void RecordingShell::SetCurrentLayoutKind(ScreenKind kind) {
+  calls.push_back(Call("SetCurrentLayoutKind", int(kind)));
   layoutKind = kind;
 }
 void RecordingShell::ShowStartScreen(int index) {
@@ -173,7 +223,8 @@ bool FakeSystemClockSetter::SetTime(int hour, int minute, int second, ClockSetEr
 // --- FeedTestbed ---------------------------------------------------------------------------------------
 
 FeedTestbed::FeedTestbed(const Translator* texts)
-    : store(dir.path() / "settings"),
+    : bigDisplays(state, loop.GetClock()),
+      store(dir.path() / "settings"),
       stopwatch(loop.GetClock()),
       keyLog(loop.GetClock(), stopwatch, state),
       feed{state,

@@ -3,13 +3,15 @@
 // the system clock), and FeedTestbed: a whole FeedContext on a virtual event loop for feed tests.
 //
 // Every call is recorded as a readable string: "ZeigeFahrer(3)", "FahrerAnzeigen(2,5)",
-// "GaBuildResults(0,true)", "GaShowClock(12:00:05)", "ShowStartScreen(0)".
+// "GaBuildResults(0,true)", "OrderChanged(3)", "GaShowClock(12:00:05)", "ShowStartScreen(0)".
 
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "bigdisplay/big_display_module.h"
+#include "bigdisplay/board_operations.h"
 #include "feed/big_displays.h"
 #include "feed/feed_context.h"
 #include "feed/key_log.h"
@@ -67,8 +69,8 @@ class RecordingScreen : public OutputScreen {
   bool marker = false;
 };
 
-/// Big displays that record every call. GaMovendaClock sets `movendaClockOn`.
-class RecordingBigDisplays : public BigDisplays {
+/// Board operations that record every call. GaMovendaClock sets `movendaClockOn`.
+class RecordingBoards : public BoardOperations {
  public:
   void GaReset() override;
   void SetPortsOpen(bool open) override;
@@ -91,13 +93,48 @@ class RecordingBigDisplays : public BigDisplays {
   bool movendaClockOn = false;
 };
 
+/// The big displays as the feed sees them: each event the feed tells is recorded in `intents`
+/// ("OrderChanged(3)", "RunClockTick(80)") and handed to the real big display module, whose board
+/// operations over RecordingBoards land in `calls`.
+class RecordingBigDisplays : public BigDisplays {
+ public:
+  RecordingBigDisplays(const RaceState& state, const Clock& clock);
+  void InputClosing() override;
+  void InputSwitched(bool open) override;
+  void BoardCleared() override;
+  void RunStarted(bool firstStart) override;
+  void OrderChanged(int fromPosition) override;
+  void ResultListReady(RunKind kind) override;
+  void ChampionshipShown() override;
+  void ScreensLeftResults() override;
+  void RunClockTick(int seconds) override;
+  void RunClockReceived(int seconds) override;
+  void LapsToGo(int laps) override;
+
+  std::vector<std::string> intents;
+  RecordingBoards boards;
+  std::vector<std::string>& calls = boards.calls;  ///< the board operations
+  int& slotInUse = boards.slotInUse;
+  int& amcaClockOption = boards.amcaClockOption;
+  bool& movendaClockOn = boards.movendaClockOn;
+  void Clear() {
+    intents.clear();
+    boards.Clear();
+  }
+
+ private:
+  const RaceState& m_state;
+  const Clock& m_clock;
+  BigDisplayModule m_module{boards, m_state, m_clock};
+};
+
 /// The display shell: settable dialog and editor flags and start screens; records the rest.
 class RecordingShell : public DisplayShell {
  public:
   bool DialogOpen() const override { return dialogOpen; }
   bool LayoutEditorOpen() const override { return layoutEditorOpen; }
-  int CurrentLayoutKind() const override { return layoutKind; }
-  void SetCurrentLayoutKind(int kind) override;
+  ScreenKind CurrentLayoutKind() const override { return layoutKind; }
+  void SetCurrentLayoutKind(ScreenKind kind) override;
   bool HasStartScreen(int index) const override { return startScreens.count(index) > 0; }
   void ShowStartScreen(int index) override;
   void StartScreensBack() override;
@@ -112,7 +149,7 @@ class RecordingShell : public DisplayShell {
 
   bool dialogOpen = false;
   bool layoutEditorOpen = false;
-  int layoutKind = 1;
+  ScreenKind layoutKind = ScreenKind::DatenRennen;
   std::set<int> startScreens{0};  ///< output screens that have a start screen
 };
 

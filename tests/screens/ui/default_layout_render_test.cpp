@@ -124,7 +124,7 @@ TEST(DefaultLayoutRendering, EveryTextReadsAndTheTimesFitTheirColumnsOnCommonScr
     for (const Run& run : runs) {
       SCOPED_TRACE(std::string(run.what) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
       QtScreen q(layout, size.width, size.height);
-      q.tb.state.runKind = int16_t(run.runKind);
+      q.tb.state.runKind = RunKind(run.runKind);
       for (int c = 1; c <= 10; ++c) q.Competitor(c, "Muster", 99, run.time, run.time);
       q.tb.state.stopAndGo[1] = 1;
       q.tb.state.raceStateReady = true;

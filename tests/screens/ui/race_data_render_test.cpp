@@ -59,7 +59,7 @@ TEST(RaceDataRendering, RowsTextsAndColoursLandWhereTheWindowPutsThem) {
 
   ResetRaceState(tb.state, 10, false);
   tb.state.competitorCount = 10;
-  tb.state.runKind = 4;
+  tb.state.runKind = RunKind::Race;
   for (int c = 1; c <= 3; ++c) {
     tb.state.position[size_t(c)] = int16_t(c);
     tb.state.competitorAtPosition[size_t(c)] = int16_t(c);
