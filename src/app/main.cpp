@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
                               InstalledDataFolder(), settingsFolder},
                              window, commandLine);
   window.Attach(&program);
+  dialogs.SetTranslator(program.engine().translator());
 
   // SIGTERM (system shutdown, service stop) and Ctrl+C end the program the orderly way, without the
   // question: every loop returns (an open message box too), then Run closes the receive log and saves

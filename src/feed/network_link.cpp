@@ -244,7 +244,7 @@ std::string NetworkLink::BroadcastAddress(const std::string& address) {
 
 std::string NetworkLink::BroadcastFromMask(const std::string& address, const std::string& mask) {
   if (!mask.empty()) {
-    SetStatus(m_panels, StatusPanel::IP, "IP:" + address + " SN:" + mask);
+    SetStatus(m_panels, StatusPanel::IP, m_translator.Text("IP:") + address + " " + m_translator.Text("SN:") + mask);
     const auto value = ParseIpv4(address);
     const auto bits = ParseIpv4(mask);
     // The host part of any mask, not only whole octets, becomes all ones.

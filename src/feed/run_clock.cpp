@@ -72,7 +72,7 @@ void RunClockTimer::Tick() {
   if (!s.runFinishing) {
     // Once laps to go are announced (tag "L") the panel shows them instead of the run time.
     if (m_feed.runClockTag.empty())
-      SetStatus(m_feed.panels, StatusPanel::ConnectTime, "Laufdauer: " + FormatRunTime(t));
+      SetStatus(m_feed.panels, StatusPanel::ConnectTime, m_feed.translator.Text("Laufdauer: ") + FormatRunTime(t));
     NotifyFooters(m_feed);
   }
 

@@ -80,15 +80,16 @@ std::string StopAndGoList(const FooterData& d) {
   const RaceState& s = d.state;
   std::string list;
   for (int c = 1; c <= s.competitorCount; ++c)
-    if (Entry(s.stopAndGo, c) != 0 && Named(s, c)) list += "StNr." + s.competitorText[size_t(c)].startNumber + " ";
-  return list.empty() ? "" : " Stop&Go: " + list;
+    if (Entry(s.stopAndGo, c) != 0 && Named(s, c))
+      list += d.translator.Text("StNr.") + s.competitorText[size_t(c)].startNumber + " ";
+  return list.empty() ? "" : " " + d.translator.Text("Stop&Go:") + " " + list;
 }
 
 std::string OnTrack(const FooterData& d) {
   const RaceState& s = d.state;
   int count = 0;
   for (int c = 1; c <= s.competitorCount; ++c) count += Entry(s.onTrack, c) != 0 ? 1 : 0;
-  return count > 0 ? " " + std::to_string(count) + " on the track " : "";
+  return count > 0 ? " " + std::to_string(count) + " " + d.translator.Text("on the track") + " " : "";
 }
 
 std::string BestLap(const FooterData& d, bool withName, bool withLapNumber) {
@@ -98,7 +99,8 @@ std::string BestLap(const FooterData& d, bool withName, bool withLapNumber) {
   if (!Named(s, c)) return "";
   const CompetitorLaps& laps = s.lapData[size_t(c)];
   std::string value = Holder(d, c, withName) + Time(d, laps.bestLap);
-  if (withLapNumber && laps.bestLapNumber > 0) value += " in Lap " + std::to_string(laps.bestLapNumber);
+  if (withLapNumber && laps.bestLapNumber > 0)
+    value += " " + d.translator.Text("in Lap") + " " + std::to_string(laps.bestLapNumber);
   return value;
 }
 

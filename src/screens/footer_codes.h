@@ -25,6 +25,8 @@ struct FooterData {
   std::string startOrder;
   /// The run time now in seconds (CurrentRunTime).
   int32_t runSeconds = 0;
+  /// The lookup of the fixed words between the values ("StNr.", "in Lap", ...).
+  const Translator& translator = GermanTexts();
 };
 
 /// A footer template with its codes replaced by their values, in the fixed order ts1& ts2& ts3& rn& sr&

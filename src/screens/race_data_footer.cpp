@@ -17,7 +17,8 @@ void frmRenndaten::FussZeilenDarstellen(int Flag) {
                         L.Fusszeile[2],
                         L.Fusszeile[3],
                         m_StartReiheS,
-                        CurrentRunTime(m_ctx.state, m_ctx.stopwatch)};
+                        CurrentRunTime(m_ctx.state, m_ctx.stopwatch),
+                        m_ctx.translator};
 
   std::vector<std::string> lines;
   for (int i = 0; i < 2; ++i)

@@ -233,7 +233,7 @@ void frmRenndaten::Test(int BS, int kind) {
   if (H == 1)
     WriteRunName(m_layout.TextKopfzeile + "(Kopfzeile " + std::string(ScreenKindName(kind)) + ")");
   else if (m_layout.LaufnameAnzeigen)
-    WriteRunName("Laufname");
+    WriteRunName(Text("Laufname"));
   m_pages.At(PageTimer::ErgEinblenden).Stop();
 
   const ScreenLayout& L = m_layout;
@@ -301,37 +301,37 @@ void frmRenndaten::WriteTestRow(int row, int n, int rowNumber, const std::string
   m_rows[size_t(row)].bzLastLap = false;
 
   // The first rows of running data show the highlight colours.
-  std::string name = "Fahrer " + std::to_string(n);
+  std::string name = Text("Fahrer") + " " + std::to_string(n);
   Rgb back = RowBack(row);
   Rgb fore = Rgb(m_layout.Farbe[column::kName]);
   if (m_kind >= screen_kind::kDatenTraining && m_kind <= screen_kind::kDatenGleichmaessigkeit) {
     switch (rowNumber) {
       case 1:
-        name += " gez\xE4hlt";
+        name += " " + Text("gez\xE4hlt");
         back = Colour(colour_role::kHgGezaehlterFahrer);
         break;
       case 2:
-        name = "gez\xE4hlt+markiert Fahrer " + std::to_string(n);
+        name = Text("gez\xE4hlt+markiert Fahrer") + " " + std::to_string(n);
         back = Colour(colour_role::kHgGezaehlterFahrer);
         fore = Colour(colour_role::kSfMarkierterFahrer);
         break;
       case 3:
       case 4:
-        name += " markiert";
+        name += " " + Text("markiert");
         fore = Colour(colour_role::kSfMarkierterFahrer);
         break;
       case 5:
-        name += " gewonnen";
+        name += " " + Text("gewonnen");
         back = Colour(colour_role::kHgPlatzgewinn);
         fore = Colour(colour_role::kSfPlatzgewinn);
         break;
       case 6:
-        name += " verloren";
+        name += " " + Text("verloren");
         back = Colour(colour_role::kHgPlatzverlust);
         fore = Colour(colour_role::kSfPlatzverlust);
         break;
       case 7:
-        name += " fertig";
+        name += " " + Text("fertig");
         back = Colour(colour_role::kHgFahrerFertig);
         fore = Colour(colour_role::kSfFahrerFertig);
         break;

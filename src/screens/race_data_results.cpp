@@ -193,15 +193,15 @@ void frmRenndaten::WriteResultGaps(int n, int row) {
   if (s.resultKind == RunKind::Race || s.resultKind == RunKind(5)) {
     if (n == 1) {
       diff = FormatTime(s, entry->totalTime, Cut());
-      gap = Placed(column::kRunden) ? diff : std::to_string(entry->laps) + " Rn";
+      gap = Placed(column::kRunden) ? diff : std::to_string(entry->laps) + " " + Text("Rn");
     } else if (ahead) {
       diff = ResultGap(s, n, Cut());
       if (entry->laps == ahead->laps)
         gap = "+ " + FormatTime(s, int64_t(entry->totalTime) - ahead->totalTime, Cut());
       else if (Placed(column::kRunden))
-        gap = std::to_string(entry->laps - ahead->laps) + " R";
+        gap = std::to_string(entry->laps - ahead->laps) + " " + Text("R");
       else
-        gap = std::to_string(entry->laps) + " Rn";
+        gap = std::to_string(entry->laps) + " " + Text("Rn");
     }
   } else if (s.resultKind == RunKind::Training) {
     // A best lap of 0 or less is no time: nothing to compare.

@@ -35,7 +35,7 @@ void frmRenndaten::SetHighlight(int c, int value) {
 }
 
 std::string frmRenndaten::LapsText(int laps) const {
-  return laps == 1 ? std::string("1 Lap") : std::to_string(laps) + " Laps";
+  return laps == 1 ? "1 " + Text("Lap") : std::to_string(laps) + " " + Text("Laps");
 }
 
 // --- Cell writers -----------------------------------------------------------------------------------
@@ -182,7 +182,7 @@ void frmRenndaten::WriteGaps(int row, int c, int p) {
     if (s.runEndMode == 2)
       lapsText = std::to_string(laps) + " / " + std::to_string(s.runLapCount);
     else if (!Placed(column::kRunden))
-      lapsText = std::to_string(laps) + " R";
+      lapsText = std::to_string(laps) + " " + Text("R");
     if (differenz)
       diff = lapsText;
     else
@@ -190,7 +190,7 @@ void frmRenndaten::WriteGaps(int row, int c, int p) {
   } else {
     diff = GapBetween(s, m_ctx.translator, c, m_model.CompetitorAt(1), Cut());
     gap = GapBetween(s, m_ctx.translator, c, m_model.CompetitorAt(p - 1), Cut());
-    if (!Placed(column::kRunden) && gap.find('R') != std::string::npos) gap = std::to_string(laps) + " R";
+    if (!Placed(column::kRunden) && gap.find('R') != std::string::npos) gap = std::to_string(laps) + " " + Text("R");
   }
   if (differenz) SetText(row, column::kDifferenz, NoBreakSpaces(diff));
   if (abstand) SetText(row, column::kAbstand, NoBreakSpaces(gap));
@@ -269,9 +269,9 @@ const std::vector<frmRenndaten::ColumnWriter> frmRenndaten::kColumnWriters = {
        }
        if (v.laps == 0) {
          if (v.active)
-           lastText = "Start";
+           lastText = w.Text("Start");
          else if (v.warmUp)
-           lastText = "WarmUp";
+           lastText = w.Text("WarmUp");
        }
        w.SetText(v.row, column::kLastLap, lastText);
        w.SetCellBack(v.row, column::kLastLap, v.cellBack);
@@ -288,9 +288,9 @@ const std::vector<frmRenndaten::ColumnWriter> frmRenndaten::kColumnWriters = {
        if (v.laps > 0)
          total = FormatTime(v.s, v.lapData.totalTime, w.Cut());
        else if (v.lastLap > 0 || v.active)
-         total = "Start";
+         total = w.Text("Start");
        else if (v.warmUp)
-         total = "WarmUp";
+         total = w.Text("WarmUp");
        w.SetText(v.row, column::kGesamtzeit, total);
      }},
     {column::kRunden, kPlaced,
@@ -501,7 +501,7 @@ void frmRenndaten::DifferenzAnzeigen(int VonPlatz) {
       diff = GapBetween(s, m_ctx.translator, c, m_model.CompetitorAt(1), Cut());
       gap = GapBetween(s, m_ctx.translator, c, m_model.CompetitorAt(p - 1), Cut());
       if (!Placed(column::kRunden) && gap.find('R') != std::string::npos)
-        gap = std::to_string(s.lapData[size_t(c)].laps) + " R";
+        gap = std::to_string(s.lapData[size_t(c)].laps) + " " + Text("R");
     }
     if (differenz) SetText(row, column::kDifferenz, NoBreakSpaces(diff));
     if (abstand) SetText(row, column::kAbstand, NoBreakSpaces(gap));

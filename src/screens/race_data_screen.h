@@ -66,7 +66,7 @@ struct RaceDataContext {
   RaceState& state;                  ///< read; the highlight row of the screen and a finished pit note are written
   const FeedSettings& feedSettings;  ///< time format, names, running numbers, "Schieben", pit texts
   const DisplaySettings& display;
-  const Translator& translator;       ///< the lap caption of the gaps
+  const Translator& translator;       ///< every fixed text the screen shows
   DisplayShell& shell;                ///< dialog flags, start screens, the display timer
   BigDisplays& bigDisplays;           ///< their result pages stop with the screens' ones
   EventLoop& loop;                    ///< timers; its clock gives the time of day
@@ -355,6 +355,8 @@ class frmRenndaten : public OutputScreen {
   void SetHighlight(int c, int value);
   std::string LapsText(int laps) const;
   int Cut() const { return m_ctx.feedSettings.lapTimeFormat; }
+  /// A fixed text the screen shows, through the language lookup (runtime texts).
+  std::string Text(const std::string& german) const { return m_ctx.translator.Text(german); }
   void SlideRow(int c, int oldPosition, int newPosition);
   void OnSlideTick();
   void FinishSlide();

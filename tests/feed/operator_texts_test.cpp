@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "feed/decoder.h"
@@ -11,6 +12,7 @@
 #include "feed/input_pipeline.h"
 #include "feed/network_link.h"
 #include "feed/receive_log.h"
+#include "feed/run_clock.h"
 #include "platform/memory_settings_store.h"
 #include "platform/serial.h"
 #include "support/fake_network.h"
@@ -85,10 +87,25 @@ TEST(OperatorTexts, DialogAndPanelTextsPassTheLookup) {
   store.Write("Lumatafel", "Allgemein", "ServerIP", "127.0.0.5");
   bed.dialogs.inputs = {"255.0.0.0"};
   bed.dialogs.AnswerPosted();
-  EXPECT_EQ(bed.panels.text(StatusPanel::IP), "  IP:127.0.0.1 SN:255.0.0.0");
+  EXPECT_EQ(bed.panels.text(StatusPanel::IP), "  [Allgemein:IP:]127.0.0.1 [Allgemein:SN:]255.0.0.0")
+      << "the labels pass, the addresses do not";
   bed.loop.advance(NetworkLink::kConnectTimerMs);
   network.Tcp()->Accept();
   EXPECT_EQ(bed.panels.text(StatusPanel::IP), "  [Allgemein:Verbunden mit] 127.0.0.5");
+}
+
+TEST(OperatorTexts, RunClockCaptionPassesTheLookup) {
+  MarkingTranslator texts;
+  FeedTestbed bed(&texts);
+  bed.state.runKind = RunKind::Race;
+  bed.state.runDataActive = true;
+  bed.state.runClock = 65;
+  bed.state.runClockDirection = 1;
+  bed.state.runClockStamp = int32_t(std::lround(bed.state.timeUnitsPerSecond * bed.stopwatch.pSplit()));
+  StartRunClock(bed.feed);
+  bed.loop.advance(RunClockTimer::kIntervalMs);
+  EXPECT_EQ(bed.panels.text(StatusPanel::ConnectTime), "  [Allgemein:Laufdauer: ]1:05")
+      << "the caption passes with its blank, the time does not";
 }
 
 }  // namespace

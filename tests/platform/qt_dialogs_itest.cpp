@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/qt/qt_text.h"
+#include "support/marking_translator.h"
 
 namespace lumatafel {
 namespace {
@@ -201,6 +202,26 @@ TEST(QtDialogs, PostedBoxesOpenFromTheLoopAndAnswerThroughTheirContinuations) {
   EXPECT_EQ(answers, (std::vector<std::string>{"Nein", "Maske ", "zu"}));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(dialogs.OpenPostedBoxes(), 0);
+}
+
+// The input box's own buttons are window texts of the program and pass the lookup it is given.
+TEST(QtDialogs, InputBoxButtonsPassTheLookup) {
+  testing::MarkingTranslator texts;
+  QtDialogs dialogs;
+  dialogs.SetTranslator(texts);
+  QString ok, cancel, prompt;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    ok = box->okButtonText();
+    cancel = box->cancelButtonText();
+    prompt = box->labelText();
+    box->reject();
+  });
+  EXPECT_EQ(dialogs.InputBox("Bitte Subnetmaske eingeben", "", "255.255.0.0"), "");
+  EXPECT_EQ(ok, QStringLiteral("[Main:OK]"));
+  EXPECT_EQ(cancel, QStringLiteral("[Main:Abbrechen]"));
+  EXPECT_EQ(prompt, QStringLiteral("Bitte Subnetmaske eingeben")) << "the caller's text has passed it already";
 }
 
 }  // namespace

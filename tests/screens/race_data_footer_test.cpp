@@ -11,6 +11,7 @@
 
 #include "platform/hi_perf_timer.h"
 #include "screens/race_data_fixture.h"
+#include "support/marking_translator.h"
 
 namespace lumatafel::testing {
 namespace {
@@ -115,6 +116,34 @@ TEST_F(RaceDataFooter, ALineComesBackOnlyWithNewTextAForcedRedrawOrANewLayout) {
   s.FussZeilenDarstellen(0);
   EXPECT_TRUE(Line(11).visible) << "a new layout draws the footer lines again";
   EXPECT_EQ(Line(11).text, "Willkommen");
+}
+
+// A screen on a language table that marks what it is given: the fixed words of a row and of a footer
+// line come through the lookup, the names, numbers and times between them do not.
+TEST_F(RaceDataFooter, FixedWordsOfRowsAndFooterPassTheLookup) {
+  MarkingTranslator texts;
+  RaceDataContext marked{tb.state,       tb.settings, display,      texts,  tb.shell,
+                         tb.bigDisplays, tb.loop,     tb.stopwatch, config, {}};
+  BestLap();
+  tb.state.onTrack[7] = 1;
+  Rank(5, 2);
+  Name(5, "Neu", "", "5");
+  Laps(5, 0, 0, 0);
+  Layout().Fusszeile = {"", "rl& ot&", "Nr.", "_"};
+  config.byKind.emplace(1, config.layouts[0]);
+  frmRenndaten screen(marked, std::make_unique<FakeCellWindow>(), 0);
+  screen.RennenZeigen(1);
+
+  screen.FahrerAnzeigen(2, 2);
+  EXPECT_EQ(screen.Scene().At(screen.ColumnCell(2, column::kLastLap)).text, "[Allgemein:Start]");
+  EXPECT_EQ(screen.Scene().At(screen.ColumnCell(2, column::kName)).text, "Neu");
+
+  screen.FussZeilenDarstellen(0);
+  EXPECT_EQ(screen.Scene().At(screen.FooterStrip()).text,
+            "Nr.7\xA0"
+            "1:23.456\xA0[Allgemein:in\xA0Lap]\xA0"
+            "12\xA0\xA0"
+            "1\xA0[Allgemein:on\xA0the\xA0track]\xA0");
 }
 
 TEST_F(RaceDataFooter, ScreensWithoutFooterLinesIgnoreThem) {

@@ -161,8 +161,8 @@ QInputDialog* QtDialogs::NewInputBox(std::string_view prompt, std::string_view c
   box->setWindowTitle(ToQString(caption.empty() ? kProductName : caption));
   box->setLabelText(ToQString(prompt));
   box->setTextValue(ToQString(defaultText));
-  box->setOkButtonText(QStringLiteral("OK"));
-  box->setCancelButtonText(QStringLiteral("Abbrechen"));
+  box->setOkButtonText(ToQString(m_translator->WindowText("OK")));
+  box->setCancelButtonText(ToQString(m_translator->WindowText("Abbrechen")));
   return box;
 }
 

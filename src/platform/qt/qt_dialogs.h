@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "feed/translator.h"
 #include "platform/dialogs.h"
 
 namespace lumatafel {
@@ -21,6 +22,8 @@ class QtDialogs : public Dialogs {
  public:
   /// Boxes are centred on and modal to `parent` (the main window) when one is set.
   void SetParent(QWidget* parent) { m_parent = parent; }
+  /// The lookup of the boxes' own texts (the input box's buttons); it must outlive the dialogs' use.
+  void SetTranslator(const Translator& translator) { m_translator = &translator; }
   void Message(std::string_view text, std::string_view title, MessageIcon icon) override;
   /// A box that is not modal (no event loop of its own) and deletes itself when closed.
   void Report(std::string_view key, std::string_view text, std::string_view title, MessageIcon icon) override;
@@ -49,6 +52,7 @@ class QtDialogs : public Dialogs {
   QObject m_posted;  ///< context of the queued calls: none runs once the dialogs are gone
   int m_openPosted = 0;
   QPointer<QWidget> m_parent;
+  const Translator* m_translator = &GermanTexts();
   std::map<std::string, QPointer<QMessageBox>, std::less<>> m_reports;
 };
 

@@ -263,8 +263,9 @@ void MainWindow::ShowProgress(int percent) {
 void MainWindow::LineDecoded(const std::string& line) {
   // Repainting per line would cost more than decoding it; the labels show the newest state only.
   m_lastLine->setText(ToQString(line).left(120));
+  const Translator& texts = m_commands ? m_commands->translator() : GermanTexts();
   m_lineCount->setText(QString::number(m_program ? m_program->linesDecoded() : ++m_shownCount) +
-                       QStringLiteral(" Zeilen empfangen"));
+                       ToQString(" " + texts.Text("Zeilen empfangen")));
 }
 
 void MainWindow::Quit(int exitCode) {

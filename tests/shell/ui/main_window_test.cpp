@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -163,6 +164,13 @@ TEST(MainWindow, WindowMenuAndPanelTextsPassTheLookup) {
   QPushButton* quit = window.commandButton(CommandId::Quit);
   ASSERT_NE(quit, nullptr);
   EXPECT_EQ(quit->text(), "[Main:Programm Beenden]");
+
+  // The count of received lines: the caption passes, the number and the feed's line do not.
+  window.LineDecoded("S E");
+  QStringList labels;
+  for (const QLabel* label : window.findChildren<QLabel*>()) labels << label->text();
+  EXPECT_TRUE(labels.contains(QStringLiteral("1 [Allgemein:Zeilen empfangen]"))) << labels.join('|').toStdString();
+  EXPECT_TRUE(labels.contains(QStringLiteral("S E")));
 }
 
 }  // namespace
