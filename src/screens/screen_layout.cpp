@@ -19,22 +19,31 @@ namespace {
 constexpr std::string_view kFarben = "Farben";
 
 // Older files describe a column by five keys: catalogue name + one of these.
-constexpr LayoutKey kOldBreite{.key = " Breite", .type = LayoutKeyType::ColumnPart, .def = 400,
-                               .readFor = LayoutKinds::None, .writtenFor = LayoutKinds::None};
+constexpr LayoutKey kOldBreite{.key = " Breite",
+                               .type = LayoutKeyType::ColumnPart,
+                               .def = 400,
+                               .readFor = LayoutKinds::None,
+                               .writtenFor = LayoutKinds::None};
 /// Default: the layout's font colour.
 constexpr LayoutKey kOldFarbe{
     .key = " Farbe", .type = LayoutKeyType::ColumnPart, .readFor = LayoutKinds::None, .writtenFor = LayoutKinds::None};
-constexpr LayoutKey kOldPosition{.key = " Position", .type = LayoutKeyType::ColumnPart, .def = 0,
-                                 .readFor = LayoutKinds::None, .writtenFor = LayoutKinds::None};
+constexpr LayoutKey kOldPosition{.key = " Position",
+                                 .type = LayoutKeyType::ColumnPart,
+                                 .def = 0,
+                                 .readFor = LayoutKinds::None,
+                                 .writtenFor = LayoutKinds::None};
 /// Default: the catalogue name.
-constexpr LayoutKey kOldUeberschrift{.key = " \xDC"
-                                            "berschrift",
+constexpr LayoutKey kOldUeberschrift{.key =
+                                         " \xDC"
+                                         "berschrift",
                                      .type = LayoutKeyType::ColumnPart,
                                      .readFor = LayoutKinds::None,
                                      .writtenFor = LayoutKinds::None};
 /// Default: the alignment the record holds.
-constexpr LayoutKey kOldAusrichtung{.key = " Ausrichtung", .type = LayoutKeyType::ColumnPart,
-                                    .readFor = LayoutKinds::None, .writtenFor = LayoutKinds::None};
+constexpr LayoutKey kOldAusrichtung{.key = " Ausrichtung",
+                                    .type = LayoutKeyType::ColumnPart,
+                                    .readFor = LayoutKinds::None,
+                                    .writtenFor = LayoutKinds::None};
 
 constexpr std::string_view kTextFontFallback = "Arial";
 constexpr std::string_view kArrowFontFallback = "Wingdings";
@@ -170,7 +179,8 @@ void ReadColumn(SectionReader& r, int c) {
     return;
   }
   layout.Breite[i] = Int16Of(OldColumnValue(r, name, kOldBreite, kOldBreite.DefaultText()));
-  layout.Farbe[i] = Int32Of(OldColumnValue(r, name, kOldFarbe, std::to_string(layout.Farben[colour_role::kSchriftfarbe])));
+  layout.Farbe[i] =
+      Int32Of(OldColumnValue(r, name, kOldFarbe, std::to_string(layout.Farben[colour_role::kSchriftfarbe])));
   layout.Position[i] = Int16Of(OldColumnValue(r, name, kOldPosition, kOldPosition.DefaultText()));
   layout.Ueberschrift[i] = OldColumnValue(r, name, kOldUeberschrift, name);
   layout.Ausrichtung[i] = Int16Of(OldColumnValue(r, name, kOldAusrichtung, std::to_string(layout.Ausrichtung[i])));
@@ -224,8 +234,8 @@ void ReadKey(SectionReader& r, const LayoutKey& key) {
     case LayoutKeyType::TextFamily:
       for (int n = 1; n <= key.count; ++n) {
         std::string& value = (layout.*key.texts)[size_t(n - 1)];
-        value = read ? ReadLayoutValue(r.file, r.section, Key(key.key, n), key.textDefault)
-                     : std::string(key.textDefault);
+        value =
+            read ? ReadLayoutValue(r.file, r.section, Key(key.key, n), key.textDefault) : std::string(key.textDefault);
       }
       break;
     case LayoutKeyType::ColourRole:
@@ -287,8 +297,13 @@ namespace {
 
 LayoutKey NumericEntry(int index, int16_t ScreenLayout::*field) {
   const NumericKey& k = NumericKeyAt(index);
-  return {.key = k.key, .type = LayoutKeyType::Number, .def = k.def, .min = k.min, .max = k.max,
-          .maxIsRowCount = k.maxIsRowCount, .int16 = field};
+  return {.key = k.key,
+          .type = LayoutKeyType::Number,
+          .def = k.def,
+          .min = k.min,
+          .max = k.max,
+          .maxIsRowCount = k.maxIsRowCount,
+          .int16 = field};
 }
 
 // The keys of a section in the order they are written. The numeric keys shared with the column
@@ -303,26 +318,79 @@ const std::vector<LayoutKey>& KeyTable() {
       {.key = "Version", .type = Text, .textDefault = kLayoutFormatVersion, .readFor = None},
       // A result page turns after 5 s at the earliest and is hidden after no less than 20 s (a shorter
       // time becomes 30 s); 0 switches paging or hiding off.
-      {.key = "Ergebnis weiterschalten", .type = Number, .def = 10, .min = 0, .max = 60, .writtenFor = ResultLike,
-       .lowestNonZero = 5, .belowLowestReadsAs = 5, .int32 = &S::ErgebnisWeiterschalten},
-      {.key = "Ergebnis weiterschalten Zeile", .type = Number, .def = 4, .min = 0, .max = 10,
-       .writtenFor = ResultLike, .int32 = &S::ErgebnisWeiterschaltenZeile},
-      {.key = "Ergebnis ausblenden", .type = Number, .def = 30, .min = 0, .max = 600, .writtenFor = ResultLike,
-       .lowestNonZero = 20, .belowLowestReadsAs = 30, .int32 = &S::ErgebnisAusblenden},
-      {.key = "Schriftart Pfeile", .type = Text, .textDefault = kArrowFontFallback, .readFor = Data,
-       .writtenFor = Data, .text = &S::SchriftartPfeile},
+      {.key = "Ergebnis weiterschalten",
+       .type = Number,
+       .def = 10,
+       .min = 0,
+       .max = 60,
+       .writtenFor = ResultLike,
+       .lowestNonZero = 5,
+       .belowLowestReadsAs = 5,
+       .int32 = &S::ErgebnisWeiterschalten},
+      {.key = "Ergebnis weiterschalten Zeile",
+       .type = Number,
+       .def = 4,
+       .min = 0,
+       .max = 10,
+       .writtenFor = ResultLike,
+       .int32 = &S::ErgebnisWeiterschaltenZeile},
+      {.key = "Ergebnis ausblenden",
+       .type = Number,
+       .def = 30,
+       .min = 0,
+       .max = 600,
+       .writtenFor = ResultLike,
+       .lowestNonZero = 20,
+       .belowLowestReadsAs = 30,
+       .int32 = &S::ErgebnisAusblenden},
+      {.key = "Schriftart Pfeile",
+       .type = Text,
+       .textDefault = kArrowFontFallback,
+       .readFor = Data,
+       .writtenFor = Data,
+       .text = &S::SchriftartPfeile},
       {.key = "Schriftart Pfeile Bold", .type = Flag, .writtenFor = Data, .flag = &S::SchriftartPfeileBold},
-      {.key = "Fusszeile ", .type = TextFamily, .count = 4, .readFor = Data, .writtenFor = Data,
-       .resetWhenNotRead = true, .texts = &S::Fusszeile},
-      {.key = "Fusszeile Ausrichtung", .type = Number, .def = 1, .min = 0, .max = 2, .writtenFor = Data,
+      {.key = "Fusszeile ",
+       .type = TextFamily,
+       .count = 4,
+       .readFor = Data,
+       .writtenFor = Data,
+       .resetWhenNotRead = true,
+       .texts = &S::Fusszeile},
+      {.key = "Fusszeile Ausrichtung",
+       .type = Number,
+       .def = 1,
+       .min = 0,
+       .max = 2,
+       .writtenFor = Data,
        .int16 = &S::FusszeileAusrichtung},
-      {.key = "Ergebnis einblenden", .type = Number, .def = 0, .min = 0, .max = 600, .writtenFor = Data,
+      {.key = "Ergebnis einblenden",
+       .type = Number,
+       .def = 0,
+       .min = 0,
+       .max = 600,
+       .writtenFor = Data,
        .int32 = &S::ErgebnisEinblenden},
-      {.key = "gez\xE4hlter Fahrer Anzeigezeit", .type = Number, .def = 5, .min = 1, .max = 10, .writtenFor = Data,
+      {.key = "gez\xE4hlter Fahrer Anzeigezeit",
+       .type = Number,
+       .def = 5,
+       .min = 1,
+       .max = 10,
+       .writtenFor = Data,
        .int16 = &S::GezaehlterFahrerAnzeigezeit},
-      {.key = "Beste Runde zeigen Offset", .type = Number, .def = 0, .min = 0, .max = 9, .writtenFor = Data,
+      {.key = "Beste Runde zeigen Offset",
+       .type = Number,
+       .def = 0,
+       .min = 0,
+       .max = 9,
+       .writtenFor = Data,
        .int16 = &S::BesteRundeZeigenOffset},
-      {.key = "Platzdiff anzeigen", .type = Number, .def = 2, .min = 0, .max = 5, .writtenFor = Data,
+      {.key = "Platzdiff anzeigen",
+       .type = Number,
+       .def = 2,
+       .min = 0,
+       .max = 5,
+       .writtenFor = Data,
        .int16 = &S::PlatzdiffAnzeigen},
       {.key = "Text Kopfzeile", .type = Text, .defaultIsCurrent = true, .text = &S::TextKopfzeile},
       {.key = "GlSort", .type = Flag, .readFor = Regularity, .writtenFor = Regularity, .flag = &S::GlSort},
@@ -336,26 +404,45 @@ const std::vector<LayoutKey>& KeyTable() {
       NumericEntry(numeric_key::kAnzeigenAbPlatz, &S::AnzeigenAbPlatz),
       NumericEntry(numeric_key::kAnzeigenPlaetze, &S::AnzeigenPlaetze),
       // The reader puts the screen's font in first: a layout that names none draws in it.
-      {.key = "Schriftart Text", .type = Text, .textDefault = kTextFontFallback, .defaultIsCurrent = true,
+      {.key = "Schriftart Text",
+       .type = Text,
+       .textDefault = kTextFontFallback,
+       .defaultIsCurrent = true,
        .text = &S::SchriftartText},
       {.key = "Schriftart Text Bold", .type = Flag, .flag = &S::SchriftartTextBold},
-      {.key = "Schrift verkleinern", .type = Number, .def = 100, .min = 60, .max = 100,
+      {.key = "Schrift verkleinern",
+       .type = Number,
+       .def = 100,
+       .min = 60,
+       .max = 100,
        .int16 = &S::SchriftVerkleinern},
-      {.key = "Kreis verkleinern", .type = Number, .def = 100, .min = 60, .max = 100, .writtenFor = UpToSektor,
+      {.key = "Kreis verkleinern",
+       .type = Number,
+       .def = 100,
+       .min = 60,
+       .max = 100,
+       .writtenFor = UpToSektor,
        .int16 = &S::KreisVerkleinern},
-      {.key = "TendenzBerechnung", .type = Number, .def = 10, .min = 0, .max = 1000, .writtenFor = UpToSektor,
+      {.key = "TendenzBerechnung",
+       .type = Number,
+       .def = 10,
+       .min = 0,
+       .max = 1000,
+       .writtenFor = UpToSektor,
        .int16 = &S::TendenzBerechnung},
-      {.key = "Punkt bei Platzierung zeigen", .type = Flag, .writtenFor = UpToSektor,
-       .flag = &S::PunktBeiPlatzierung},
+      {.key = "Punkt bei Platzierung zeigen", .type = Flag, .writtenFor = UpToSektor, .flag = &S::PunktBeiPlatzierung},
       {.type = ColourRole, .count = kColourRoleCount, .writtenFor = None, .readFirst = true},
       {.key = kFarben, .type = ColourList, .count = kColourRoleCount, .readFirst = true},
-      {.key = "Zeilenzahl", .type = Number, .def = 10, .min = 1, .max = 30, .readFirst = true,
-       .int16 = &S::Zeilenzahl},
+      {.key = "Zeilenzahl", .type = Number, .def = 10, .min = 1, .max = 30, .readFirst = true, .int16 = &S::Zeilenzahl},
       {.key = "Doppelzeilen", .type = Flag, .flag = &S::Doppelzeilen},
       {.key = "Movenda Werbung T", .type = TextFamily, .count = 4, .texts = &S::WerbungText},
       {.key = "Umschaltzeit", .type = Number, .def = 3, .min = 2, .max = 60, .int32 = &S::Umschaltzeit},
       {.key = "Umschalten", .type = Flag, .flag = &S::Umschalten},
-      {.key = "Darstellung Name", .type = Number, .def = 2, .min = kInt16Min, .max = kInt16Max,
+      {.key = "Darstellung Name",
+       .type = Number,
+       .def = 2,
+       .min = kInt16Min,
+       .max = kInt16Max,
        .int16 = &S::DarstellungName},
       {.key = "Uhrzeit anzeigen", .type = Flag, .flag = &S::UhrzeitAnzeigen},
       {.key = "Laufname anzeigen", .type = Flag, .flag = &S::LaufnameAnzeigen},

@@ -142,7 +142,7 @@ struct LayoutKey {
   /// Read before the other keys: the colours give old column keys their default colour, the row
   /// count bounds the places shown.
   bool readFirst = false;
-  bool maxIsRowCount = false;    ///< the layout's `Zeilenzahl` is the maximum
+  bool maxIsRowCount = false;     ///< the layout's `Zeilenzahl` is the maximum
   bool defaultIsCurrent = false;  ///< a missing key keeps the field's value
   bool resetWhenNotRead = false;  ///< a kind that does not read the key gets the default
   /// A number from 1 to below `lowestNonZero` reads as `belowLowestReadsAs` (0 switches off).

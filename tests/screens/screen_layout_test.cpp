@@ -536,9 +536,8 @@ TEST_F(LayoutTest, EveryKeyOfTheTableIsReadAsItIsWrittenAndWithinItsRange) {
 
   // A stored value outside its range reads as the default.
   const std::pair<const char*, const char*> outside[] = {
-      {"Zeilenzahl", "31"},          {"Umschaltzeit", "1"},
-      {"Schrift verkleinern", "59"}, {"Platzdiff anzeigen", "6"},
-      {"Rand oben", "501"},          {"Ergebnis weiterschalten Zeile", "-1"},
+      {"Zeilenzahl", "31"},           {"Umschaltzeit", "1"},        {"Schrift verkleinern", "59"},
+      {"Platzdiff anzeigen", "6"},    {"Rand oben", "501"},         {"Ergebnis weiterschalten Zeile", "-1"},
       {"Ergebnis ausblenden", "601"}, {"Anzeigen Pl\xE4tze", "11"},
   };
   for (const auto& [name, value] : outside) {
