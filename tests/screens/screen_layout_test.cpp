@@ -467,6 +467,20 @@ std::string FieldText(const ScreenLayout& layout, const LayoutKey& key) {
   }
 }
 
+// Which field an entry fills, as the offset of the member in the record; empty when none.
+std::string FieldName(const LayoutKey& key) {
+  static const ScreenLayout layout;
+  const auto at = [](const auto& member) {
+    return std::to_string(reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(&layout));
+  };
+  if (key.flag) return at(layout.*key.flag);
+  if (key.int16) return at(layout.*key.int16);
+  if (key.int32) return at(layout.*key.int32);
+  if (key.text) return at(layout.*key.text);
+  if (key.texts) return at(layout.*key.texts);
+  return {};
+}
+
 // Gives every field of the table a value other than its default, within its range.
 void SetOtherThanDefaults(ScreenLayout& layout) {
   layout.Zeilenzahl = 30;  // first: it bounds "Anzeigen Plätze"
@@ -498,7 +512,7 @@ void SetOtherThanDefaults(ScreenLayout& layout) {
 }
 
 TEST_F(LayoutTest, EveryKeyOfTheTableIsReadAsItIsWrittenAndWithinItsRange) {
-  std::set<std::string> keys;
+  std::set<std::string> keys, fields;
   for (const LayoutKey& key : LayoutKeys()) {
     SCOPED_TRACE(std::string(key.key));
     EXPECT_LE(key.min, key.def);
@@ -514,6 +528,11 @@ TEST_F(LayoutTest, EveryKeyOfTheTableIsReadAsItIsWrittenAndWithinItsRange) {
     }
     if (!key.key.empty()) {
       EXPECT_TRUE(keys.insert(std::string(key.key)).second) << "declared twice";
+    }
+    // No two keys fill the same field (writing and reading one wrong field would still agree).
+    const std::string field = FieldName(key);
+    if (!field.empty()) {
+      EXPECT_TRUE(fields.insert(field).second) << "field filled twice";
     }
   }
 
