@@ -16,48 +16,34 @@
 namespace lumatafel {
 namespace {
 
-// Keys of a layout section besides the column names, colour roles and numeric keys of the catalogue.
-constexpr std::string_view kVersion = "Version";
 constexpr std::string_view kFarben = "Farben";
-constexpr std::string_view kPlatzdiffAnzeigen = "Platzdiff anzeigen";
-constexpr std::string_view kGezaehlterFahrerAnzeigezeit = "gez\xE4hlter Fahrer Anzeigezeit";
-constexpr std::string_view kSchriftartText = "Schriftart Text";
-constexpr std::string_view kSchriftartTextBold = "Schriftart Text Bold";
-constexpr std::string_view kSchriftartPfeile = "Schriftart Pfeile";
-constexpr std::string_view kSchriftartPfeileBold = "Schriftart Pfeile Bold";
-constexpr std::string_view kTendenzBerechnung = "TendenzBerechnung";
-constexpr std::string_view kSchriftVerkleinern = "Schrift verkleinern";
-constexpr std::string_view kKreisVerkleinern = "Kreis verkleinern";
-constexpr std::string_view kGlSort = "GlSort";
-constexpr std::string_view kZeilenzahl = "Zeilenzahl";
-constexpr std::string_view kMovendaWerbung = "Movenda Werbung T";  // + 1..4
-constexpr std::string_view kUmschaltzeit = "Umschaltzeit";
-constexpr std::string_view kUmschalten = "Umschalten";
-constexpr std::string_view kDoppelzeilen = "Doppelzeilen";
-constexpr std::string_view kDarstellungName = "Darstellung Name";
-constexpr std::string_view kUhrzeitAnzeigen = "Uhrzeit anzeigen";
-constexpr std::string_view kLaufnameAnzeigen = "Laufname anzeigen";
-constexpr std::string_view kUeberschriftAnzeigen =
-    "\xDC"
-    "berschrift anzeigen";
-constexpr std::string_view kPunktBeiPlatzierung = "Punkt bei Platzierung zeigen";
-constexpr std::string_view kErgebnisWeiterschalten = "Ergebnis weiterschalten";
-constexpr std::string_view kErgebnisWeiterschaltenZeile = "Ergebnis weiterschalten Zeile";
-constexpr std::string_view kErgebnisAusblenden = "Ergebnis ausblenden";
-constexpr std::string_view kErgebnisEinblenden = "Ergebnis einblenden";
-constexpr std::string_view kTextKopfzeile = "Text Kopfzeile";
-constexpr std::string_view kBesteRundeZeigenOffset = "Beste Runde zeigen Offset";
-constexpr std::string_view kFusszeilePrefix = "Fusszeile ";  // + 1..4
-constexpr std::string_view kFusszeileAusrichtung = "Fusszeile Ausrichtung";
 
 // Older files describe a column by five keys: catalogue name + one of these.
-constexpr std::string_view kOldBreite = " Breite";
-constexpr std::string_view kOldFarbe = " Farbe";
-constexpr std::string_view kOldPosition = " Position";
-constexpr std::string_view kOldUeberschrift =
-    " \xDC"
-    "berschrift";
-constexpr std::string_view kOldAusrichtung = " Ausrichtung";
+constexpr LayoutKey kOldBreite{.key = " Breite",
+                               .type = LayoutKeyType::ColumnPart,
+                               .def = 400,
+                               .readFor = LayoutKinds::None,
+                               .writtenFor = LayoutKinds::None};
+/// Default: the layout's font colour.
+constexpr LayoutKey kOldFarbe{
+    .key = " Farbe", .type = LayoutKeyType::ColumnPart, .readFor = LayoutKinds::None, .writtenFor = LayoutKinds::None};
+constexpr LayoutKey kOldPosition{.key = " Position",
+                                 .type = LayoutKeyType::ColumnPart,
+                                 .def = 0,
+                                 .readFor = LayoutKinds::None,
+                                 .writtenFor = LayoutKinds::None};
+/// Default: the catalogue name.
+constexpr LayoutKey kOldUeberschrift{.key =
+                                         " \xDC"
+                                         "berschrift",
+                                     .type = LayoutKeyType::ColumnPart,
+                                     .readFor = LayoutKinds::None,
+                                     .writtenFor = LayoutKinds::None};
+/// Default: the alignment the record holds.
+constexpr LayoutKey kOldAusrichtung{.key = " Ausrichtung",
+                                    .type = LayoutKeyType::ColumnPart,
+                                    .readFor = LayoutKinds::None,
+                                    .writtenFor = LayoutKinds::None};
 
 constexpr std::string_view kTextFontFallback = "Arial";
 constexpr std::string_view kArrowFontFallback = "Wingdings";
@@ -137,46 +123,46 @@ bool SameFontName(std::string_view a, std::string_view b) {
 
 // --- Reading one section -----------------------------------------------------------------------
 
-void ReadColours(ScreenLayout& layout, int kind, const ProfileFile& file, std::string_view section) {
-  std::array<int32_t, kColourRoleCount> colours = BuiltInColours(layout);
+// What the walk over the keys of one section shares.
+struct SectionReader {
+  ScreenLayout& layout;
+  int kind;
+  const ProfileFile& file;
+  std::string_view section;
+  const ColumnCatalogue& catalogue;
+  std::array<int32_t, kColourRoleCount> roleColours{};  // the single colour keys: the default of "Farben"
+};
+
+// The colour keys of older files, one per role; the built-in colours are their defaults.
+void ReadColourRoles(SectionReader& r) {
+  r.roleColours = BuiltInColours(r.layout);
   for (int role = 0; role < kColourRoleCount; ++role) {
-    const ColourRole& r = ColourRoleAt(role);
-    if (!r.longKey.empty()) {
-      colours[size_t(role)] = Int32Of(ReadLayoutValue(file, section, r.longKey, std::to_string(colours[size_t(role)])));
-    }
-    colours[size_t(role)] = Int32Of(ReadLayoutValue(file, section, r.shortKey, std::to_string(colours[size_t(role)])));
+    const ColourRole& c = ColourRoleAt(role);
+    int32_t& colour = r.roleColours[size_t(role)];
+    if (!c.longKey.empty()) colour = Int32Of(ReadLayoutValue(r.file, r.section, c.longKey, std::to_string(colour)));
+    colour = Int32Of(ReadLayoutValue(r.file, r.section, c.shortKey, std::to_string(colour)));
   }
+}
+
+void ReadColourList(SectionReader& r, const LayoutKey& key) {
   // The single keys only make the default of the list: "Farben" wins.
-  layout.Farben = ParseColourList(ReadLayoutValue(file, section, kFarben, FormatColourList(colours)));
+  r.layout.Farben = ParseColourList(ReadLayoutValue(r.file, r.section, key.key, FormatColourList(r.roleColours)));
   // Result pages show no advertising lines of their own: they take the footer colour.
-  if (kind >= screen_kind::kErgebnisTraining && kind <= screen_kind::kErgebnisGleichmaessigkeit) {
-    layout.Farben[colour_role::kSfMovenda] = layout.Farben[colour_role::kSfFusszeile];
+  if (r.kind >= screen_kind::kErgebnisTraining && r.kind <= screen_kind::kErgebnisGleichmaessigkeit) {
+    r.layout.Farben[colour_role::kSfMovenda] = r.layout.Farben[colour_role::kSfFusszeile];
   }
 }
 
-void ReadFonts(ScreenLayout& layout, int kind, const ProfileFile& file, std::string_view section,
-               std::string_view screenFont, FontCatalog& fonts) {
-  layout.SchriftartText = ReadLayoutValue(file, section, kSchriftartText, screenFont);
-  FontCheck text = CheckLayoutFont(layout.SchriftartText, kTextFontFallback, fonts);
-  if (text.chosenInDialog) layout.SchriftartText = text.font;
-  layout.DrawnTextFont = std::move(text.font);
-  layout.SchriftartTextBold = ReadFlagValue(file, section, kSchriftartTextBold);
-  layout.SchriftartPfeileBold = ReadFlagValue(file, section, kSchriftartPfeileBold);
-  layout.TendenzBerechnung = int16_t(ReadNumber(file, section, kTendenzBerechnung, 0, 1000, 10));
-  layout.SchriftVerkleinern = int16_t(ReadNumber(file, section, kSchriftVerkleinern, 60, 100, 100));
-  layout.KreisVerkleinern = int16_t(ReadNumber(file, section, kKreisVerkleinern, 60, 100, 100));
-  if (IsDataKind(kind)) {
-    layout.SchriftartPfeile = ReadLayoutValue(file, section, kSchriftartPfeile, kArrowFontFallback);
-    FontCheck arrows = CheckLayoutFont(layout.SchriftartPfeile, kArrowFontFallback, fonts);
-    if (arrows.chosenInDialog) layout.SchriftartPfeile = arrows.font;
-    layout.DrawnArrowFont = std::move(arrows.font);
-  }
+std::string OldColumnValue(const SectionReader& r, std::string_view name, const LayoutKey& part,
+                           std::string_view defaultValue) {
+  return ReadLayoutValue(r.file, r.section, Key(name, part.key), defaultValue);
 }
 
-void ReadColumn(ScreenLayout& layout, int c, const ProfileFile& file, std::string_view section) {
+void ReadColumn(SectionReader& r, int c) {
+  ScreenLayout& layout = r.layout;
   const size_t i = size_t(c);
   const std::string_view name = ColumnName(c);
-  if (std::optional<std::string> line = FindLayoutValue(file, section, name)) {
+  if (std::optional<std::string> line = FindLayoutValue(r.file, r.section, name)) {
     // "position,alignment,width,colour,heading"; the heading is the rest of the line, commas and all.
     std::array<std::string_view, 4> fields{};
     std::string_view rest = *line;
@@ -192,34 +178,19 @@ void ReadColumn(ScreenLayout& layout, int c, const ProfileFile& file, std::strin
     layout.Ueberschrift[i] = std::string(rest);
     return;
   }
-  layout.Breite[i] = Int16Of(ReadLayoutValue(file, section, Key(name, kOldBreite), "400"));
-  layout.Farbe[i] = Int32Of(
-      ReadLayoutValue(file, section, Key(name, kOldFarbe), std::to_string(layout.Farben[colour_role::kSchriftfarbe])));
-  layout.Position[i] = Int16Of(ReadLayoutValue(file, section, Key(name, kOldPosition), "0"));
-  layout.Ueberschrift[i] = ReadLayoutValue(file, section, Key(name, kOldUeberschrift), name);
-  layout.Ausrichtung[i] =
-      Int16Of(ReadLayoutValue(file, section, Key(name, kOldAusrichtung), std::to_string(layout.Ausrichtung[i])));
+  layout.Breite[i] = Int16Of(OldColumnValue(r, name, kOldBreite, kOldBreite.DefaultText()));
+  layout.Farbe[i] =
+      Int32Of(OldColumnValue(r, name, kOldFarbe, std::to_string(layout.Farben[colour_role::kSchriftfarbe])));
+  layout.Position[i] = Int16Of(OldColumnValue(r, name, kOldPosition, kOldPosition.DefaultText()));
+  layout.Ueberschrift[i] = OldColumnValue(r, name, kOldUeberschrift, name);
+  layout.Ausrichtung[i] = Int16Of(OldColumnValue(r, name, kOldAusrichtung, std::to_string(layout.Ausrichtung[i])));
 }
 
-void ReadSection(ScreenLayout& layout, int kind, const ProfileFile& file, std::string_view section,
-                 const ScreenSettings& settings, LayoutContext& context) {
-  ReadColours(layout, kind, file, section);
-
-  layout.PlatzdiffAnzeigen = int16_t(ReadNumber(file, section, kPlatzdiffAnzeigen, 0, 5, 2));
-  layout.GezaehlterFahrerAnzeigezeit = int16_t(ReadNumber(file, section, kGezaehlterFahrerAnzeigezeit, 1, 10, 5));
-  ReadFonts(layout, kind, file, section, settings.Schriftart, context.fonts);
-  if (kind == screen_kind::kDatenGleichmaessigkeit) layout.GlSort = ReadFlagValue(file, section, kGlSort);
-  layout.Zeilenzahl = int16_t(ReadNumber(file, section, kZeilenzahl, 1, 30, 10));
-
-  // The first six numeric keys; the two page keys follow later, once the row count is known.
-  for (int index = numeric_key::kRandOben; index <= numeric_key::kPfeilGruen; ++index) {
-    const NumericKey& k = NumericKeyAt(index);
-    NumericKeyValue(layout, index) = int16_t(ReadNumber(file, section, k.key, k.min, k.max, k.def));
-  }
-
+void ReadColumns(SectionReader& r) {
+  ScreenLayout& layout = r.layout;
   for (int c = 0; c < kColumnCount; ++c) {
-    if (context.catalogue.Offered(c, kind)) {
-      ReadColumn(layout, c, file, section);
+    if (r.catalogue.Offered(c, r.kind)) {
+      ReadColumn(r, c);
     } else {
       layout.Position[size_t(c)] = -1;
       layout.Breite[size_t(c)] = 0;
@@ -229,41 +200,79 @@ void ReadSection(ScreenLayout& layout, int kind, const ProfileFile& file, std::s
     if (alignment < kAlignLeft || alignment > kAlignCentre) alignment = kAlignRight;
   }
   layout.Ueberschrift[column::kPfeile].clear();  // the arrow column never has a heading
+}
 
-  for (int n = 1; n <= 4; ++n)
-    layout.WerbungText[size_t(n - 1)] = ReadLayoutValue(file, section, Key(kMovendaWerbung, n), "");
-  layout.Umschaltzeit = ReadNumber(file, section, kUmschaltzeit, 2, 60, 3);
-  layout.Umschalten = ReadFlagValue(file, section, kUmschalten);
-  layout.Doppelzeilen = ReadFlagValue(file, section, kDoppelzeilen);
-  layout.DarstellungName = int16_t(ReadNumber(file, section, kDarstellungName, std::numeric_limits<int16_t>::min(),
-                                              std::numeric_limits<int16_t>::max(), 2));
-  layout.UhrzeitAnzeigen = ReadFlagValue(file, section, kUhrzeitAnzeigen);
-  layout.LaufnameAnzeigen = ReadFlagValue(file, section, kLaufnameAnzeigen);
-  layout.UeberschriftAnzeigen = ReadFlagValue(file, section, kUeberschriftAnzeigen);
-  layout.PunktBeiPlatzierung = ReadFlagValue(file, section, kPunktBeiPlatzierung);
-  // A result page turns after 5 s at the earliest and is hidden after no less than 20 s (a shorter
-  // time becomes 30 s); 0 switches paging or hiding off.
-  layout.ErgebnisWeiterschalten = ReadNumber(file, section, kErgebnisWeiterschalten, 0, 60, 10);
-  if (layout.ErgebnisWeiterschalten >= 1 && layout.ErgebnisWeiterschalten <= 4) layout.ErgebnisWeiterschalten = 5;
-  layout.ErgebnisWeiterschaltenZeile = ReadNumber(file, section, kErgebnisWeiterschaltenZeile, 0, 10, 4);
-  layout.ErgebnisAusblenden = ReadNumber(file, section, kErgebnisAusblenden, 0, 600, 30);
-  if (layout.ErgebnisAusblenden >= 1 && layout.ErgebnisAusblenden <= 19) layout.ErgebnisAusblenden = 30;
-  layout.ErgebnisEinblenden = ReadNumber(file, section, kErgebnisEinblenden, 0, 600, 0);
-  layout.TextKopfzeile = ReadLayoutValue(file, section, kTextKopfzeile, layout.TextKopfzeile);
+int32_t ReadNumberKey(const SectionReader& r, const LayoutKey& key) {
+  const int32_t max = key.maxIsRowCount ? r.layout.Zeilenzahl : key.max;
+  int32_t value = ReadNumber(r.file, r.section, key.key, key.min, max, key.def);
+  if (value >= 1 && value < key.lowestNonZero) value = key.belowLowestReadsAs;
+  return value;
+}
 
-  const NumericKey& from = NumericKeyAt(numeric_key::kAnzeigenAbPlatz);
-  layout.AnzeigenAbPlatz = int16_t(ReadNumber(file, section, from.key, from.min, from.max, from.def));
+// Fills the field of `key` from the section; a kind that does not read the key keeps the field or,
+// where the key says so, gets its default.
+void ReadKey(SectionReader& r, const LayoutKey& key) {
+  ScreenLayout& layout = r.layout;
+  const bool read = LayoutKindsInclude(key.readFor, r.kind);
+  if (!read && !key.resetWhenNotRead) return;
+  switch (key.type) {
+    case LayoutKeyType::Flag:
+      layout.*key.flag = read ? ReadFlagValue(r.file, r.section, key.key) : key.def != 0;
+      break;
+    case LayoutKeyType::Number: {
+      const int32_t value = read ? ReadNumberKey(r, key) : key.def;
+      if (key.int16) layout.*key.int16 = int16_t(value);
+      if (key.int32) layout.*key.int32 = value;
+      break;
+    }
+    case LayoutKeyType::Text:
+      if (key.text) {
+        const std::string def = key.defaultIsCurrent ? layout.*key.text : std::string(key.textDefault);
+        layout.*key.text = read ? ReadLayoutValue(r.file, r.section, key.key, def) : def;
+      }
+      break;
+    case LayoutKeyType::TextFamily:
+      for (int n = 1; n <= key.count; ++n) {
+        std::string& value = (layout.*key.texts)[size_t(n - 1)];
+        value =
+            read ? ReadLayoutValue(r.file, r.section, Key(key.key, n), key.textDefault) : std::string(key.textDefault);
+      }
+      break;
+    case LayoutKeyType::ColourRole:
+      ReadColourRoles(r);
+      break;
+    case LayoutKeyType::ColourList:
+      ReadColourList(r, key);
+      break;
+    case LayoutKeyType::Column:
+      ReadColumns(r);
+      break;
+    case LayoutKeyType::ColumnPart:  // read with the column they belong to
+      break;
+  }
+}
+
+void ReadSection(ScreenLayout& layout, int kind, const ProfileFile& file, std::string_view section,
+                 const ScreenSettings& settings, LayoutContext& context) {
+  // A layout that names no text font draws in the screen's font.
+  layout.SchriftartText = settings.Schriftart;
+  SectionReader reader{layout, kind, file, section, context.catalogue};
+  for (const bool first : {true, false}) {
+    for (const LayoutKey& key : LayoutKeys()) {
+      if (key.readFirst == first) ReadKey(reader, key);
+    }
+  }
   layout.LiveAnzeigenAbPlatz = layout.AnzeigenAbPlatz;
-  const NumericKey& count = NumericKeyAt(numeric_key::kAnzeigenPlaetze);
-  layout.AnzeigenPlaetze = int16_t(ReadNumber(file, section, count.key, count.min, layout.Zeilenzahl, count.def));
   layout.LiveAnzeigenPlaetze = layout.AnzeigenPlaetze;
 
-  layout.BesteRundeZeigenOffset = int16_t(ReadNumber(file, section, kBesteRundeZeigenOffset, 0, 9, 0));
-  for (int n = 1; n <= 4; ++n) {
-    layout.Fusszeile[size_t(n - 1)] =
-        IsDataKind(kind) ? ReadLayoutValue(file, section, Key(kFusszeilePrefix, n), "") : std::string();
+  FontCheck text = CheckLayoutFont(layout.SchriftartText, kTextFontFallback, context.fonts);
+  if (text.chosenInDialog) layout.SchriftartText = text.font;
+  layout.DrawnTextFont = std::move(text.font);
+  if (IsDataKind(kind)) {
+    FontCheck arrows = CheckLayoutFont(layout.SchriftartPfeile, kArrowFontFallback, context.fonts);
+    if (arrows.chosenInDialog) layout.SchriftartPfeile = arrows.font;
+    layout.DrawnArrowFont = std::move(arrows.font);
   }
-  layout.FusszeileAusrichtung = int16_t(ReadNumber(file, section, kFusszeileAusrichtung, 0, 2, 1));
 }
 
 // --- Writing ---------------------------------------------------------------------------------------
@@ -281,6 +290,220 @@ std::string FlagLine(std::string_view key, bool value) {
 }
 
 }  // namespace
+
+// --- The keys -----------------------------------------------------------------------------------------
+
+namespace {
+
+LayoutKey NumericEntry(int index, int16_t ScreenLayout::*field) {
+  const NumericKey& k = NumericKeyAt(index);
+  return {.key = k.key,
+          .type = LayoutKeyType::Number,
+          .def = k.def,
+          .min = k.min,
+          .max = k.max,
+          .maxIsRowCount = k.maxIsRowCount,
+          .int16 = field};
+}
+
+// The keys of a section in the order they are written. The numeric keys shared with the column
+// catalogue take their names and ranges from there.
+const std::vector<LayoutKey>& KeyTable() {
+  using enum LayoutKeyType;
+  using enum LayoutKinds;
+  using S = ScreenLayout;
+  constexpr int32_t kInt16Min = std::numeric_limits<int16_t>::min();
+  constexpr int32_t kInt16Max = std::numeric_limits<int16_t>::max();
+  static const std::vector<LayoutKey> table = {
+      {.key = "Version", .type = Text, .textDefault = kLayoutFormatVersion, .readFor = None},
+      // A result page turns after 5 s at the earliest and is hidden after no less than 20 s (a shorter
+      // time becomes 30 s); 0 switches paging or hiding off.
+      {.key = "Ergebnis weiterschalten",
+       .type = Number,
+       .def = 10,
+       .min = 0,
+       .max = 60,
+       .writtenFor = ResultLike,
+       .lowestNonZero = 5,
+       .belowLowestReadsAs = 5,
+       .int32 = &S::ErgebnisWeiterschalten},
+      {.key = "Ergebnis weiterschalten Zeile",
+       .type = Number,
+       .def = 4,
+       .min = 0,
+       .max = 10,
+       .writtenFor = ResultLike,
+       .int32 = &S::ErgebnisWeiterschaltenZeile},
+      {.key = "Ergebnis ausblenden",
+       .type = Number,
+       .def = 30,
+       .min = 0,
+       .max = 600,
+       .writtenFor = ResultLike,
+       .lowestNonZero = 20,
+       .belowLowestReadsAs = 30,
+       .int32 = &S::ErgebnisAusblenden},
+      {.key = "Schriftart Pfeile",
+       .type = Text,
+       .textDefault = kArrowFontFallback,
+       .readFor = Data,
+       .writtenFor = Data,
+       .text = &S::SchriftartPfeile},
+      {.key = "Schriftart Pfeile Bold", .type = Flag, .writtenFor = Data, .flag = &S::SchriftartPfeileBold},
+      {.key = "Fusszeile ",
+       .type = TextFamily,
+       .count = 4,
+       .readFor = Data,
+       .writtenFor = Data,
+       .resetWhenNotRead = true,
+       .texts = &S::Fusszeile},
+      {.key = "Fusszeile Ausrichtung",
+       .type = Number,
+       .def = 1,
+       .min = 0,
+       .max = 2,
+       .writtenFor = Data,
+       .int16 = &S::FusszeileAusrichtung},
+      {.key = "Ergebnis einblenden",
+       .type = Number,
+       .def = 0,
+       .min = 0,
+       .max = 600,
+       .writtenFor = Data,
+       .int32 = &S::ErgebnisEinblenden},
+      {.key = "gez\xE4hlter Fahrer Anzeigezeit",
+       .type = Number,
+       .def = 5,
+       .min = 1,
+       .max = 10,
+       .writtenFor = Data,
+       .int16 = &S::GezaehlterFahrerAnzeigezeit},
+      {.key = "Beste Runde zeigen Offset",
+       .type = Number,
+       .def = 0,
+       .min = 0,
+       .max = 9,
+       .writtenFor = Data,
+       .int16 = &S::BesteRundeZeigenOffset},
+      {.key = "Platzdiff anzeigen",
+       .type = Number,
+       .def = 2,
+       .min = 0,
+       .max = 5,
+       .writtenFor = Data,
+       .int16 = &S::PlatzdiffAnzeigen},
+      {.key = "Text Kopfzeile", .type = Text, .defaultIsCurrent = true, .text = &S::TextKopfzeile},
+      {.key = "GlSort", .type = Flag, .readFor = Regularity, .writtenFor = Regularity, .flag = &S::GlSort},
+      {.type = Column, .count = kColumnCount, .readFor = Offered, .writtenFor = Offered},
+      NumericEntry(numeric_key::kRandOben, &S::RandOben),
+      NumericEntry(numeric_key::kRandUnten, &S::RandUnten),
+      NumericEntry(numeric_key::kRandLinks, &S::RandLinks),
+      NumericEntry(numeric_key::kSpaltenabstand, &S::Spaltenabstand),
+      NumericEntry(numeric_key::kPfeilRot, &S::PfeilRot),
+      NumericEntry(numeric_key::kPfeilGruen, &S::PfeilGruen),
+      NumericEntry(numeric_key::kAnzeigenAbPlatz, &S::AnzeigenAbPlatz),
+      NumericEntry(numeric_key::kAnzeigenPlaetze, &S::AnzeigenPlaetze),
+      // The reader puts the screen's font in first: a layout that names none draws in it.
+      {.key = "Schriftart Text",
+       .type = Text,
+       .textDefault = kTextFontFallback,
+       .defaultIsCurrent = true,
+       .text = &S::SchriftartText},
+      {.key = "Schriftart Text Bold", .type = Flag, .flag = &S::SchriftartTextBold},
+      {.key = "Schrift verkleinern",
+       .type = Number,
+       .def = 100,
+       .min = 60,
+       .max = 100,
+       .int16 = &S::SchriftVerkleinern},
+      {.key = "Kreis verkleinern",
+       .type = Number,
+       .def = 100,
+       .min = 60,
+       .max = 100,
+       .writtenFor = UpToSektor,
+       .int16 = &S::KreisVerkleinern},
+      {.key = "TendenzBerechnung",
+       .type = Number,
+       .def = 10,
+       .min = 0,
+       .max = 1000,
+       .writtenFor = UpToSektor,
+       .int16 = &S::TendenzBerechnung},
+      {.key = "Punkt bei Platzierung zeigen", .type = Flag, .writtenFor = UpToSektor, .flag = &S::PunktBeiPlatzierung},
+      {.type = ColourRole, .count = kColourRoleCount, .writtenFor = None, .readFirst = true},
+      {.key = kFarben, .type = ColourList, .count = kColourRoleCount, .readFirst = true},
+      {.key = "Zeilenzahl", .type = Number, .def = 10, .min = 1, .max = 30, .readFirst = true, .int16 = &S::Zeilenzahl},
+      {.key = "Doppelzeilen", .type = Flag, .flag = &S::Doppelzeilen},
+      {.key = "Movenda Werbung T", .type = TextFamily, .count = 4, .texts = &S::WerbungText},
+      {.key = "Umschaltzeit", .type = Number, .def = 3, .min = 2, .max = 60, .int32 = &S::Umschaltzeit},
+      {.key = "Umschalten", .type = Flag, .flag = &S::Umschalten},
+      {.key = "Darstellung Name",
+       .type = Number,
+       .def = 2,
+       .min = kInt16Min,
+       .max = kInt16Max,
+       .int16 = &S::DarstellungName},
+      {.key = "Uhrzeit anzeigen", .type = Flag, .flag = &S::UhrzeitAnzeigen},
+      {.key = "Laufname anzeigen", .type = Flag, .flag = &S::LaufnameAnzeigen},
+      {.key = "\xDC"
+              "berschrift anzeigen",
+       .type = Flag,
+       .flag = &S::UeberschriftAnzeigen},
+      kOldBreite,
+      kOldFarbe,
+      kOldPosition,
+      kOldUeberschrift,
+      kOldAusrichtung,
+  };
+  return table;
+}
+
+}  // namespace
+
+bool LayoutKindsInclude(LayoutKinds kinds, int kind) {
+  switch (kinds) {
+    case LayoutKinds::None:
+      return false;
+    case LayoutKinds::All:
+    case LayoutKinds::Offered:
+      return true;
+    case LayoutKinds::Data:
+      return IsDataKind(kind);
+    case LayoutKinds::ResultLike:
+      return IsResultLikeKind(kind);
+    case LayoutKinds::Regularity:
+      return kind == screen_kind::kDatenGleichmaessigkeit;
+    case LayoutKinds::UpToSektor:
+      return kind <= screen_kind::kSektordarstellung;
+  }
+  return false;
+}
+
+std::string LayoutKey::DefaultText() const {
+  switch (type) {
+    case LayoutKeyType::Flag:
+      return FlagText(def != 0);
+    case LayoutKeyType::Number:
+    case LayoutKeyType::ColumnPart:
+      return std::to_string(def);
+    case LayoutKeyType::ColourList:
+      return FormatColourList(ScreenLayout().Farben);
+    default:
+      return std::string(textDefault);
+  }
+}
+
+std::span<const LayoutKey> LayoutKeys() {
+  return KeyTable();
+}
+
+const LayoutKey* FindLayoutKey(std::string_view key) {
+  for (const LayoutKey& entry : LayoutKeys()) {
+    if (entry.key == key) return &entry;
+  }
+  return nullptr;
+}
 
 // --- The record --------------------------------------------------------------------------------------
 
@@ -417,55 +640,39 @@ bool ReadLayout(ScreenLayout& layout, int kind, int screen, const ScreenSettings
 
 std::vector<std::string> LayoutSectionLines(const ScreenLayout& layout, int kind, const ColumnCatalogue& catalogue) {
   std::vector<std::string> lines;
-  lines.push_back(Line(kVersion, kLayoutFormatVersion));
-  if (IsResultLikeKind(kind)) {
-    lines.push_back(Line(kErgebnisWeiterschalten, layout.ErgebnisWeiterschalten));
-    lines.push_back(Line(kErgebnisWeiterschaltenZeile, layout.ErgebnisWeiterschaltenZeile));
-    lines.push_back(Line(kErgebnisAusblenden, layout.ErgebnisAusblenden));
-  } else if (IsDataKind(kind)) {
-    lines.push_back(Line(kSchriftartPfeile, layout.SchriftartPfeile));
-    lines.push_back(FlagLine(kSchriftartPfeileBold, layout.SchriftartPfeileBold));
-    for (int n = 1; n <= 4; ++n) lines.push_back(Line(Key(kFusszeilePrefix, n), layout.Fusszeile[size_t(n - 1)]));
-    lines.push_back(Line(kFusszeileAusrichtung, layout.FusszeileAusrichtung));
-    lines.push_back(Line(kErgebnisEinblenden, layout.ErgebnisEinblenden));
-    lines.push_back(Line(kGezaehlterFahrerAnzeigezeit, layout.GezaehlterFahrerAnzeigezeit));
-    lines.push_back(Line(kBesteRundeZeigenOffset, layout.BesteRundeZeigenOffset));
-    lines.push_back(Line(kPlatzdiffAnzeigen, layout.PlatzdiffAnzeigen));
+  for (const LayoutKey& key : LayoutKeys()) {
+    if (!LayoutKindsInclude(key.writtenFor, kind)) continue;
+    switch (key.type) {
+      case LayoutKeyType::Flag:
+        lines.push_back(FlagLine(key.key, layout.*key.flag));
+        break;
+      case LayoutKeyType::Number:
+        lines.push_back(Line(key.key, key.int16 ? int32_t(layout.*key.int16) : layout.*key.int32));
+        break;
+      case LayoutKeyType::Text:
+        lines.push_back(Line(key.key, key.text ? std::string_view(layout.*key.text) : key.textDefault));
+        break;
+      case LayoutKeyType::TextFamily:
+        for (int n = 1; n <= key.count; ++n) lines.push_back(Line(Key(key.key, n), (layout.*key.texts)[size_t(n - 1)]));
+        break;
+      case LayoutKeyType::ColourList:
+        lines.push_back(Line(key.key, FormatColourList(layout.Farben)));
+        break;
+      case LayoutKeyType::Column:
+        for (int c = 0; c < kColumnCount; ++c) {
+          if (!catalogue.Offered(c, kind)) continue;
+          const size_t i = size_t(c);
+          lines.push_back(Line(ColumnName(c), std::to_string(layout.Position[i]) + "," +
+                                                  std::to_string(layout.Ausrichtung[i]) + "," +
+                                                  std::to_string(layout.Breite[i]) + "," +
+                                                  std::to_string(layout.Farbe[i]) + "," + layout.Ueberschrift[i]));
+        }
+        break;
+      case LayoutKeyType::ColourRole:  // only read, from older files
+      case LayoutKeyType::ColumnPart:
+        break;
+    }
   }
-  lines.push_back(Line(kTextKopfzeile, layout.TextKopfzeile));
-  if (kind == screen_kind::kDatenGleichmaessigkeit) lines.push_back(FlagLine(kGlSort, layout.GlSort));
-
-  for (int c = 0; c < kColumnCount; ++c) {
-    if (!catalogue.Offered(c, kind)) continue;
-    const size_t i = size_t(c);
-    lines.push_back(Line(ColumnName(c), std::to_string(layout.Position[i]) + "," +
-                                            std::to_string(layout.Ausrichtung[i]) + "," +
-                                            std::to_string(layout.Breite[i]) + "," + std::to_string(layout.Farbe[i]) +
-                                            "," + layout.Ueberschrift[i]));
-  }
-  for (int index = 0; index < kNumericKeyCount; ++index) {
-    lines.push_back(Line(NumericKeyAt(index).key, NumericKeyValue(layout, index)));
-  }
-
-  lines.push_back(Line(kSchriftartText, layout.SchriftartText));
-  lines.push_back(FlagLine(kSchriftartTextBold, layout.SchriftartTextBold));
-  lines.push_back(Line(kSchriftVerkleinern, layout.SchriftVerkleinern));
-  if (kind <= screen_kind::kSektordarstellung) {
-    lines.push_back(Line(kKreisVerkleinern, layout.KreisVerkleinern));
-    lines.push_back(Line(kTendenzBerechnung, layout.TendenzBerechnung));
-    lines.push_back(FlagLine(kPunktBeiPlatzierung, layout.PunktBeiPlatzierung));
-  }
-
-  lines.push_back(Line(kFarben, FormatColourList(layout.Farben)));
-  lines.push_back(Line(kZeilenzahl, layout.Zeilenzahl));
-  lines.push_back(FlagLine(kDoppelzeilen, layout.Doppelzeilen));
-  for (int n = 1; n <= 4; ++n) lines.push_back(Line(Key(kMovendaWerbung, n), layout.WerbungText[size_t(n - 1)]));
-  lines.push_back(Line(kUmschaltzeit, layout.Umschaltzeit));
-  lines.push_back(FlagLine(kUmschalten, layout.Umschalten));
-  lines.push_back(Line(kDarstellungName, layout.DarstellungName));
-  lines.push_back(FlagLine(kUhrzeitAnzeigen, layout.UhrzeitAnzeigen));
-  lines.push_back(FlagLine(kLaufnameAnzeigen, layout.LaufnameAnzeigen));
-  lines.push_back(FlagLine(kUeberschriftAnzeigen, layout.UeberschriftAnzeigen));
   return lines;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +98,71 @@ struct ScreenLayout {
 /// The stored numeric key `index` (numeric_key order) of a layout.
 int16_t& NumericKeyValue(ScreenLayout& layout, int index);
 int16_t NumericKeyValue(const ScreenLayout& layout, int index);
+
+// --- The keys of a layout section ---------------------------------------------------------------
+
+/// How a layout key is stored.
+enum class LayoutKeyType {
+  Flag,        ///< "True" / "False"
+  Number,      ///< decimal, read leniently; outside min..max it reads as the default
+  Text,        ///< as it stands, cut to kLayoutValueMaxLength characters
+  TextFamily,  ///< texts keyed by the fixed part and a number 1..count ("Fusszeile 1" ...)
+  ColourList,  ///< "Farben": one hexadecimal entry per colour role, each followed by ";"
+  ColourRole,  ///< older files: one decimal colour per role, keyed by the role's names (read only)
+  Column,      ///< one line per offered column, keyed by its catalogue name
+  ColumnPart,  ///< older files: one part of a column, keyed by catalogue name + the fixed part (read only)
+};
+
+/// The screen kinds whose sections read or write a key.
+enum class LayoutKinds : uint8_t {
+  None,
+  All,
+  Data,        ///< the running data kinds (see IsDataKind)
+  ResultLike,  ///< the kinds with result paging (see IsResultLikeKind)
+  Regularity,  ///< the running data of a regularity run only
+  UpToSektor,  ///< the kinds up to the sector view
+  Offered,     ///< for a column: the kinds whose catalogue offers it
+};
+/// Whether `kinds` takes in screen kind `kind` (for Offered: every kind; the catalogue decides).
+bool LayoutKindsInclude(LayoutKinds kinds, int kind);
+
+/// One key of a layout section (for a family, all its keys): how it is stored, its default and
+/// range, the kinds that read and write it, and the field of ScreenLayout it fills. The reader and
+/// the writer of layout files walk the table of these; the layout editor takes its ranges from it.
+struct LayoutKey {
+  std::string_view key{};  ///< the key; a family's fixed part; empty for columns and colour roles
+  LayoutKeyType type = LayoutKeyType::Text;
+  int32_t def = 0;  ///< a flag's or number's default (flags: 0 or 1)
+  int32_t min = std::numeric_limits<int32_t>::min();
+  int32_t max = std::numeric_limits<int32_t>::max();  ///< for maxIsRowCount the largest row count
+  std::string_view textDefault{};                     ///< a text's default
+  int count = 1;                                      ///< keys of a family
+  LayoutKinds readFor = LayoutKinds::All;
+  LayoutKinds writtenFor = LayoutKinds::All;
+  /// Read before the other keys: the colours give old column keys their default colour, the row
+  /// count bounds the places shown.
+  bool readFirst = false;
+  bool maxIsRowCount = false;     ///< the layout's `Zeilenzahl` is the maximum
+  bool defaultIsCurrent = false;  ///< a missing key keeps the field's value
+  bool resetWhenNotRead = false;  ///< a kind that does not read the key gets the default
+  /// A number from 1 to below `lowestNonZero` reads as `belowLowestReadsAs` (0 switches off).
+  int32_t lowestNonZero = 0;
+  int32_t belowLowestReadsAs = 0;
+  // The field filled, by type: one of these is set (none for "Version" and the read-only keys).
+  bool ScreenLayout::*flag = nullptr;
+  int16_t ScreenLayout::*int16 = nullptr;
+  int32_t ScreenLayout::*int32 = nullptr;
+  std::string ScreenLayout::*text = nullptr;
+  std::array<std::string, 4> ScreenLayout::*texts = nullptr;
+
+  /// The default as the file stores it.
+  std::string DefaultText() const;
+};
+
+/// The keys of a layout section in the order they are written.
+std::span<const LayoutKey> LayoutKeys();
+/// The entry whose key is `key` (exactly); nullptr when there is none.
+const LayoutKey* FindLayoutKey(std::string_view key);
 
 /// The built-in colours, taking "LastLap" and "Name" colours from `layout`'s columns.
 std::array<int32_t, kColourRoleCount> BuiltInColours(const ScreenLayout& layout);

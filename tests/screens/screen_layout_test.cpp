@@ -444,6 +444,130 @@ TEST_F(LayoutTest, WrittenLayoutsReadBackUnchanged) {
   }
 }
 
+// --- The table of keys -----------------------------------------------------------------------------
+
+// A table field's value as text, whatever its type; empty for entries that fill no single field.
+std::string FieldText(const ScreenLayout& layout, const LayoutKey& key) {
+  switch (key.type) {
+    case LayoutKeyType::Flag:
+      return layout.*key.flag ? "T" : "F";
+    case LayoutKeyType::Number:
+      return std::to_string(key.int16 ? int32_t(layout.*key.int16) : layout.*key.int32);
+    case LayoutKeyType::Text:
+      return key.text ? layout.*key.text : std::string();
+    case LayoutKeyType::TextFamily: {
+      std::string text;
+      for (const std::string& value : layout.*key.texts) text += value + "|";
+      return text;
+    }
+    case LayoutKeyType::ColourList:
+      return FormatColourList(layout.Farben);
+    default:
+      return {};
+  }
+}
+
+// Which field an entry fills, as the offset of the member in the record; empty when none.
+std::string FieldName(const LayoutKey& key) {
+  static const ScreenLayout layout;
+  const auto at = [](const auto& member) {
+    return std::to_string(reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(&layout));
+  };
+  if (key.flag) return at(layout.*key.flag);
+  if (key.int16) return at(layout.*key.int16);
+  if (key.int32) return at(layout.*key.int32);
+  if (key.text) return at(layout.*key.text);
+  if (key.texts) return at(layout.*key.texts);
+  return {};
+}
+
+// Gives every field of the table a value other than its default, within its range.
+void SetOtherThanDefaults(ScreenLayout& layout) {
+  layout.Zeilenzahl = 30;  // first: it bounds "Anzeigen Plätze"
+  for (const LayoutKey& key : LayoutKeys()) {
+    switch (key.type) {
+      case LayoutKeyType::Flag:
+        layout.*key.flag = key.def == 0;
+        break;
+      case LayoutKeyType::Number: {
+        const int32_t value = key.def == key.max ? key.min : key.max;
+        if (key.int16) layout.*key.int16 = int16_t(value);
+        if (key.int32) layout.*key.int32 = value;
+        break;
+      }
+      case LayoutKeyType::Text:
+        if (key.text) layout.*key.text = "Wert " + std::string(key.key);
+        break;
+      case LayoutKeyType::TextFamily:
+        for (size_t n = 0; n < 4; ++n) (layout.*key.texts)[n] = std::string(key.key) + std::to_string(n) + " x";
+        break;
+      case LayoutKeyType::ColourList:
+        for (int role = 0; role < kColourRoleCount; ++role) layout.Farben[size_t(role)] = 0x20202 * role + 7;
+        layout.Farben[colour_role::kSfMovenda] = layout.Farben[colour_role::kSfFusszeile];
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+TEST_F(LayoutTest, EveryKeyOfTheTableIsReadAsItIsWrittenAndWithinItsRange) {
+  std::set<std::string> keys, fields;
+  for (const LayoutKey& key : LayoutKeys()) {
+    SCOPED_TRACE(std::string(key.key));
+    EXPECT_LE(key.min, key.def);
+    EXPECT_LE(key.def, key.max);
+    if (key.type == LayoutKeyType::Flag) {
+      EXPECT_TRUE(key.def == 0 || key.def == 1);
+    }
+    if (key.maxIsRowCount) {
+      EXPECT_LE(key.def, ScreenLayout().Zeilenzahl);
+    }
+    if (key.type == LayoutKeyType::Number) {
+      EXPECT_TRUE((key.int16 != nullptr) != (key.int32 != nullptr)) << "one field";
+    }
+    if (!key.key.empty()) {
+      EXPECT_TRUE(keys.insert(std::string(key.key)).second) << "declared twice";
+    }
+    // No two keys fill the same field (writing and reading one wrong field would still agree).
+    const std::string field = FieldName(key);
+    if (!field.empty()) {
+      EXPECT_TRUE(fields.insert(field).second) << "field filled twice";
+    }
+  }
+
+  // Whatever a kind writes reads back as it was.
+  for (int kind = 0; kind < kScreenKindCount; ++kind) {
+    SCOPED_TRACE(kind);
+    ScreenLayout written;
+    SetOtherThanDefaults(written);
+    LayoutContext context = Context();
+    ASSERT_TRUE(WriteLayout(written, kind, settings.Einstellung, context));
+    ScreenLayout read;
+    ASSERT_TRUE(ReadLayout(read, kind, 0, settings, context));
+    for (const LayoutKey& key : LayoutKeys()) {
+      if (!LayoutKindsInclude(key.writtenFor, kind) || !LayoutKindsInclude(key.readFor, kind)) continue;
+      if (FieldText(written, key).empty()) continue;  // no single field: "Version", the columns
+      EXPECT_EQ(FieldText(read, key), FieldText(written, key)) << key.key;
+      EXPECT_NE(FieldText(read, key), FieldText(ScreenLayout(), key)) << key.key << " was not changed";
+    }
+  }
+
+  // A stored value outside its range reads as the default.
+  const std::pair<const char*, const char*> outside[] = {
+      {"Zeilenzahl", "31"},           {"Umschaltzeit", "1"},        {"Schrift verkleinern", "59"},
+      {"Platzdiff anzeigen", "6"},    {"Rand oben", "501"},         {"Ergebnis weiterschalten Zeile", "-1"},
+      {"Ergebnis ausblenden", "601"}, {"Anzeigen Pl\xE4tze", "11"},
+  };
+  for (const auto& [name, value] : outside) {
+    SCOPED_TRACE(name);
+    const LayoutKey* key = FindLayoutKey(name);
+    ASSERT_NE(key, nullptr);
+    const ScreenLayout read = ReadFrom(0, std::string(name) + "=" + value + "\r\n");
+    EXPECT_EQ(FieldText(read, *key), key->DefaultText());
+  }
+}
+
 TEST_F(LayoutTest, WritingReplacesOnlyItsSectionAndRemembersTheFile) {
   WriteBytes(dir / "layout.ini", "; Kommentar\r\n[Daten Rennen]\r\nalt=1\r\n[Fremd]\r\nx=1\r\n");
   ScreenLayout layout;
