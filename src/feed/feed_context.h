@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "feed/race_state.h"
-#include "feed/translator.h"
+#include "platform/translator.h"
 #include "platform/system_clock.h"
 
 namespace lumatafel {

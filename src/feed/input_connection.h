@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "feed/translator.h"
+#include "platform/translator.h"
 #include "platform/timer.h"
 
 namespace lumatafel {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "feed/translator.h"
+#include "platform/translator.h"
 #include "platform/clock.h"
 #include "platform/timer.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "feed/translator.h"
+#include "platform/translator.h"
 #include "platform/clock.h"
 
 namespace lumatafel {

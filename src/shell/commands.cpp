@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "feed/translator.h"
+#include "platform/translator.h"
 #include "screens/column_catalogue.h"
 
 namespace lumatafel {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "feed/translator.h"
+#include "platform/translator.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <set>
 
-#include "feed/translator.h"
+#include "platform/translator.h"
 #include "screens/column_catalogue.h"
 
 namespace lumatafel {

@@ -12,7 +12,7 @@
 #include "feed/input_pipeline.h"
 #include "feed/network_link.h"
 #include "feed/race_state.h"
-#include "feed/translator.h"
+#include "platform/translator.h"
 #include "platform/codepage.h"
 #include "platform/memory_settings_store.h"
 #include "screens/screen_settings.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "feed/translator.h"
+#include "platform/translator.h"
 
 namespace lumatafel::testing {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "feed/translator.h"
+#include "platform/translator.h"
 #include "platform/dialogs.h"
 
 namespace lumatafel {

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "feed/terminal_echo.h"
-#include "feed/translator.h"
+#include "platform/translator.h"
 #include "platform/product.h"
 #include "platform/qt/qt_text.h"
 #include "shell/ui/terminal_window.h"

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "feed/terminal_echo.h"
-#include "feed/translator.h"
+#include "platform/translator.h"
 #include "platform/qt/qt_text.h"
 
 namespace lumatafel {
