@@ -62,10 +62,6 @@ constexpr std::string_view kOldAusrichtung = " Ausrichtung";
 constexpr std::string_view kTextFontFallback = "Arial";
 constexpr std::string_view kArrowFontFallback = "Wingdings";
 
-bool KindInRange(int kind) {
-  return kind >= 0 && kind < kScreenKindCount;
-}
-
 std::string Key(std::string_view prefix, int number) {
   return std::string(prefix) + std::to_string(number);
 }
@@ -137,7 +133,7 @@ bool SameFontName(std::string_view a, std::string_view b) {
 
 // --- Reading one section -----------------------------------------------------------------------
 
-void ReadColours(ScreenLayout& layout, int kind, const ProfileFile& file, std::string_view section) {
+void ReadColours(ScreenLayout& layout, ScreenKind kind, const ProfileFile& file, std::string_view section) {
   std::array<int32_t, kColourRoleCount> colours = BuiltInColours(layout);
   for (int role = 0; role < kColourRoleCount; ++role) {
     const ColourRole& r = ColourRoleAt(role);
@@ -149,12 +145,12 @@ void ReadColours(ScreenLayout& layout, int kind, const ProfileFile& file, std::s
   // The single keys only make the default of the list: "Farben" wins.
   layout.Farben = ParseColourList(ReadLayoutValue(file, section, kFarben, FormatColourList(colours)));
   // Result pages show no advertising lines of their own: they take the footer colour.
-  if (kind >= screen_kind::kErgebnisTraining && kind <= screen_kind::kErgebnisGleichmaessigkeit) {
+  if (IsResultKind(kind)) {
     layout.Farben[colour_role::kSfMovenda] = layout.Farben[colour_role::kSfFusszeile];
   }
 }
 
-void ReadFonts(ScreenLayout& layout, int kind, const ProfileFile& file, std::string_view section,
+void ReadFonts(ScreenLayout& layout, ScreenKind kind, const ProfileFile& file, std::string_view section,
                std::string_view screenFont, FontCatalog& fonts) {
   layout.SchriftartText = ReadLayoutValue(file, section, kSchriftartText, screenFont);
   FontCheck text = CheckLayoutFont(layout.SchriftartText, kTextFontFallback, fonts);
@@ -201,14 +197,14 @@ void ReadColumn(ScreenLayout& layout, int c, const ProfileFile& file, std::strin
       Int16Of(ReadLayoutValue(file, section, Key(name, kOldAusrichtung), std::to_string(layout.Ausrichtung[i])));
 }
 
-void ReadSection(ScreenLayout& layout, int kind, const ProfileFile& file, std::string_view section,
+void ReadSection(ScreenLayout& layout, ScreenKind kind, const ProfileFile& file, std::string_view section,
                  const ScreenSettings& settings, LayoutContext& context) {
   ReadColours(layout, kind, file, section);
 
   layout.PlatzdiffAnzeigen = int16_t(ReadNumber(file, section, kPlatzdiffAnzeigen, 0, 5, 2));
   layout.GezaehlterFahrerAnzeigezeit = int16_t(ReadNumber(file, section, kGezaehlterFahrerAnzeigezeit, 1, 10, 5));
   ReadFonts(layout, kind, file, section, settings.Schriftart, context.fonts);
-  if (kind == screen_kind::kDatenGleichmaessigkeit) layout.GlSort = ReadFlagValue(file, section, kGlSort);
+  if (kind == ScreenKind::DatenGleichmaessigkeit) layout.GlSort = ReadFlagValue(file, section, kGlSort);
   layout.Zeilenzahl = int16_t(ReadNumber(file, section, kZeilenzahl, 1, 30, 10));
 
   // The first six numeric keys; the two page keys follow later, once the row count is known.
@@ -394,9 +390,9 @@ std::filesystem::path LayoutFilePath(std::string_view layoutFile) {
 
 }  // namespace
 
-bool ReadLayout(ScreenLayout& layout, int kind, int screen, const ScreenSettings& settings, LayoutContext& context,
-                std::string* error) {
-  if (!KindInRange(kind)) return false;
+bool ReadLayout(ScreenLayout& layout, ScreenKind kind, int screen, const ScreenSettings& settings,
+                LayoutContext& context, std::string* error) {
+  if (!IsScreenKind(kind)) return false;
   const std::string_view section = ScreenKindName(kind);
   if (context.keyLog) context.keyLog->LogKey("Defaultwerte ", Key(section, "\t") + std::to_string(screen));
 
@@ -415,7 +411,8 @@ bool ReadLayout(ScreenLayout& layout, int kind, int screen, const ScreenSettings
   return ok;
 }
 
-std::vector<std::string> LayoutSectionLines(const ScreenLayout& layout, int kind, const ColumnCatalogue& catalogue) {
+std::vector<std::string> LayoutSectionLines(const ScreenLayout& layout, ScreenKind kind,
+                                            const ColumnCatalogue& catalogue) {
   std::vector<std::string> lines;
   lines.push_back(Line(kVersion, kLayoutFormatVersion));
   if (IsResultLikeKind(kind)) {
@@ -433,7 +430,7 @@ std::vector<std::string> LayoutSectionLines(const ScreenLayout& layout, int kind
     lines.push_back(Line(kPlatzdiffAnzeigen, layout.PlatzdiffAnzeigen));
   }
   lines.push_back(Line(kTextKopfzeile, layout.TextKopfzeile));
-  if (kind == screen_kind::kDatenGleichmaessigkeit) lines.push_back(FlagLine(kGlSort, layout.GlSort));
+  if (kind == ScreenKind::DatenGleichmaessigkeit) lines.push_back(FlagLine(kGlSort, layout.GlSort));
 
   for (int c = 0; c < kColumnCount; ++c) {
     if (!catalogue.Offered(c, kind)) continue;
@@ -450,7 +447,7 @@ std::vector<std::string> LayoutSectionLines(const ScreenLayout& layout, int kind
   lines.push_back(Line(kSchriftartText, layout.SchriftartText));
   lines.push_back(FlagLine(kSchriftartTextBold, layout.SchriftartTextBold));
   lines.push_back(Line(kSchriftVerkleinern, layout.SchriftVerkleinern));
-  if (kind <= screen_kind::kSektordarstellung) {
+  if (ListsDrivers(kind)) {
     lines.push_back(Line(kKreisVerkleinern, layout.KreisVerkleinern));
     lines.push_back(Line(kTendenzBerechnung, layout.TendenzBerechnung));
     lines.push_back(FlagLine(kPunktBeiPlatzierung, layout.PunktBeiPlatzierung));
@@ -469,9 +466,9 @@ std::vector<std::string> LayoutSectionLines(const ScreenLayout& layout, int kind
   return lines;
 }
 
-bool WriteLayout(ScreenLayout& layout, int kind, std::string_view layoutFile, LayoutContext& context,
+bool WriteLayout(ScreenLayout& layout, ScreenKind kind, std::string_view layoutFile, LayoutContext& context,
                  std::string* error) {
-  if (!KindInRange(kind)) return false;
+  if (!IsScreenKind(kind)) return false;
   for (int c = 0; c < kColumnCount; ++c) {
     if (!context.catalogue.Offered(c, kind)) layout.Position[size_t(c)] = -1;
   }
@@ -550,7 +547,7 @@ std::string DefaultLayoutFileText() {
       {"Daten Training", trainingFooter, "Gesamtzeit=0,1,720,12648447,Zeit", "Laptime=10,1,640,12648447,Laptime",
        "FastLap=9,1,720,12648447,FastLap"},
       // A regularity run shows its data like a race, in the nameless section its kind reads.
-      {ScreenKindName(screen_kind::kDatenGleichmaessigkeit), raceFooter, "Gesamtzeit=9,1,720,12648447,Zeit",
+      {ScreenKindName(ScreenKind::DatenGleichmaessigkeit), raceFooter, "Gesamtzeit=9,1,720,12648447,Zeit",
        "Laptime=10,1,640,8454143,Laptime", "FastLap=0,1,720,12648447,FastLap"},
   };
 

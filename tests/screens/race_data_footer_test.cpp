@@ -339,8 +339,8 @@ TEST_F(RaceDataFooter, TheTickerTextIsBoundedWhateverTheStripAndTheFontSystem) {
   WidthsStopGrowing& measuring = *fake;
   window = fake.get();
   screen = std::make_unique<frmRenndaten>(ctx, std::move(fake), 0);
-  config.byKind.emplace(1, config.layouts[0]);
-  screen->RennenZeigen(1);
+  config.byKind.emplace(ScreenKind::DatenRennen, config.layouts[0]);
+  screen->RennenZeigen(ScreenKind::DatenRennen);
 
   // A normal strip: the text is as wide as the strip after a few units.
   screen->StartMessage("Stop and Go", true);
