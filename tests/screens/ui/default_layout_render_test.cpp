@@ -49,7 +49,7 @@ struct QtScreen {
     store.Write(settings::kAppName, "Bildschirm 1", "Einstellung", PathToAnsi(layoutFile));
     store.Write(settings::kAppName, "Bildschirm 1", "Breite", std::to_string(width));
     store.Write(settings::kAppName, "Bildschirm 1", "H\xF6he", std::to_string(height));
-    config.Load(0, 1);
+    config.Load(0, ScreenKind::DatenRennen);
     ResetRaceState(tb.state, 20, false);
     tb.state.competitorCount = 20;
     tb.state.runDataActive = true;
