@@ -134,12 +134,18 @@ void NotifyResults(FeedContext& feed, bool atOnce) {
       });
 }
 
+ScreenKind DataKindOf(RunKind runKind) {
+  return runKind == RunKind::Training     ? ScreenKind::DatenTraining
+         : runKind == RunKind::Regularity ? ScreenKind::DatenGleichmaessigkeit
+                                          : ScreenKind::DatenRennen;
+}
+
 void ShowKind(FeedContext& feed, ScreenKind kind) {
   ForScreens(
       feed, StartScreens::Back, [](const ScreenNotifyFlags& f) { return !f.NurErgebnisAnzeigen && !f.NationsCup; },
       [kind](OutputScreen& s, int) {
         // A screen keeping the message history stays on the message kind whatever the run is.
-        const int wanted = int(s.NotifyFlags().Meldungshistory ? ScreenKind::TickerUndMeldungen : kind);
+        const ScreenKind wanted = s.NotifyFlags().Meldungshistory ? ScreenKind::TickerUndMeldungen : kind;
         if (s.rdSx() != wanted) s.RennenZeigen(wanted);
       });
   feed.shell.SetCurrentLayoutKind(kind);
@@ -184,8 +190,7 @@ void ScreensToIdle(FeedContext& feed) {
 }
 
 void NewScreens(FeedContext& feed) {
-  const RunKind runKind = feed.state.runKind;
-  const int kind = runKind == RunKind::Training ? 0 : runKind == RunKind::Regularity ? 2 : 1;
+  const ScreenKind kind = DataKindOf(feed.state.runKind);
   std::vector<int> marked;
   for (int i = 0; i < feed.ScreenCount(); ++i) {
     OutputScreen* screen = feed.screens[size_t(i)];

@@ -35,6 +35,8 @@ void NotifyGrid(FeedContext& feed, const std::string& row);
 void NotifyChampionship(FeedContext& feed);
 /// Shows the result pages (ErgebnisZeigen) with the window hidden meanwhile.
 void NotifyResults(FeedContext& feed, bool atOnce);
+/// The running data kind of a run kind: training, regularity, or the race for every other kind.
+ScreenKind DataKindOf(RunKind runKind);
 /// Switches the screens to layout kind k (9 on screens with the message history) and makes k the
 /// current layout kind.
 void ShowKind(FeedContext& feed, ScreenKind kind);

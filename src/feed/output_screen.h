@@ -6,22 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace lumatafel {
+#include "feed/screen_kind.h"
 
-/// What an output screen shows: the screen kind, whose number is the one layout files, the screen
-/// settings and the menus use.
-enum class ScreenKind : int8_t {
-  DatenTraining = 0,
-  DatenRennen = 1,
-  DatenGleichmaessigkeit = 2,
-  ErgebnisTraining = 3,
-  ErgebnisRennen = 4,
-  ErgebnisGleichmaessigkeit = 5,
-  Startaufstellung = 6,
-  Meisterschaft = 7,
-  Sektordarstellung = 8,
-  TickerUndMeldungen = 9,
-};
+namespace lumatafel {
 
 /// The screen settings that decide which notifications a screen takes.
 struct ScreenNotifyFlags {
@@ -58,9 +45,9 @@ class OutputScreen {
   virtual void StartaufstellungDarstellen(const std::string& row) = 0;
   virtual void MeisterschaftDarstellen() = 0;
   virtual void ErgebnisZeigen(bool atOnce) = 0;
-  virtual void RennenZeigen(int kind) = 0;
+  virtual void RennenZeigen(ScreenKind kind) = 0;
   /// The screen kind currently shown.
-  virtual int rdSx() const = 0;
+  virtual ScreenKind rdSx() const = 0;
   virtual void SetMarker(bool on) = 0;
 
   // Window and timers.

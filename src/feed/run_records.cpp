@@ -246,9 +246,7 @@ void RunStart(FeedContext& feed, const std::string& rest) {
   }
   state.feedStartTimeText = rest.size() > 8 ? rest.substr(rest.size() - 8) : rest;
 
-  const ScreenKind kindIndex = state.runKind == RunKind::Training     ? ScreenKind::DatenTraining
-                               : state.runKind == RunKind::Regularity ? ScreenKind::DatenGleichmaessigkeit
-                                                                      : ScreenKind::DatenRennen;
+  const ScreenKind kindIndex = DataKindOf(state.runKind);
   if (!feed.shell.DialogOpen()) ShowKind(feed, kindIndex);
 
   const bool firstStart = !state.runStartSeen;

@@ -95,31 +95,18 @@ constexpr std::array<NumericKey, kNumericKeyCount> kNumericKeys = {{
     {"Anzeigen Pl\xE4tze", 1, 30, 10, true},
 }};
 
-bool KindInRange(int kind) {
-  return kind >= 0 && kind < kScreenKindCount;
-}
-
 }  // namespace
 
-std::string_view ScreenKindName(int kind) {
-  return KindInRange(kind) ? kKindNames[size_t(kind)] : std::string_view{};
+std::string_view ScreenKindName(ScreenKind kind) {
+  return IsScreenKind(kind) ? kKindNames[ScreenKindIndex(kind)] : std::string_view{};
 }
 
-std::string_view ScreenKindCaption(int kind) {
-  return KindInRange(kind) ? kKindCaptions[size_t(kind)] : std::string_view{};
+std::string_view ScreenKindCaption(ScreenKind kind) {
+  return IsScreenKind(kind) ? kKindCaptions[ScreenKindIndex(kind)] : std::string_view{};
 }
 
-bool ScreenKindInMenu(int kind) {
+bool ScreenKindInMenu(ScreenKind kind) {
   return !ScreenKindName(kind).empty();
-}
-
-bool IsDataKind(int kind) {
-  return kind >= screen_kind::kDatenTraining && kind <= screen_kind::kDatenGleichmaessigkeit;
-}
-
-bool IsResultLikeKind(int kind) {
-  return (kind >= screen_kind::kErgebnisTraining && kind <= screen_kind::kErgebnisGleichmaessigkeit) ||
-         kind == screen_kind::kMeisterschaft;
 }
 
 std::string_view ColumnName(int column) {
@@ -144,47 +131,49 @@ const std::array<NumericKey, kNumericKeyCount>& NumericKeys() {
 
 ColumnCatalogue::ColumnCatalogue(bool diagnosticMode) : m_diagnosticMode(diagnosticMode) {
   using namespace column;
-  using namespace screen_kind;
-  auto offer = [this](int kind, std::initializer_list<int> columns) {
-    for (int c : columns) m_offered[size_t(c)][size_t(kind)] = true;
+  using enum ScreenKind;
+  auto offer = [this](ScreenKind kind, std::initializer_list<int> columns) {
+    for (int c : columns) m_offered[size_t(c)][ScreenKindIndex(kind)] = true;
   };
-  auto copyKind = [this](int from, int to) {
-    for (auto& row : m_offered) row[size_t(to)] = row[size_t(from)];
+  auto copyKind = [this](ScreenKind from, ScreenKind to) {
+    for (auto& row : m_offered) row[ScreenKindIndex(to)] = row[ScreenKindIndex(from)];
   };
 
   // The order matters: kinds 1 and 2 copy kind 0 as it stands after its own columns, and the
   // copies of kind 3 take the picture column with them.
-  for (int kind = kDatenTraining; kind <= kSektordarstellung; ++kind) offer(kind, {kGrafik});
+  for (ScreenKind kind : kScreenKinds) {
+    if (ListsDrivers(kind)) offer(kind, {kGrafik});
+  }
 
-  offer(kDatenTraining, {kPlatzhalter, kPlatz, kStNr, kName, kZf1, kZf1 + 1, kZf1 + 2, kZf1 + 3, kZf1 + 4, kRunden,
-                         kGesamtzeit, kLastLap, kFastLap, kFastLapNr, kDifferenz, kAbstand, kPlatzInKlasse, kKlasse});
-  if (m_diagnosticMode) offer(kDatenTraining, {kHits, kSignal, kLowBatt});
-  offer(kDatenTraining, {kLaptime, kPfeile});
-  copyKind(kDatenTraining, kDatenRennen);
-  copyKind(kDatenTraining, kDatenGleichmaessigkeit);
-  offer(kDatenRennen, {kPrognose});
+  offer(DatenTraining, {kPlatzhalter, kPlatz, kStNr, kName, kZf1, kZf1 + 1, kZf1 + 2, kZf1 + 3, kZf1 + 4, kRunden,
+                        kGesamtzeit, kLastLap, kFastLap, kFastLapNr, kDifferenz, kAbstand, kPlatzInKlasse, kKlasse});
+  if (m_diagnosticMode) offer(DatenTraining, {kHits, kSignal, kLowBatt});
+  offer(DatenTraining, {kLaptime, kPfeile});
+  copyKind(DatenTraining, DatenRennen);
+  copyKind(DatenTraining, DatenGleichmaessigkeit);
+  offer(DatenRennen, {kPrognose});
 
-  offer(kErgebnisTraining, {kPlatzhalter, kPlatz, kStNr, kName, kZf1, kZf1 + 1, kZf1 + 2, kZf1 + 3, kZf1 + 4, kGrafik,
-                            kRunden, kGesamtzeit, kFastLap, kFastLapNr, kDifferenz, kAbstand, kPlatzInKlasse, kKlasse});
-  copyKind(kErgebnisTraining, kErgebnisRennen);
-  copyKind(kErgebnisTraining, kErgebnisGleichmaessigkeit);
+  offer(ErgebnisTraining, {kPlatzhalter, kPlatz, kStNr, kName, kZf1, kZf1 + 1, kZf1 + 2, kZf1 + 3, kZf1 + 4, kGrafik,
+                           kRunden, kGesamtzeit, kFastLap, kFastLapNr, kDifferenz, kAbstand, kPlatzInKlasse, kKlasse});
+  copyKind(ErgebnisTraining, ErgebnisRennen);
+  copyKind(ErgebnisTraining, ErgebnisGleichmaessigkeit);
 
-  for (int kind : {kStartaufstellung, kMeisterschaft}) {
+  for (ScreenKind kind : {Startaufstellung, Meisterschaft}) {
     offer(kind, {kPlatz, kStNr, kName, kZf1, kZf1 + 1, kZf1 + 2, kZf1 + 3, kZf1 + 4});
   }
-  offer(kMeisterschaft, {kPunkte});
+  offer(Meisterschaft, {kPunkte});
 
-  offer(kSektordarstellung, {kStNr, kName});
+  offer(Sektordarstellung, {kStNr, kName});
 }
 
-bool ColumnCatalogue::Offered(int column, int kind) const {
-  if (column < 0 || column >= kColumnCount || !KindInRange(kind)) return false;
-  return m_offered[size_t(column)][size_t(kind)];
+bool ColumnCatalogue::Offered(int column, ScreenKind kind) const {
+  if (column < 0 || column >= kColumnCount || !IsScreenKind(kind)) return false;
+  return m_offered[size_t(column)][ScreenKindIndex(kind)];
 }
 
 void ColumnCatalogue::SetGraphicOffered(bool offered) {
-  for (int kind = screen_kind::kDatenTraining; kind <= screen_kind::kSektordarstellung; ++kind) {
-    m_offered[column::kGrafik][size_t(kind)] = offered;
+  for (ScreenKind kind : kScreenKinds) {
+    if (ListsDrivers(kind)) m_offered[column::kGrafik][ScreenKindIndex(kind)] = offered;
   }
 }
 

@@ -11,26 +11,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "feed/screen_kind.h"
+
 namespace lumatafel {
 
-inline constexpr int kScreenKindCount = 10;
 inline constexpr int kColumnCount = 28;
 inline constexpr int kColourRoleCount = 22;
 inline constexpr int kNumericKeyCount = 8;
-
-/// Screen kinds 0..9.
-namespace screen_kind {
-inline constexpr int kDatenTraining = 0;
-inline constexpr int kDatenRennen = 1;
-inline constexpr int kDatenGleichmaessigkeit = 2;  ///< regularity run; nameless section
-inline constexpr int kErgebnisTraining = 3;
-inline constexpr int kErgebnisRennen = 4;             ///< also every result that is not a training result
-inline constexpr int kErgebnisGleichmaessigkeit = 5;  ///< never chosen by the program; nameless section
-inline constexpr int kStartaufstellung = 6;
-inline constexpr int kMeisterschaft = 7;
-inline constexpr int kSektordarstellung = 8;   ///< sector display screen; nameless section
-inline constexpr int kTickerUndMeldungen = 9;  ///< message history screen; nameless section
-}  // namespace screen_kind
 
 /// Column kinds 0..27, in catalogue order.
 namespace column {
@@ -101,15 +88,11 @@ inline constexpr int kAnzeigenPlaetze = 7;
 // --- Screen kinds ---------------------------------------------------------------------------------
 
 /// Section name of a kind's layout; empty for the nameless kinds 2, 5, 8, 9 (and outside 0..9).
-std::string_view ScreenKindName(int kind);
+std::string_view ScreenKindName(ScreenKind kind);
 /// Caption of the kind in a screen's layout menu ("Daten Gleichmäßigkeit" ...); empty outside 0..9.
-std::string_view ScreenKindCaption(int kind);
+std::string_view ScreenKindCaption(ScreenKind kind);
 /// Whether the layout menu shows the kind: only the kinds that have a section name of their own.
-bool ScreenKindInMenu(int kind);
-/// Kinds 0, 1, 2: the arrow font, the footer lines and the live highlighting keys exist only for them.
-bool IsDataKind(int kind);
-/// Kinds 3, 4, 5, 7: only their sections keep the result paging keys.
-bool IsResultLikeKind(int kind);
+bool ScreenKindInMenu(ScreenKind kind);
 
 // --- Columns --------------------------------------------------------------------------------------
 
@@ -162,7 +145,7 @@ class ColumnCatalogue {
   explicit ColumnCatalogue(bool diagnosticMode = false);
 
   /// Whether screen kind `kind` offers column kind `column`; false for indices out of range.
-  bool Offered(int column, int kind) const;
+  bool Offered(int column, ScreenKind kind) const;
   /// The column "Grafik" in kinds 0..8: on while an extra field is shown as a picture ("zFeldFlagge" >= 0).
   void SetGraphicOffered(bool offered);
   bool DiagnosticMode() const { return m_diagnosticMode; }

@@ -40,7 +40,7 @@ std::string frmRenndaten::DecimalText(double value) {
 void frmRenndaten::StartaufstellungDarstellen(const std::string& Reihe) {
   const RaceState& s = m_ctx.state;
   if (s.competitorCount == 0 || m_settings.Sektordarstellung) return;
-  m_kind = screen_kind::kStartaufstellung;
+  m_kind = ScreenKind::Startaufstellung;
   m_ctx.config.ReadLayout(m_screen, m_kind);
   BsNrInit(m_screen);
   LayoutStep(1);
@@ -92,7 +92,7 @@ void frmRenndaten::WriteGridRow(int row, int slot, int c) {
 void frmRenndaten::MeisterschaftDarstellen() {
   const RaceState& s = m_ctx.state;
   if (s.championshipCount == 0 || m_settings.Sektordarstellung) return;
-  m_kind = screen_kind::kMeisterschaft;
+  m_kind = ScreenKind::Meisterschaft;
   m_ctx.config.ReadLayout(m_screen, m_kind);
   BsNrInit(m_screen);
   LayoutStep(1);
@@ -117,7 +117,7 @@ void frmRenndaten::MeisterschaftDarstellen() {
 
 // Like the result page's, the championship's timers stop once the page is gone.
 void frmRenndaten::OnTimerRang() {
-  if (m_kind != screen_kind::kMeisterschaft) {
+  if (m_kind != ScreenKind::Meisterschaft) {
     m_pages.At(PageTimer::Rang).Stop();
     return;
   }
@@ -125,7 +125,7 @@ void frmRenndaten::OnTimerRang() {
 }
 
 void frmRenndaten::OnTimerRangAusblenden() {
-  if (m_kind != screen_kind::kMeisterschaft) {
+  if (m_kind != ScreenKind::Meisterschaft) {
     m_pages.At(PageTimer::RangAusblenden).Stop();
     return;
   }

@@ -101,12 +101,12 @@ void frmRenndaten::LayoutStep(int Z) {
 
   m_window->SetPointerVisible(m_settings.MausAnzeigen);
 
-  if (m_kind > 5 || Z == 0) {
+  if (IsBeyondRunKind(m_kind) || Z == 0) {
     m_pages.At(PageTimer::Erg).Stop();
     m_pages.At(PageTimer::ErgEinblenden).Stop();
     m_pages.At(PageTimer::ErgAusblenden).Stop();
     m_ctx.bigDisplays.ScreensLeftResults();
-    if (m_settings.Weiterschalten && m_kind < 3) m_pages.At(PageTimer::Weiter).Restart();
+    if (m_settings.Weiterschalten && ShowsRunningData(m_kind)) m_pages.At(PageTimer::Weiter).Restart();
     m_pages.At(PageTimer::Rang).Stop();
     m_pages.At(PageTimer::RangAusblenden).Stop();
   }
@@ -203,7 +203,7 @@ void frmRenndaten::LayoutStep(int Z) {
     m_bottom->ArmAdvertisingTimer();
     if (L.ErgebnisWeiterschalten > 0) m_pages.At(PageTimer::Erg).SetInterval(int(L.ErgebnisWeiterschalten) * 1000);
     SetTimerWeiter(L.LiveAnzeigenPlaetze);
-    if (m_settings.Weiterschalten && m_kind < 3) m_pages.At(PageTimer::Weiter).Start();
+    if (m_settings.Weiterschalten && ShowsRunningData(m_kind)) m_pages.At(PageTimer::Weiter).Start();
     StartWithInterval(*m_timerBlink, m_ctx.display.blinkIntervalMs);
   }
 
@@ -447,7 +447,7 @@ void frmRenndaten::Renndaten_Init(int StartZeile) {
 
   m_bottom->ShowClock();
 
-  if (m_settings.Weiterschalten && m_kind < 3) {
+  if (m_settings.Weiterschalten && ShowsRunningData(m_kind)) {
     GoToPageStart();
     m_pages.At(PageTimer::Weiter).Start();
   }

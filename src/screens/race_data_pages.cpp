@@ -84,11 +84,11 @@ void frmRenndaten::ShowGrafikOf(int row, const CompetitorText& text) {
 
 int frmRenndaten::FirstPlaceShown() const {
   switch (m_kind) {
-    case screen_kind::kErgebnisTraining:
-    case screen_kind::kErgebnisRennen:
-    case screen_kind::kMeisterschaft:
+    case ScreenKind::ErgebnisTraining:
+    case ScreenKind::ErgebnisRennen:
+    case ScreenKind::Meisterschaft:
       return m_pageFirstEntry;
-    case screen_kind::kStartaufstellung:
+    case ScreenKind::Startaufstellung:
       return 1;  // the grid has one page
     default:
       return m_layout.LiveAnzeigenAbPlatz;
@@ -141,8 +141,8 @@ void frmRenndaten::KeyPressed(ScreenKey key) {
     return;
   }
   // The first place moves on running data only; the rows of result, grid and championship pages
-  // belong to their lists. Before its first run a screen shows the running data layout (kind -1).
-  if (m_kind > 2 || m_settings.Sektordarstellung || m_settings.Meldungshistory) return;
+  // belong to their lists. Before its first run a screen shows the running data layout (ScreenKind::None).
+  if (!ShowsRunningData(m_kind) || m_settings.Sektordarstellung || m_settings.Meldungshistory) return;
   const int places = m_layout.LiveAnzeigenPlaetze;
   const int first = m_layout.LiveAnzeigenAbPlatz;
   const int lastFirst = std::max(1, m_ctx.state.rankedCount - places + 1);
@@ -217,8 +217,8 @@ void frmRenndaten::BlinkBestLapCells() {
 
 // --- Test pattern -----------------------------------------------------------------------------------
 
-void frmRenndaten::Test(int BS, int kind) {
-  if (kind != m_kind || kind == screen_kind::kTickerUndMeldungen) {
+void frmRenndaten::Test(int BS, ScreenKind kind) {
+  if (kind != m_kind || kind == ScreenKind::TickerUndMeldungen) {
     m_kind = kind;
     m_ctx.config.ReadLayout(BS, kind);
     FormInit(0, BS);
@@ -228,7 +228,7 @@ void frmRenndaten::Test(int BS, int kind) {
   if (m_settings.Sektordarstellung) return;
 
   // Pages other than running data carry a title line above their heading.
-  const int H = kind >= screen_kind::kErgebnisTraining && kind <= screen_kind::kSektordarstellung ? 1 : 0;
+  const int H = ListsDrivers(kind) && !IsDataKind(kind) ? 1 : 0;
   FormInit(H, BS);
   if (H == 1)
     WriteRunName(m_layout.TextKopfzeile + "(Kopfzeile " + std::string(ScreenKindName(kind)) + ")");
@@ -304,7 +304,7 @@ void frmRenndaten::WriteTestRow(int row, int n, int rowNumber, const std::string
   std::string name = Text("Fahrer") + " " + std::to_string(n);
   Rgb back = RowBack(row);
   Rgb fore = Rgb(m_layout.Farbe[column::kName]);
-  if (m_kind >= screen_kind::kDatenTraining && m_kind <= screen_kind::kDatenGleichmaessigkeit) {
+  if (IsDataKind(m_kind)) {
     switch (rowNumber) {
       case 1:
         name += " " + Text("gez\xE4hlt");
@@ -352,8 +352,8 @@ void frmRenndaten::WriteTestRow(int row, int n, int rowNumber, const std::string
   if (!Placed(column::kFastLap)) return;
   Rgb lapFore = Rgb(m_layout.Farbe[column::kFastLap]);
   std::optional<Rgb> lapBack = RowCellBack(row);
-  const bool demo = rowNumber <= 6 &&
-                    (m_kind == screen_kind::kDatenTraining || (m_kind == screen_kind::kDatenRennen && rowNumber >= 3));
+  const bool demo =
+      rowNumber <= 6 && (m_kind == ScreenKind::DatenTraining || (m_kind == ScreenKind::DatenRennen && rowNumber >= 3));
   if (demo) {
     int foreRole = colour_role::kSfSchnellsteRundeAusRangliste;
     int backRole = colour_role::kHgSchnellsteRundeAusRangliste;

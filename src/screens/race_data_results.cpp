@@ -39,7 +39,7 @@ void frmRenndaten::OnTimerErgEinblenden() {
 // running (only a layout without it stops them), so a timer that finds the page gone stops instead of
 // covering the running data or drawing results over it.
 bool frmRenndaten::ResultPageOnShow() const {
-  return m_resultPageShown && (m_kind == screen_kind::kErgebnisTraining || m_kind == screen_kind::kErgebnisRennen);
+  return m_resultPageShown && (m_kind == ScreenKind::ErgebnisTraining || m_kind == ScreenKind::ErgebnisRennen);
 }
 
 void frmRenndaten::OnTimerErgAusblenden() {
@@ -63,7 +63,7 @@ void frmRenndaten::OnTimerErg() {
 void frmRenndaten::ShowResultPage() {
   m_bottom->HideFooterStrip();
   const RaceState& s = m_ctx.state;
-  const int kind = s.resultKind == RunKind::Training ? screen_kind::kErgebnisTraining : screen_kind::kErgebnisRennen;
+  const ScreenKind kind = s.resultKind == RunKind::Training ? ScreenKind::ErgebnisTraining : ScreenKind::ErgebnisRennen;
   if (!m_resultPageShown || m_kind != kind) {
     Cover();
     m_kind = kind;

@@ -105,12 +105,12 @@ void frmRenndaten::WSset() {
 
 // --- Running data -----------------------------------------------------------------------------------
 
-void frmRenndaten::RennenZeigen(int S) {
+void frmRenndaten::RennenZeigen(ScreenKind S) {
   m_pages.At(PageTimer::Rang).Stop();
   if (m_settings.Sektordarstellung || m_settings.Meldungshistory || m_settings.NurErgebnisAnzeigen) return;
   m_pages.At(PageTimer::ErgEinblenden).Stop();
   m_ctx.bigDisplays.ScreensLeftResults();
-  if (m_settings.Weiterschalten && m_kind < 3) m_pages.At(PageTimer::Weiter).Restart();
+  if (m_settings.Weiterschalten && ShowsRunningData(m_kind)) m_pages.At(PageTimer::Weiter).Restart();
   if (S == m_kind && m_nextResultLine != 1) return;
   if (!DialogOpen()) Cover();
   m_kind = S;

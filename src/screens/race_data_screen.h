@@ -57,7 +57,7 @@ class ScreenConfigSource {
   /// The screen's current layout.
   virtual const ScreenLayout& Layout(int screen) const = 0;
   /// Reads the layout of screen kind `kind` into the screen's current layout.
-  virtual void ReadLayout(int screen, int kind) = 0;
+  virtual void ReadLayout(int screen, ScreenKind kind) = 0;
 };
 
 /// Everything a race data window works with besides its own cell window. The referenced objects
@@ -113,7 +113,7 @@ Rgb HighlightColour(Rgb rowBack, Rgb countedBack, int h);
 
 class frmRenndaten : public OutputScreen {
  public:
-  /// A window for output screen `screen`, bound to it (BsNrInit); no layout yet (rdSx() is -1).
+  /// A window for output screen `screen`, bound to it (BsNrInit); no layout yet (rdSx() is ScreenKind::None).
   /// Lay it out with FormInit(0, screen) or RennenZeigen(kind).
   frmRenndaten(RaceDataContext& context, std::unique_ptr<CellWindow> window, int screen);
   ~frmRenndaten() override;
@@ -134,9 +134,9 @@ class frmRenndaten : public OutputScreen {
   /// The live first place shown becomes 1.
   void WSset() override;
   /// The current screen kind, -1 before the first layout.
-  int rdSx() const override { return m_kind; }
+  ScreenKind rdSx() const override { return m_kind; }
   /// Shows running data in screen kind S (0 training, 1 race, 2 regularity, 9 message history).
-  void RennenZeigen(int S) override;
+  void RennenZeigen(ScreenKind S) override;
 
   // --- Competitor rows and live cells ------------------------------------------------------------
   /// Redraws the rows of positions VonPlatz..BisPlatz (bounds in either order).
@@ -168,7 +168,7 @@ class frmRenndaten : public OutputScreen {
   /// A key pressed on the window. Closing the window from its system menu arrives as Escape.
   void KeyPressed(ScreenKey key);
   /// Fills output screen BS with a test pattern of screen kind `kind` (layout editor, "Renndaten Testen").
-  void Test(int BS, int kind);
+  void Test(int BS, ScreenKind kind);
   /// Index (1-based) of the next result entry to draw; 0 while no result page was drawn.
   int NextResultLine() const { return m_nextResultLine; }
   /// First position of the next running-data page, 0 when paging has no page start yet.
@@ -400,7 +400,7 @@ class frmRenndaten : public OutputScreen {
   std::unique_ptr<CellWindow> m_window;
   int m_screen = 0;
   const bool m_sliding;  // "Schieben" acts from the next start, so it is read once
-  int m_kind = -1;
+  ScreenKind m_kind = ScreenKind::None;
   ScreenSettings m_settings;
   ScreenLayout m_layout;
   ScreenNotifyFlags m_notifyFlags;

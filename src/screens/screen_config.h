@@ -20,12 +20,12 @@ class ScreenConfig : public ScreenConfigSource {
 
   /// Reads output screen `screen`'s settings and its layout of `kind` (the start: kind 1). False with
   /// `error` when the layout file exists but cannot be read (the screen then shows the built-in layout).
-  bool Load(int screen, int kind, std::string* error = nullptr);
+  bool Load(int screen, ScreenKind kind, std::string* error = nullptr);
 
   const ScreenSettings& Settings(int screen) const override { return m_settings.at(size_t(screen)); }
   ScreenSettings& MutableSettings(int screen) { return m_settings.at(size_t(screen)); }
   const ScreenLayout& Layout(int screen) const override { return m_layouts.at(size_t(screen)); }
-  void ReadLayout(int screen, int kind) override;
+  void ReadLayout(int screen, ScreenKind kind) override;
 
  private:
   LayoutContext& m_layoutContext;

@@ -190,7 +190,7 @@ void WriteScreenCells(JsonWriter& w, const frmRenndaten& screen) {
 
   w.BeginObject("screen");
   w.Value("number", screen.ScreenIndex() + 1);
-  w.Value("kind", screen.rdSx());
+  w.Value("kind", ScreenKindNumber(screen.rdSx()));
   w.Value("kindName", std::string(ScreenKindCaption(screen.rdSx())));
   w.Value("shown", window.IsVisible());
   w.Value("page", firstPlace > 0 ? (firstPlace - 1) / std::max(1, int(layout.LiveAnzeigenPlaetze)) + 1 : 0);

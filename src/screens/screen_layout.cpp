@@ -48,10 +48,6 @@ constexpr LayoutKey kOldAusrichtung{.key = " Ausrichtung",
 constexpr std::string_view kTextFontFallback = "Arial";
 constexpr std::string_view kArrowFontFallback = "Wingdings";
 
-bool KindInRange(int kind) {
-  return kind >= 0 && kind < kScreenKindCount;
-}
-
 std::string Key(std::string_view prefix, int number) {
   return std::string(prefix) + std::to_string(number);
 }
@@ -126,7 +122,7 @@ bool SameFontName(std::string_view a, std::string_view b) {
 // What the walk over the keys of one section shares.
 struct SectionReader {
   ScreenLayout& layout;
-  int kind;
+  ScreenKind kind;
   const ProfileFile& file;
   std::string_view section;
   const ColumnCatalogue& catalogue;
@@ -148,7 +144,7 @@ void ReadColourList(SectionReader& r, const LayoutKey& key) {
   // The single keys only make the default of the list: "Farben" wins.
   r.layout.Farben = ParseColourList(ReadLayoutValue(r.file, r.section, key.key, FormatColourList(r.roleColours)));
   // Result pages show no advertising lines of their own: they take the footer colour.
-  if (r.kind >= screen_kind::kErgebnisTraining && r.kind <= screen_kind::kErgebnisGleichmaessigkeit) {
+  if (IsResultKind(r.kind)) {
     r.layout.Farben[colour_role::kSfMovenda] = r.layout.Farben[colour_role::kSfFusszeile];
   }
 }
@@ -252,7 +248,7 @@ void ReadKey(SectionReader& r, const LayoutKey& key) {
   }
 }
 
-void ReadSection(ScreenLayout& layout, int kind, const ProfileFile& file, std::string_view section,
+void ReadSection(ScreenLayout& layout, ScreenKind kind, const ProfileFile& file, std::string_view section,
                  const ScreenSettings& settings, LayoutContext& context) {
   // A layout that names no text font draws in the screen's font.
   layout.SchriftartText = settings.Schriftart;
@@ -461,7 +457,7 @@ const std::vector<LayoutKey>& KeyTable() {
 
 }  // namespace
 
-bool LayoutKindsInclude(LayoutKinds kinds, int kind) {
+bool LayoutKindsInclude(LayoutKinds kinds, ScreenKind kind) {
   switch (kinds) {
     case LayoutKinds::None:
       return false;
@@ -473,9 +469,9 @@ bool LayoutKindsInclude(LayoutKinds kinds, int kind) {
     case LayoutKinds::ResultLike:
       return IsResultLikeKind(kind);
     case LayoutKinds::Regularity:
-      return kind == screen_kind::kDatenGleichmaessigkeit;
+      return kind == ScreenKind::DatenGleichmaessigkeit;
     case LayoutKinds::UpToSektor:
-      return kind <= screen_kind::kSektordarstellung;
+      return ListsDrivers(kind);
   }
   return false;
 }
@@ -617,9 +613,9 @@ std::filesystem::path LayoutFilePath(std::string_view layoutFile) {
 
 }  // namespace
 
-bool ReadLayout(ScreenLayout& layout, int kind, int screen, const ScreenSettings& settings, LayoutContext& context,
-                std::string* error) {
-  if (!KindInRange(kind)) return false;
+bool ReadLayout(ScreenLayout& layout, ScreenKind kind, int screen, const ScreenSettings& settings,
+                LayoutContext& context, std::string* error) {
+  if (!IsScreenKind(kind)) return false;
   const std::string_view section = ScreenKindName(kind);
   if (context.keyLog) context.keyLog->LogKey("Defaultwerte ", Key(section, "\t") + std::to_string(screen));
 
@@ -638,7 +634,8 @@ bool ReadLayout(ScreenLayout& layout, int kind, int screen, const ScreenSettings
   return ok;
 }
 
-std::vector<std::string> LayoutSectionLines(const ScreenLayout& layout, int kind, const ColumnCatalogue& catalogue) {
+std::vector<std::string> LayoutSectionLines(const ScreenLayout& layout, ScreenKind kind,
+                                            const ColumnCatalogue& catalogue) {
   std::vector<std::string> lines;
   for (const LayoutKey& key : LayoutKeys()) {
     if (!LayoutKindsInclude(key.writtenFor, kind)) continue;
@@ -676,9 +673,9 @@ std::vector<std::string> LayoutSectionLines(const ScreenLayout& layout, int kind
   return lines;
 }
 
-bool WriteLayout(ScreenLayout& layout, int kind, std::string_view layoutFile, LayoutContext& context,
+bool WriteLayout(ScreenLayout& layout, ScreenKind kind, std::string_view layoutFile, LayoutContext& context,
                  std::string* error) {
-  if (!KindInRange(kind)) return false;
+  if (!IsScreenKind(kind)) return false;
   for (int c = 0; c < kColumnCount; ++c) {
     if (!context.catalogue.Offered(c, kind)) layout.Position[size_t(c)] = -1;
   }
@@ -757,7 +754,7 @@ std::string DefaultLayoutFileText() {
       {"Daten Training", trainingFooter, "Gesamtzeit=0,1,720,12648447,Zeit", "Laptime=10,1,640,12648447,Laptime",
        "FastLap=9,1,720,12648447,FastLap"},
       // A regularity run shows its data like a race, in the nameless section its kind reads.
-      {ScreenKindName(screen_kind::kDatenGleichmaessigkeit), raceFooter, "Gesamtzeit=9,1,720,12648447,Zeit",
+      {ScreenKindName(ScreenKind::DatenGleichmaessigkeit), raceFooter, "Gesamtzeit=9,1,720,12648447,Zeit",
        "Laptime=10,1,640,8454143,Laptime", "FastLap=0,1,720,12648447,FastLap"},
   };
 

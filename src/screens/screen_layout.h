@@ -124,7 +124,7 @@ enum class LayoutKinds : uint8_t {
   Offered,     ///< for a column: the kinds whose catalogue offers it
 };
 /// Whether `kinds` takes in screen kind `kind` (for Offered: every kind; the catalogue decides).
-bool LayoutKindsInclude(LayoutKinds kinds, int kind);
+bool LayoutKindsInclude(LayoutKinds kinds, ScreenKind kind);
 
 /// One key of a layout section (for a family, all its keys): how it is stored, its default and
 /// range, the kinds that read and write it, and the field of ScreenLayout it fills. The reader and
@@ -199,7 +199,7 @@ struct LayoutContext {
   FontCatalog& fonts;                ///< font check of "Schriftart Text" and "Schriftart Pfeile"
   KeyLog* keyLog = nullptr;          ///< "Defaultwerte" lines; none when null
   /// Marks screen kind `kind` in the layout menu of output screen `screen` (the main window).
-  std::function<void(int screen, int kind)> markLayoutKind;
+  std::function<void(int screen, ScreenKind kind)> markLayoutKind;
 };
 
 /// Fills `layout` from the section of `kind` in the layout file `settings.Einstellung` of output screen
@@ -207,19 +207,20 @@ struct LayoutContext {
 /// a layout that names none), checks its fonts (see CheckLayoutFont), then writes the section back with
 /// WriteLayout and marks the kind in the screen's layout menu. A file that exists but cannot be read
 /// is not written back (that would replace the operator's layout by defaults): false, with `error`.
-bool ReadLayout(ScreenLayout& layout, int kind, int screen, const ScreenSettings& settings, LayoutContext& context,
-                std::string* error = nullptr);
+bool ReadLayout(ScreenLayout& layout, ScreenKind kind, int screen, const ScreenSettings& settings,
+                LayoutContext& context, std::string* error = nullptr);
 
 /// Replaces the section of `kind` in the layout file `layoutFile` (Windows-1252 path text) by the
 /// current format of `layout` and remembers the file as "letzte Einstellung". Sets the positions of
 /// columns the kind does not offer to -1 and GespeichertePosition to the positions written.
 /// False with `error` when the file could not be read or written (the file is then unchanged).
-bool WriteLayout(ScreenLayout& layout, int kind, std::string_view layoutFile, LayoutContext& context,
+bool WriteLayout(ScreenLayout& layout, ScreenKind kind, std::string_view layoutFile, LayoutContext& context,
                  std::string* error = nullptr);
 
 /// The lines WriteLayout puts into the section of `kind` ("key=value"), in their order; column lines
 /// only for the columns the kind offers. Does not change `layout`.
-std::vector<std::string> LayoutSectionLines(const ScreenLayout& layout, int kind, const ColumnCatalogue& catalogue);
+std::vector<std::string> LayoutSectionLines(const ScreenLayout& layout, ScreenKind kind,
+                                            const ColumnCatalogue& catalogue);
 
 /// The bytes of the default layout file (Windows-1252, CR LF).
 std::string DefaultLayoutFileText();

@@ -33,8 +33,7 @@ struct Commands::Subscription::Listeners {
 
 namespace {
 
-constexpr int kScreenKinds = 10;
-static_assert(int(CommandId::LayoutTickerUndMeldungen) - int(CommandId::LayoutDatenTraining) + 1 == kScreenKinds);
+static_assert(int(CommandId::LayoutTickerUndMeldungen) - int(CommandId::LayoutDatenTraining) + 1 == kScreenKindCount);
 
 // The declared commands. Texts are the program's own, Windows-1252. No command has a shortcut of its
 // own; the access keys ("&") are the keyboard's way in.
@@ -180,8 +179,10 @@ std::vector<MenuEntry> BuildEntries() {
     add(CommandId::NewLayoutFile, screen);
     separator();
     add(CommandId::ScreenOptions, screen);
-    for (int kind = 0; kind < kScreenKinds; ++kind) {
-      if (kind == 0 || kind == 3 || kind == 6) separator();  // data, results, the rest
+    for (ScreenKind kind : kScreenKinds) {
+      using enum ScreenKind;
+      const bool groupStart = kind == DatenTraining || kind == ErgebnisTraining || kind == Startaufstellung;
+      if (groupStart) separator();  // data, results, the rest
       add(LayoutCommand(kind), screen);
     }
   };
@@ -262,9 +263,9 @@ std::vector<MenuEntry> BuildEntries() {
 
 }  // namespace
 
-CommandId LayoutCommand(int kind) {
-  assert(kind >= 0 && kind < kScreenKinds);
-  return CommandId(int(CommandId::LayoutDatenTraining) + kind);
+CommandId LayoutCommand(ScreenKind kind) {
+  assert(IsScreenKind(kind));
+  return CommandId(int(CommandId::LayoutDatenTraining) + ScreenKindNumber(kind));
 }
 
 // --- Subscription -----------------------------------------------------------------------------------
@@ -314,7 +315,7 @@ Commands::Commands(const Translator& translator)
     declared[size_t(row.id)] = true;
   }
   m_declarations[size_t(CommandId::MenuScreen)].numbered = true;
-  for (int kind = 0; kind < kScreenKinds; ++kind) {
+  for (ScreenKind kind : kScreenKinds) {
     Declaration& d = m_declarations[size_t(LayoutCommand(kind))];
     d.text = std::string(ScreenKindCaption(kind));
     d.checkable = true;

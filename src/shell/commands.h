@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "feed/screen_kind.h"
+
 namespace lumatafel {
 
 class Translator;
@@ -99,8 +101,8 @@ enum class CommandId : uint8_t {
   Count
 };
 
-/// The layout editor command of screen kind 0..9.
-CommandId LayoutCommand(int kind);
+/// The layout editor command of a screen kind (not None).
+CommandId LayoutCommand(ScreenKind kind);
 
 /// One command, or one copy of a command that exists per screen.
 struct CommandRef {

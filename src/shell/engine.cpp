@@ -72,7 +72,7 @@ std::string Engine::CreateOutputScreens() {
   if (!m_platform.screens || !m_outputScreenList.empty()) return {};
   m_screenSettingsContext->programFolder = m_programFolder;
   std::string error;
-  if (m_screenConfig->Load(0, int(m_display.CurrentLayoutKind()), &error)) error.clear();
+  if (m_screenConfig->Load(0, m_display.CurrentLayoutKind(), &error)) error.clear();
   // The window is laid out while "Renndaten im Vordergrund" is held back, so it does not jump to
   // the front before the start has finished.
   const bool onTop = m_displaySettings.raceDataOnTop;

@@ -217,7 +217,7 @@ TEST(ShowKindTest, SetsTheLayoutKindAndSwitchesOnlyScreensShowingAnotherKind) {
   EXPECT_EQ(bed.screen(0).calls, (Calls{"RennenZeigen(0)", "RennenZeigen(1)"}));
   // The message history is shown in kind 9 once and stays there whatever kind the run has.
   EXPECT_EQ(history.calls, Calls{"RennenZeigen(9)"});
-  EXPECT_EQ(history.rdSx(), 9);
+  EXPECT_EQ(history.rdSx(), ScreenKind::TickerUndMeldungen);
   EXPECT_TRUE(nations.calls.empty());
   EXPECT_EQ(bed.shell.layoutKind, ScreenKind::DatenRennen);
 

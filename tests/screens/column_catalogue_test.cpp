@@ -45,7 +45,7 @@ Columns Expected(int kind, bool diagnostic) {
   return c;
 }
 
-Columns OfferedBy(const ColumnCatalogue& catalogue, int kind) {
+Columns OfferedBy(const ColumnCatalogue& catalogue, ScreenKind kind) {
   Columns c;
   for (int column = 0; column < kColumnCount; ++column) {
     if (catalogue.Offered(column, kind)) c.insert(column);
@@ -57,12 +57,12 @@ TEST(ColumnCatalogue, OffersTheColumnsOfEachKind) {
   for (bool diagnostic : {false, true}) {
     const ColumnCatalogue catalogue(diagnostic);
     EXPECT_EQ(catalogue.DiagnosticMode(), diagnostic);
-    for (int kind = 0; kind < kScreenKindCount; ++kind) {
-      EXPECT_EQ(OfferedBy(catalogue, kind), Expected(kind, diagnostic))
-          << "kind " << kind << " diagnostic " << diagnostic;
+    for (ScreenKind kind : kScreenKinds) {
+      EXPECT_EQ(OfferedBy(catalogue, kind), Expected(ScreenKindNumber(kind), diagnostic))
+          << "kind " << ScreenKindNumber(kind) << " diagnostic " << diagnostic;
     }
     // Speed and pit stop columns exist in the catalogue but no kind offers them.
-    for (int kind = 0; kind < kScreenKindCount; ++kind) {
+    for (ScreenKind kind : kScreenKinds) {
       EXPECT_FALSE(catalogue.Offered(column::kSpeed, kind));
       EXPECT_FALSE(catalogue.Offered(column::kPitStop, kind));
     }
@@ -72,24 +72,26 @@ TEST(ColumnCatalogue, OffersTheColumnsOfEachKind) {
 TEST(ColumnCatalogue, TheGraphicColumnFollowsTheExtraFieldSetting) {
   ColumnCatalogue catalogue(false);
   catalogue.SetGraphicOffered(false);
-  for (int kind = 0; kind < kScreenKindCount; ++kind) {
-    Columns expected = Expected(kind, false);
+  for (ScreenKind kind : kScreenKinds) {
+    Columns expected = Expected(ScreenKindNumber(kind), false);
     expected.erase(column::kGrafik);
-    EXPECT_EQ(OfferedBy(catalogue, kind), expected) << kind;
+    EXPECT_EQ(OfferedBy(catalogue, kind), expected) << ScreenKindNumber(kind);
   }
   catalogue.SetGraphicOffered(true);
-  for (int kind = 0; kind < kScreenKindCount; ++kind) EXPECT_EQ(OfferedBy(catalogue, kind), Expected(kind, false));
-  EXPECT_FALSE(catalogue.Offered(column::kGrafik, screen_kind::kTickerUndMeldungen));
+  for (ScreenKind kind : kScreenKinds) {
+    EXPECT_EQ(OfferedBy(catalogue, kind), Expected(ScreenKindNumber(kind), false));
+  }
+  EXPECT_FALSE(catalogue.Offered(column::kGrafik, ScreenKind::TickerUndMeldungen));
 }
 
 TEST(ColumnCatalogue, IndicesOutOfRangeOfferNothing) {
   const ColumnCatalogue catalogue(true);
-  EXPECT_FALSE(catalogue.Offered(-1, 0));
-  EXPECT_FALSE(catalogue.Offered(kColumnCount, 0));
-  EXPECT_FALSE(catalogue.Offered(column::kPlatz, -1));
-  EXPECT_FALSE(catalogue.Offered(column::kPlatz, kScreenKindCount));
+  EXPECT_FALSE(catalogue.Offered(-1, ScreenKind::DatenTraining));
+  EXPECT_FALSE(catalogue.Offered(kColumnCount, ScreenKind::DatenTraining));
+  EXPECT_FALSE(catalogue.Offered(column::kPlatz, ScreenKind::None));
+  EXPECT_FALSE(catalogue.Offered(column::kPlatz, ScreenKind(kScreenKindCount)));
   EXPECT_EQ(ColumnName(kColumnCount), "");
-  EXPECT_EQ(ScreenKindName(kScreenKindCount), "");
+  EXPECT_EQ(ScreenKindName(ScreenKind(kScreenKindCount)), "");
 }
 
 TEST(ColumnCatalogue, NamesAreTheKeysOfTheLayoutFiles) {
@@ -103,12 +105,12 @@ TEST(ColumnCatalogue, NamesAreTheKeysOfTheLayoutFiles) {
                                "Meisterschaft",
                                "",
                                ""};
-  for (int kind = 0; kind < kScreenKindCount; ++kind) {
-    EXPECT_EQ(ScreenKindName(kind), kinds[kind]);
-    EXPECT_EQ(ScreenKindInMenu(kind), !kinds[kind].empty());
+  for (ScreenKind kind : kScreenKinds) {
+    EXPECT_EQ(ScreenKindName(kind), kinds[ScreenKindIndex(kind)]);
+    EXPECT_EQ(ScreenKindInMenu(kind), !kinds[ScreenKindIndex(kind)].empty());
   }
-  EXPECT_EQ(ScreenKindCaption(2), "Daten Gleichm\xE4\xDFigkeit");
-  EXPECT_EQ(ScreenKindCaption(9), "Ticker und Meldungen");
+  EXPECT_EQ(ScreenKindCaption(ScreenKind::DatenGleichmaessigkeit), "Daten Gleichm\xE4\xDFigkeit");
+  EXPECT_EQ(ScreenKindCaption(ScreenKind::TickerUndMeldungen), "Ticker und Meldungen");
 
   EXPECT_EQ(ColumnName(column::kZf1 + 2), "ZF 3");
   EXPECT_EQ(ColumnName(column::kSpeed), "Speed \xD8");
@@ -124,10 +126,22 @@ TEST(ColumnCatalogue, NamesAreTheKeysOfTheLayoutFiles) {
 }
 
 TEST(ColumnCatalogue, KindGroups) {
-  for (int kind = 0; kind < kScreenKindCount; ++kind) {
-    EXPECT_EQ(IsDataKind(kind), kind <= 2) << kind;
-    EXPECT_EQ(IsResultLikeKind(kind), kind == 3 || kind == 4 || kind == 5 || kind == 7) << kind;
+  for (ScreenKind kind : kScreenKinds) {
+    const int n = ScreenKindNumber(kind);
+    EXPECT_EQ(IsDataKind(kind), n <= 2) << n;
+    EXPECT_EQ(IsResultLikeKind(kind), n == 3 || n == 4 || n == 5 || n == 7) << n;
+    EXPECT_EQ(IsResultKind(kind), n >= 3 && n <= 5) << n;
+    EXPECT_EQ(IsBeyondRunKind(kind), n >= 6) << n;
+    EXPECT_EQ(ListsDrivers(kind), n <= 8) << n;
+    EXPECT_EQ(ShowsRunningData(kind), n <= 2) << n;
+    EXPECT_TRUE(IsScreenKind(kind)) << n;
   }
+  // A screen before its first layout shows the running data layout and belongs to no other group.
+  constexpr ScreenKind none = ScreenKind::None;
+  EXPECT_TRUE(ShowsRunningData(none));
+  EXPECT_FALSE(IsScreenKind(none) || IsDataKind(none) || IsResultLikeKind(none) || IsBeyondRunKind(none) ||
+               ListsDrivers(none));
+  EXPECT_FALSE(IsScreenKind(ScreenKind(kScreenKindCount)));
 }
 
 }  // namespace

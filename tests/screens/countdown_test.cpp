@@ -32,7 +32,7 @@ ScreenLayout DefaultRaceLayout() {
   FakeFonts fonts;
   LayoutContext context{store, catalogue, fonts, nullptr, {}};
   ScreenLayout layout;
-  EXPECT_TRUE(ReadLayout(layout, screen_kind::kDatenRennen, 0, settings, context));
+  EXPECT_TRUE(ReadLayout(layout, ScreenKind::DatenRennen, 0, settings, context));
   return layout;
 }
 
@@ -51,8 +51,8 @@ struct CountdownBed {
       screens.push_back(std::make_unique<frmRenndaten>(ctx, std::move(fake), int(i)));
     }
     for (size_t i = 0; i < screens.size(); ++i) {
-      config.byKind[screen_kind::kDatenRennen] = layouts[i];
-      screens[i]->RennenZeigen(screen_kind::kDatenRennen);
+      config.byKind[ScreenKind::DatenRennen] = layouts[i];
+      screens[i]->RennenZeigen(ScreenKind::DatenRennen);
     }
   }
 

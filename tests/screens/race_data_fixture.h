@@ -23,7 +23,7 @@ class MemoryScreenConfig : public ScreenConfigSource {
  public:
   const ScreenSettings& Settings(int screen) const override { return settings.at(size_t(screen)); }
   const ScreenLayout& Layout(int screen) const override { return layouts.at(size_t(screen)); }
-  void ReadLayout(int screen, int kind) override {
+  void ReadLayout(int screen, ScreenKind kind) override {
     reads.emplace_back(screen, kind);
     auto it = byKind.find(kind);
     if (it != byKind.end()) layouts.at(size_t(screen)) = it->second;
@@ -31,8 +31,8 @@ class MemoryScreenConfig : public ScreenConfigSource {
 
   std::vector<ScreenSettings> settings = std::vector<ScreenSettings>(1);
   std::vector<ScreenLayout> layouts = std::vector<ScreenLayout>(1);
-  std::map<int, ScreenLayout> byKind;
-  std::vector<std::pair<int, int>> reads;  ///< (screen, kind) of every ReadLayout
+  std::map<ScreenKind, ScreenLayout> byKind;
+  std::vector<std::pair<int, ScreenKind>> reads;  ///< (screen, kind) of every ReadLayout
 };
 
 /// Colour role r of the test layouts: every role a different colour, so tests can tell them apart.
@@ -119,14 +119,14 @@ class RaceDataTest : public ::testing::Test {
       auto fake = std::make_unique<FakeCellWindow>();
       window = fake.get();
       screen = std::make_unique<frmRenndaten>(ctx, std::move(fake), 0);
-      config.byKind.emplace(1, config.layouts[0]);
-      screen->RennenZeigen(1);
+      config.byKind.emplace(ScreenKind::DatenRennen, config.layouts[0]);
+      screen->RennenZeigen(ScreenKind::DatenRennen);
     }
     return *screen;
   }
   /// Lays the window out again after a test changed its layout or settings.
   void Relayout() {
-    config.byKind[1] = config.layouts[0];
+    config.byKind[ScreenKind::DatenRennen] = config.layouts[0];
     Screen().FormInit(0, 0);
     screen->Renndaten_Init(1);
   }

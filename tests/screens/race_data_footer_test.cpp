@@ -130,9 +130,9 @@ TEST_F(RaceDataFooter, FixedWordsOfRowsAndFooterPassTheLookup) {
   Name(5, "Neu", "", "5");
   Laps(5, 0, 0, 0);
   Layout().Fusszeile = {"", "rl& ot&", "Nr.", "_"};
-  config.byKind.emplace(1, config.layouts[0]);
+  config.byKind.emplace(ScreenKind::DatenRennen, config.layouts[0]);
   frmRenndaten screen(marked, std::make_unique<FakeCellWindow>(), 0);
-  screen.RennenZeigen(1);
+  screen.RennenZeigen(ScreenKind::DatenRennen);
 
   screen.FahrerAnzeigen(2, 2);
   EXPECT_EQ(screen.Scene().At(screen.ColumnCell(2, column::kLastLap)).text, "[Allgemein:Start]");
@@ -368,8 +368,8 @@ TEST_F(RaceDataFooter, TheTickerTextIsBoundedWhateverTheStripAndTheFontSystem) {
   WidthsStopGrowing& measuring = *fake;
   window = fake.get();
   screen = std::make_unique<frmRenndaten>(ctx, std::move(fake), 0);
-  config.byKind.emplace(1, config.layouts[0]);
-  screen->RennenZeigen(1);
+  config.byKind.emplace(ScreenKind::DatenRennen, config.layouts[0]);
+  screen->RennenZeigen(ScreenKind::DatenRennen);
 
   // A normal strip: the text is as wide as the strip after a few units.
   screen->StartMessage("Stop and Go", true);

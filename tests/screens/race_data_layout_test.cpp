@@ -470,26 +470,26 @@ TEST_F(RaceDataLayout, TheWindowHidesBehindItsStartScreenWhileItIsRebuilt) {
   EXPECT_EQ(tb.shell.calls.back(), "ShowStartScreen(0)");
   EXPECT_TRUE(s.startScreenInFront);
   EXPECT_FALSE(window->IsVisible());
-  EXPECT_EQ(config.reads, (std::vector<std::pair<int, int>>{{0, 1}}));
-  EXPECT_EQ(s.rdSx(), 1);
+  EXPECT_EQ(config.reads, (std::vector<std::pair<int, ScreenKind>>{{0, ScreenKind::DatenRennen}}));
+  EXPECT_EQ(s.rdSx(), ScreenKind::DatenRennen);
 
   // Race data in front: shown once rebuilt.
   display.raceDataOnTop = true;
-  s.RennenZeigen(0);
+  s.RennenZeigen(ScreenKind::DatenTraining);
   EXPECT_TRUE(window->IsVisible());
   EXPECT_FALSE(s.startScreenInFront);
-  EXPECT_EQ(s.rdSx(), 0);
+  EXPECT_EQ(s.rdSx(), ScreenKind::DatenTraining);
 
   // While a settings dialog is open nothing is covered.
   tb.shell.Clear();
   tb.shell.dialogOpen = true;
-  s.RennenZeigen(2);
+  s.RennenZeigen(ScreenKind::DatenGleichmaessigkeit);
   EXPECT_TRUE(tb.shell.calls.empty());
   EXPECT_TRUE(window->IsVisible());
 
   // The same kind again changes nothing.
   config.reads.clear();
-  s.RennenZeigen(2);
+  s.RennenZeigen(ScreenKind::DatenGleichmaessigkeit);
   EXPECT_TRUE(config.reads.empty());
 }
 

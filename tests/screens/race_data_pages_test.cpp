@@ -75,11 +75,11 @@ class RaceDataPages : public RaceDataTest {
 // --- Result pages -----------------------------------------------------------------------------------
 
 TEST_F(RaceDataPages, ResultPagesFollowEachOtherAfterTheirTime) {
-  config.byKind[4] = ResultLayout();
+  config.byKind[ScreenKind::ErgebnisRennen] = ResultLayout();
   Results(15);
   frmRenndaten& s = Screen();
   s.ErgebnisZeigen(true);
-  EXPECT_EQ(s.rdSx(), 4);
+  EXPECT_EQ(s.rdSx(), ScreenKind::ErgebnisRennen);
   EXPECT_TRUE(s.ResultPageShown());
   EXPECT_EQ(Scene().At(s.LineCell(0)).text, "Finale");
   EXPECT_EQ(Text(1, column::kPlatz), "Platz");  // the heading row
@@ -104,8 +104,8 @@ TEST_F(RaceDataPages, ResultPagesFollowEachOtherAfterTheirTime) {
   EXPECT_EQ(Text(2, column::kPlatz), "1");
 
   // Running data again: the running layout comes back and the result is over.
-  s.RennenZeigen(1);
-  EXPECT_EQ(s.rdSx(), 1);
+  s.RennenZeigen(ScreenKind::DatenRennen);
+  EXPECT_EQ(s.rdSx(), ScreenKind::DatenRennen);
   EXPECT_FALSE(s.ResultPageShown());
   EXPECT_EQ(s.NextResultLine(), 0);
   EXPECT_EQ(Text(0, column::kLastLap), "LastLap");
@@ -128,7 +128,7 @@ TEST_F(RaceDataPages, OnlyAListLongerThanThePagePagesThroughTheResult) {
     screen.reset();
     ScreenLayout L = ResultLayout();
     L.ErgebnisWeiterschalten = c.ergebnisWeiterschalten;
-    config.byKind[4] = L;
+    config.byKind[ScreenKind::ErgebnisRennen] = L;
     Results(c.entries);
     Screen().ErgebnisZeigen(true);
     EXPECT_EQ(Screen().GetTimer(RaceDataTimer::Erg).IsActive(), c.paging);
@@ -145,7 +145,7 @@ TEST_F(RaceDataPages, WithoutPagingTheResultPageStartsAtTheLayoutsFirstPlace) {
   ScreenLayout L = ResultLayout();
   L.ErgebnisWeiterschalten = 0;
   L.AnzeigenAbPlatz = L.LiveAnzeigenAbPlatz = 11;  // a second screen shows places 11 and on
-  config.byKind[4] = L;
+  config.byKind[ScreenKind::ErgebnisRennen] = L;
   Results(15);
   Screen().ErgebnisZeigen(true);
   EXPECT_EQ(Text(2, column::kPlatz), "11");
@@ -177,7 +177,7 @@ TEST_F(RaceDataPages, GapColumnsOfAResultDependOnItsKind) {
     if (!c.lapsShown) L.Position[column::kRunden] = L.GespeichertePosition[column::kRunden] = 0;
     if (!c.bestLapShown) L.Position[column::kFastLap] = L.GespeichertePosition[column::kFastLap] = 0;
     PlaceColumn(L, column::kPfeile, 9, 2, 100);  // a live column, left out of results
-    config.byKind[c.kind == 3 ? 3 : 4] = L;
+    config.byKind[c.kind == 3 ? ScreenKind::ErgebnisTraining : ScreenKind::ErgebnisRennen] = L;
     screen.reset();
     frmRenndaten& s = Screen();
     tb.screens[0] = &s;
@@ -190,7 +190,7 @@ TEST_F(RaceDataPages, GapColumnsOfAResultDependOnItsKind) {
     decoder.DecodeLine(R"(E 2 7 78 Beispiel\Eva\\\\\\1\)" + regularity + " 0 3 186000 61800 3 0 62000 62400 61800");
     decoder.DecodeLine(R"(E 3 9 79 Nolte\Jan\\\\\\1\)" + regularity + " 0 2 130000 62000 1 0 62000 68000");
     decoder.DecodeLine("E X 14:20:00");
-    ASSERT_EQ(s.rdSx(), c.kind == 3 ? 3 : 4);
+    ASSERT_EQ(s.rdSx(), c.kind == 3 ? ScreenKind::ErgebnisTraining : ScreenKind::ErgebnisRennen);
     EXPECT_TRUE(window->IsVisible());
     EXPECT_EQ(Text(2, column::kName), NoBreakSpaces("Muster, Max"));
     EXPECT_EQ(Text(3, column::kStNr), "7");
@@ -219,7 +219,7 @@ TEST_F(RaceDataPages, CountdownsActAfterOneTickMoreThanTheirCount) {
        [&] {
          ScreenLayout L = ResultLayout();
          L.ErgebnisAusblenden = 30;
-         config.byKind[4] = L;
+         config.byKind[ScreenKind::ErgebnisRennen] = L;
          Results(3);
          Screen().ErgebnisZeigen(true);
          EXPECT_TRUE(window->IsVisible());
@@ -227,15 +227,15 @@ TEST_F(RaceDataPages, CountdownsActAfterOneTickMoreThanTheirCount) {
        [&] { return Covered(); }},
       {"delayed result page", 10,
        [&] {
-         config.byKind[1].ErgebnisEinblenden = 10;
-         config.byKind[4] = ResultLayout();
+         config.byKind[ScreenKind::DatenRennen].ErgebnisEinblenden = 10;
+         config.byKind[ScreenKind::ErgebnisRennen] = ResultLayout();
          Results(3);
          Screen().ErgebnisZeigen(false);
        },
-       [&] { return Screen().rdSx() == 4 && Text(2, column::kName) == "Fahrer1"; }},
+       [&] { return Screen().rdSx() == ScreenKind::ErgebnisRennen && Text(2, column::kName) == "Fahrer1"; }},
       {"result page after the last page of running data", 0,
        [&] {
-         config.byKind[4] = ResultLayout();
+         config.byKind[ScreenKind::ErgebnisRennen] = ResultLayout();
          Results(3);
          Screen().StartTimerErgEinblenden("0");
        },
@@ -244,7 +244,7 @@ TEST_F(RaceDataPages, CountdownsActAfterOneTickMoreThanTheirCount) {
        [&] {
          ScreenLayout L = PageLayout({column::kPlatz, column::kName, column::kPunkte});
          L.ErgebnisAusblenden = 30;
-         config.byKind[7] = L;
+         config.byKind[ScreenKind::Meisterschaft] = L;
          RaceState& s = tb.state;
          s.championshipCount = 1;
          s.championshipText.assign(2, CompetitorText{});
@@ -257,7 +257,7 @@ TEST_F(RaceDataPages, CountdownsActAfterOneTickMoreThanTheirCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     screen.reset();
-    config.byKind[1] = RaceLayout();
+    config.byKind[ScreenKind::DatenRennen] = RaceLayout();
     c.start();
     tb.loop.advance(960 * c.count + 959);
     EXPECT_FALSE(c.acted());
@@ -267,11 +267,11 @@ TEST_F(RaceDataPages, CountdownsActAfterOneTickMoreThanTheirCount) {
 }
 
 TEST_F(RaceDataPages, ResultsStayOffScreensThatShowNoResultsOrTheSectorDisplay) {
-  config.byKind[4] = ResultLayout();
+  config.byKind[ScreenKind::ErgebnisRennen] = ResultLayout();
   Results(3);
   Settings().KeinErgebnisAnzeigen = true;
   Screen().ErgebnisZeigen(true);
-  EXPECT_EQ(Screen().rdSx(), 1);
+  EXPECT_EQ(Screen().rdSx(), ScreenKind::DatenRennen);
 
   Settings().KeinErgebnisAnzeigen = false;
   Settings().Sektordarstellung = true;
@@ -282,7 +282,7 @@ TEST_F(RaceDataPages, ResultsStayOffScreensThatShowNoResultsOrTheSectorDisplay) 
   s.ErgebnisZeigen(true);
   s.StartaufstellungDarstellen("1");
   s.MeisterschaftDarstellen();
-  EXPECT_EQ(s.rdSx(), -1);
+  EXPECT_EQ(s.rdSx(), ScreenKind::None);
   EXPECT_TRUE(config.reads.empty());
 }
 
@@ -296,7 +296,7 @@ TEST_F(RaceDataPages, APagesTimersEndWithThePage) {
        [&] {
          ScreenLayout L = ResultLayout();
          L.ErgebnisAusblenden = 30;
-         config.byKind[4] = L;
+         config.byKind[ScreenKind::ErgebnisRennen] = L;
          Results(15);
          Screen().ErgebnisZeigen(true);
          EXPECT_TRUE(Screen().GetTimer(RaceDataTimer::Erg).IsActive());
@@ -305,7 +305,7 @@ TEST_F(RaceDataPages, APagesTimersEndWithThePage) {
        [&] {
          ScreenLayout L = PageLayout({column::kPlatz, column::kName});
          L.ErgebnisAusblenden = 30;
-         config.byKind[7] = L;
+         config.byKind[ScreenKind::Meisterschaft] = L;
          RaceState& s = tb.state;
          s.championshipCount = 15;
          s.championshipText.assign(16, CompetitorText{});
@@ -320,10 +320,10 @@ TEST_F(RaceDataPages, APagesTimersEndWithThePage) {
     SCOPED_TRACE(c.what);
     screen.reset();
     // Running data under a run name line: this layout leaves the page timers to the pages.
-    config.byKind[1] = RaceLayout();
-    config.byKind[1].LaufnameAnzeigen = true;
+    config.byKind[ScreenKind::DatenRennen] = RaceLayout();
+    config.byKind[ScreenKind::DatenRennen].LaufnameAnzeigen = true;
     c.show();
-    Screen().RennenZeigen(1);
+    Screen().RennenZeigen(ScreenKind::DatenRennen);
     Screen().AlleAnzeigen();
     tb.loop.advance(60000);
     EXPECT_TRUE(window->IsVisible());
@@ -350,7 +350,7 @@ TEST_F(RaceDataPages, TheStartingGridFollowsTheGridTableOrTheListOfTheGridComman
   Settings().StartaufstellungAnzeigen = true;
   ScreenLayout grid = PageLayout({column::kPlatz, column::kStNr, column::kName});
   grid.TextKopfzeile = "Startaufstellung";
-  config.byKind[6] = grid;
+  config.byKind[ScreenKind::Startaufstellung] = grid;
   tb.state.runTitle = "Lauf 3";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -362,7 +362,7 @@ TEST_F(RaceDataPages, TheStartingGridFollowsTheGridTableOrTheListOfTheGridComman
                              R"(D 4 44 0 Delta\\\\\\\1\4)", "D 5 55 0"})
       decoder.DecodeLine(line);
     decoder.DecodeLine(c.command);
-    EXPECT_EQ(s.rdSx(), 6);
+    EXPECT_EQ(s.rdSx(), ScreenKind::Startaufstellung);
     EXPECT_EQ(Scene().At(s.LineCell(0)).text, NoBreakSpaces("Startaufstellung Lauf 3"));
     EXPECT_EQ(Text(1, column::kName), "Name");
     for (size_t i = 0; i < c.names.size(); ++i) {
@@ -376,9 +376,10 @@ TEST_F(RaceDataPages, TheStartingGridFollowsTheGridTableOrTheListOfTheGridComman
 }
 
 TEST_F(RaceDataPages, TheGridShowsCompetitorNumbersWhenTheyStandInForStartNumbers) {
-  config.byKind[6] = PageLayout({column::kPlatz, column::kStNr, column::kName});
-  config.byKind[6].PunktBeiPlatzierung = true;
-  config.byKind[6].UeberschriftAnzeigen = false;  // the grid then starts in row 1, under the title
+  config.byKind[ScreenKind::Startaufstellung] = PageLayout({column::kPlatz, column::kStNr, column::kName});
+  config.byKind[ScreenKind::Startaufstellung].PunktBeiPlatzierung = true;
+  // the grid then starts in row 1, under the title
+  config.byKind[ScreenKind::Startaufstellung].UeberschriftAnzeigen = false;
   Name(7, "Muster", "", "A7");
   tb.state.competitorAtGridSlot[1] = 7;
   tb.state.startNumbersShown = false;
@@ -396,7 +397,7 @@ TEST_F(RaceDataPages, ChampionshipPagesFollowEachOtherAndStartAgainAtTheTop) {
   ScreenLayout L = PageLayout({column::kPlatz, column::kStNr, column::kName, column::kPunkte});
   L.ErgebnisWeiterschalten = 10;
   L.ErgebnisWeiterschaltenZeile = 4;
-  config.byKind[7] = L;
+  config.byKind[ScreenKind::Meisterschaft] = L;
   frmRenndaten& s = Screen();
   tb.screens[0] = &s;
   FeedDecoder decoder(tb.feed);
@@ -409,7 +410,7 @@ TEST_F(RaceDataPages, ChampionshipPagesFollowEachOtherAndStartAgainAtTheTop) {
                        ";;;;;;;" + std::to_string(100 - i) + ";1");
   }
   decoder.DecodeLine(">MSE");
-  EXPECT_EQ(s.rdSx(), 7);
+  EXPECT_EQ(s.rdSx(), ScreenKind::Meisterschaft);
   EXPECT_EQ(Scene().At(s.LineCell(0)).text, NoBreakSpaces("Cup 2024"));
   // Rows 2..11: the clock takes the row below them.
   EXPECT_EQ(Text(2, column::kName), "Fahrer1");
@@ -437,7 +438,7 @@ TEST_F(RaceDataPages, ChampionshipPagesFollowEachOtherAndStartAgainAtTheTop) {
 }
 
 TEST_F(RaceDataPages, AChampionshipThatFitsIsNotPaged) {
-  config.byKind[7] = PageLayout({column::kPlatz, column::kName, column::kPunkte});
+  config.byKind[ScreenKind::Meisterschaft] = PageLayout({column::kPlatz, column::kName, column::kPunkte});
   RaceState& s = tb.state;
   s.championshipCount = 2;
   s.championshipText.assign(3, CompetitorText{});
@@ -584,7 +585,7 @@ TEST_F(RaceDataPages, SpaceStartsPagingAgainAndEscapeHidesTheScreen) {
 }
 
 TEST_F(RaceDataPages, KeysLeaveTheRowsOfAResultPageAlone) {
-  config.byKind[4] = ResultLayout();
+  config.byKind[ScreenKind::ErgebnisRennen] = ResultLayout();
   Results(15);
   Field(12);
   Screen().ErgebnisZeigen(true);
@@ -628,7 +629,7 @@ TEST_F(RaceDataPages, TheTestPatternFillsEveryPlacedColumnOfAKind) {
   PlaceColumn(Layout(), column::kZf1 + 1, 12, 0, 400);
   frmRenndaten& s = Screen();
   tb.state.runStartSeen = true;
-  s.Test(0, 1);
+  s.Test(0, ScreenKind::DatenRennen);
   EXPECT_FALSE(tb.state.runStartSeen);
 
   struct Row {
@@ -675,11 +676,11 @@ TEST_F(RaceDataPages, TheTestPatternFillsEveryPlacedColumnOfAKind) {
 TEST_F(RaceDataPages, TheTestPatternOfAPageKindShowsItsTitleLine) {
   ScreenLayout L = ResultLayout();
   L.TextKopfzeile = "Test ";
-  config.byKind[4] = L;
+  config.byKind[ScreenKind::ErgebnisRennen] = L;
   frmRenndaten& s = Screen();
-  s.Test(0, 4);
-  EXPECT_EQ(s.rdSx(), 4);
-  EXPECT_EQ(config.reads.back(), std::make_pair(0, 4));
+  s.Test(0, ScreenKind::ErgebnisRennen);
+  EXPECT_EQ(s.rdSx(), ScreenKind::ErgebnisRennen);
+  EXPECT_EQ(config.reads.back(), std::make_pair(0, ScreenKind::ErgebnisRennen));
   EXPECT_EQ(Scene().At(s.LineCell(0)).text, NoBreakSpaces("Test (Kopfzeile Ergebnis Rennen)"));
   EXPECT_EQ(Text(1, column::kPlatz), "Platz");  // the heading row
   EXPECT_EQ(Text(2, column::kPlatz), "1");

@@ -38,12 +38,12 @@ struct LayoutTest : ::testing::Test {
   LayoutTest() { settings.Einstellung = PathToAnsi(dir / "layout.ini"); }
 
   LayoutContext Context() {
-    return LayoutContext{store, catalogue, fonts, nullptr, [this](int screen, int kind) {
+    return LayoutContext{store, catalogue, fonts, nullptr, [this](int screen, ScreenKind kind) {
                            marked.push_back({screen, kind});
                          }};
   }
   // Reads `kind` from a file holding `sectionText` as that kind's section.
-  ScreenLayout ReadFrom(int kind, const std::string& sectionText) {
+  ScreenLayout ReadFrom(ScreenKind kind, const std::string& sectionText) {
     WriteBytes(dir / "layout.ini", "[" + std::string(ScreenKindName(kind)) + "]\r\n" + sectionText);
     ScreenLayout layout;
     LayoutContext context = Context();
@@ -57,14 +57,14 @@ struct LayoutTest : ::testing::Test {
   ColumnCatalogue catalogue{false};
   FakeFonts fonts;
   ScreenSettings settings;
-  std::vector<std::pair<int, int>> marked;
+  std::vector<std::pair<int, ScreenKind>> marked;
 };
 
 // --- What a read makes of single values ----------------------------------------------------------
 
 struct ReadCase {
   const char* what;
-  int kind;
+  ScreenKind kind;
   std::string section;
   std::function<void(const ScreenLayout&)> check;
   bool diagnostic = false;
@@ -77,41 +77,43 @@ TEST_F(LayoutTest, ReadsEachValueWithItsRangeAndFallback) {
       "Farben=F0F0F;2F2F2F;F0F0F;1FF00;800000;C0FFFF;FFFF00;F0F0F;C0FFFF;400000;C0FFFF;400000;C0FFFF;400000;"
       "F0F0F;FF00FF;C0FFFF;C0FFFF;C0FFFF;C0FFFF;\r\n";
   const ReadCase cases[] = {
-      {"result paging below 5 s becomes 5", 4, "Ergebnis weiterschalten=3\r\n",
+      {"result paging below 5 s becomes 5", ScreenKind::ErgebnisRennen, "Ergebnis weiterschalten=3\r\n",
        [](const ScreenLayout& l) { EXPECT_EQ(l.ErgebnisWeiterschalten, 5); }},
-      {"result paging 0 is off", 4, "Ergebnis weiterschalten=0\r\n",
+      {"result paging 0 is off", ScreenKind::ErgebnisRennen, "Ergebnis weiterschalten=0\r\n",
        [](const ScreenLayout& l) { EXPECT_EQ(l.ErgebnisWeiterschalten, 0); }},
-      {"result paging above 60 is the default", 4, "Ergebnis weiterschalten=61\r\n",
+      {"result paging above 60 is the default", ScreenKind::ErgebnisRennen, "Ergebnis weiterschalten=61\r\n",
        [](const ScreenLayout& l) { EXPECT_EQ(l.ErgebnisWeiterschalten, 10); }},
-      {"hiding after 10 s becomes 30", 3, "Ergebnis ausblenden=10\r\n",
+      {"hiding after 10 s becomes 30", ScreenKind::ErgebnisTraining, "Ergebnis ausblenden=10\r\n",
        [](const ScreenLayout& l) { EXPECT_EQ(l.ErgebnisAusblenden, 30); }},
-      {"hiding 0 is off", 3, "Ergebnis ausblenden=0\r\n",
+      {"hiding 0 is off", ScreenKind::ErgebnisTraining, "Ergebnis ausblenden=0\r\n",
        [](const ScreenLayout& l) { EXPECT_EQ(l.ErgebnisAusblenden, 0); }},
-      {"page size above the rows is the default clamped to the rows", 1, "Zeilenzahl=12\r\nAnzeigen Pl\xE4tze=15\r\n",
+      {"page size above the rows is the default clamped to the rows", ScreenKind::DatenRennen,
+       "Zeilenzahl=12\r\nAnzeigen Pl\xE4tze=15\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.AnzeigenPlaetze, 10);
          EXPECT_EQ(l.LiveAnzeigenPlaetze, 10);
        }},
-      {"page size without a row count", 1, "Anzeigen Pl\xE4tze=15\r\n",
+      {"page size without a row count", ScreenKind::DatenRennen, "Anzeigen Pl\xE4tze=15\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Zeilenzahl, 10);
          EXPECT_EQ(l.AnzeigenPlaetze, 10);
        }},
-      {"page size default shrinks with fewer rows", 1, "Zeilenzahl=6\r\nAnzeigen Pl\xE4tze=0\r\n",
+      {"page size default shrinks with fewer rows", ScreenKind::DatenRennen, "Zeilenzahl=6\r\nAnzeigen Pl\xE4tze=0\r\n",
        [](const ScreenLayout& l) { EXPECT_EQ(l.AnzeigenPlaetze, 6); }},
-      {"first place into stored and live value", 0, "Anzeigen ab Platz=11\r\n",
+      {"first place into stored and live value", ScreenKind::DatenTraining, "Anzeigen ab Platz=11\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.AnzeigenAbPlatz, 11);
          EXPECT_EQ(l.LiveAnzeigenAbPlatz, 11);
        }},
-      {"first row count wins", 0, "Zeilenzahl=17\r\nZeilenzahl=12\r\n",
+      {"first row count wins", ScreenKind::DatenTraining, "Zeilenzahl=17\r\nZeilenzahl=12\r\n",
        [](const ScreenLayout& l) { EXPECT_EQ(l.Zeilenzahl, 17); }},
-      {"present but empty reads as 0, out of range gives the default", 0, "Zeilenzahl=\r\nRand oben=\r\n",
+      {"present but empty reads as 0, out of range gives the default", ScreenKind::DatenTraining,
+       "Zeilenzahl=\r\nRand oben=\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Zeilenzahl, 10);
          EXPECT_EQ(l.RandOben, 0);
        }},
-      {"numbers are rounded, halves to even, text reads as 0", 0,
+      {"numbers are rounded, halves to even, text reads as 0", ScreenKind::DatenTraining,
        "Rand oben=12.5\r\nRand unten=13.5\r\nRand links=abc\r\nSpaltenabstand=  7 Twips\r\nPfeil Rot=0\r\n"
        "Pfeil Gr\xFCn=256\r\nTendenzBerechnung=&H20\r\n",
        [](const ScreenLayout& l) {
@@ -123,12 +125,14 @@ TEST_F(LayoutTest, ReadsEachValueWithItsRangeAndFallback) {
          EXPECT_EQ(l.PfeilGruen, 225);
          EXPECT_EQ(l.TendenzBerechnung, 32);
        }},
-      {"alignment outside 0..2 reads as right", 0, "Name=5,7,1200,12648447,Name\r\nPlatz=3,-1,250,0,Pos\r\n",
+      {"alignment outside 0..2 reads as right", ScreenKind::DatenTraining,
+       "Name=5,7,1200,12648447,Name\r\nPlatz=3,-1,250,0,Pos\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Ausrichtung[kName], kAlignRight);
          EXPECT_EQ(l.Ausrichtung[kPlatz], kAlignRight);
        }},
-      {"column line fields; heading is the rest of the line", 0, "Name=5,0,1200,12648447,Fahrer, Team  \r\n",
+      {"column line fields; heading is the rest of the line", ScreenKind::DatenTraining,
+       "Name=5,0,1200,12648447,Fahrer, Team  \r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Position[kName], 5);
          EXPECT_EQ(l.Ausrichtung[kName], kAlignLeft);
@@ -136,7 +140,8 @@ TEST_F(LayoutTest, ReadsEachValueWithItsRangeAndFallback) {
          EXPECT_EQ(l.Farbe[kName], 12648447);
          EXPECT_EQ(l.Ueberschrift[kName], "Fahrer, Team");
        }},
-      {"non-numeric column fields read as 0, short lines too", 0, "Name=x,abc,1200,y,Fahrer\r\nPlatz=3\r\n",
+      {"non-numeric column fields read as 0, short lines too", ScreenKind::DatenTraining,
+       "Name=x,abc,1200,y,Fahrer\r\nPlatz=3\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Position[kName], 0);
          EXPECT_EQ(l.Farbe[kName], 0);
@@ -144,7 +149,7 @@ TEST_F(LayoutTest, ReadsEachValueWithItsRangeAndFallback) {
          EXPECT_EQ(l.Breite[kPlatz], 0);
          EXPECT_EQ(l.Ueberschrift[kPlatz], "");
        }},
-      {"old five-key column form", 0,
+      {"old five-key column form", ScreenKind::DatenTraining,
        "Schriftfarbe=255\r\nName Breite=900\r\nName Position=2\r\nName \xDC"
        "berschrift=Fahrer\r\nName Farbe=65280\r\nName Ausrichtung=2\r\n",
        [](const ScreenLayout& l) {
@@ -159,55 +164,61 @@ TEST_F(LayoutTest, ReadsEachValueWithItsRangeAndFallback) {
          EXPECT_EQ(l.Position[kRunden], 0);
          EXPECT_EQ(l.Ueberschrift[kRunden], "Runden");
        }},
-      {"the column line wins over the old keys", 0, "Name Breite=900\r\nName=5,0,1200,1,N\r\n",
+      {"the column line wins over the old keys", ScreenKind::DatenTraining, "Name Breite=900\r\nName=5,0,1200,1,N\r\n",
        [](const ScreenLayout& l) { EXPECT_EQ(l.Breite[kName], 1200); }},
-      {"the arrow column has no heading", 0, "Pfeile=1,2,200,255,Tendenz\r\n",
+      {"the arrow column has no heading", ScreenKind::DatenTraining, "Pfeile=1,2,200,255,Tendenz\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Position[kPfeile], 1);
          EXPECT_EQ(l.Ueberschrift[kPfeile], "");
        }},
-      {"a starting grid never holds laps", 6, "Runden=5,1,250,0,Rn\r\nName=3,0,900,0,Name\r\n",
+      {"a starting grid never holds laps", ScreenKind::Startaufstellung,
+       "Runden=5,1,250,0,Rn\r\nName=3,0,900,0,Name\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Position[kRunden], -1);
          EXPECT_EQ(l.Breite[kRunden], 0);
          EXPECT_EQ(l.Ueberschrift[kRunden], "");
          EXPECT_EQ(l.Position[kName], 3);
        }},
-      {"speed and pit stop lines are ignored (data)", 1, "Speed \xD8=5,1,400,0,km/h\r\nPitStop=6,1,400,0,Pit\r\n",
+      {"speed and pit stop lines are ignored (data)", ScreenKind::DatenRennen,
+       "Speed \xD8=5,1,400,0,km/h\r\nPitStop=6,1,400,0,Pit\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Position[kSpeed], -1);
          EXPECT_EQ(l.Position[kPitStop], -1);
        }},
-      {"speed and pit stop lines are ignored (result)", 4, "Speed \xD8=5,1,400,0,km/h\r\nPitStop=6,1,400,0,Pit\r\n",
+      {"speed and pit stop lines are ignored (result)", ScreenKind::ErgebnisRennen,
+       "Speed \xD8=5,1,400,0,km/h\r\nPitStop=6,1,400,0,Pit\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Position[kSpeed], -1);
          EXPECT_EQ(l.Position[kPitStop], -1);
        }},
-      {"transponder columns only in diagnostic mode (off)", 0, "Hits=6,1,300,0,Hits\r\nLowBatt=7,1,300,0,LB\r\n",
+      {"transponder columns only in diagnostic mode (off)", ScreenKind::DatenTraining,
+       "Hits=6,1,300,0,Hits\r\nLowBatt=7,1,300,0,LB\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Position[kHits], -1);
          EXPECT_EQ(l.Position[kLowBatt], -1);
        }},
-      {"transponder columns only in diagnostic mode (on)", 0, "Hits=6,1,300,0,Hits\r\nLowBatt=7,1,300,0,LB\r\n",
+      {"transponder columns only in diagnostic mode (on)", ScreenKind::DatenTraining,
+       "Hits=6,1,300,0,Hits\r\nLowBatt=7,1,300,0,LB\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Position[kHits], 6);
          EXPECT_EQ(l.Position[kLowBatt], 7);
        },
        true},
-      {"20 colours leave advertising and footer black (data)", 1, twenty,
+      {"20 colours leave advertising and footer black (data)", ScreenKind::DatenRennen, twenty,
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Farben[kHgNormal], 0x0F0F0F);
          EXPECT_EQ(l.Farben[kSfSchnellsteEigeneRunde], 0x01FF00);
          EXPECT_EQ(l.Farben[kSfMovenda], 0);
          EXPECT_EQ(l.Farben[kSfFusszeile], 0);
        }},
-      {"result pages take the footer colour for advertising", 4,
+      {"result pages take the footer colour for advertising", ScreenKind::ErgebnisRennen,
        "Farben=0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;FF;FF00;\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Farben[kSfMovenda], 0xFF00);
          EXPECT_EQ(l.Farben[kSfFusszeile], 0xFF00);
        }},
-      {"colour list entries are unsigned hex", 1, "Farben=FF00;ffffffff;  c0ffff ;12G;100000000;\r\n",
+      {"colour list entries are unsigned hex", ScreenKind::DatenRennen,
+       "Farben=FF00;ffffffff;  c0ffff ;12G;100000000;\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Farben[0], 0xFF00);
          EXPECT_EQ(l.Farben[1], -1);
@@ -216,12 +227,12 @@ TEST_F(LayoutTest, ReadsEachValueWithItsRangeAndFallback) {
          EXPECT_EQ(l.Farben[4], 0);
          EXPECT_EQ(l.Farben[5], 0);
        }},
-      {"Farben wins over the single keys", 0, "HG normal=255\r\nFarben=FF00;\r\n",
+      {"Farben wins over the single keys", ScreenKind::DatenTraining, "HG normal=255\r\nFarben=FF00;\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Farben[kHgNormal], 0xFF00);
          EXPECT_EQ(l.Farben[kHgHell], 0);
        }},
-      {"short key over old long key over built-in", 0,
+      {"short key over old long key over built-in", ScreenKind::DatenTraining,
        "Hintergrundfarbe normal=1\r\nHG normal=2\r\nHintergrundfarbe hell=3\r\n",
        [](const ScreenLayout& l) {
          EXPECT_EQ(l.Farben[kHgNormal], 2);
@@ -231,7 +242,7 @@ TEST_F(LayoutTest, ReadsEachValueWithItsRangeAndFallback) {
          // A record read for the first time has no column colours yet.
          EXPECT_EQ(l.Farben[kSfSchnellsteEigeneRunde], 0);
        }},
-      {"ranges of the other numbers", 0,
+      {"ranges of the other numbers", ScreenKind::DatenTraining,
        "Platzdiff anzeigen=6\r\ngez\xE4hlter Fahrer Anzeigezeit=0\r\nSchrift verkleinern=59\r\n"
        "Kreis verkleinern=60\r\nBeste Runde zeigen Offset=9\r\nFusszeile Ausrichtung=3\r\nUmschaltzeit=1\r\n"
        "Ergebnis einblenden=601\r\nDarstellung Name=-4\r\n",
@@ -246,7 +257,7 @@ TEST_F(LayoutTest, ReadsEachValueWithItsRangeAndFallback) {
          EXPECT_EQ(l.ErgebnisEinblenden, 0);
          EXPECT_EQ(l.DarstellungName, -4);
        }},
-      {"flags and texts", 2,
+      {"flags and texts", ScreenKind::DatenGleichmaessigkeit,
        "GlSort=wahr\r\nUmschalten=T\r\nDoppelzeilen=1\r\nUhrzeit anzeigen=True\r\nLaufname anzeigen=falsch\r\n"
        "Fusszeile 1=  Willkommen   \r\nMovenda Werbung T3=\"  Bratwurst  \"\r\n",
        [](const ScreenLayout& l) {
@@ -258,9 +269,10 @@ TEST_F(LayoutTest, ReadsEachValueWithItsRangeAndFallback) {
          EXPECT_EQ(l.Fusszeile[0], "Willkommen");
          EXPECT_EQ(l.WerbungText[2], "  Bratwurst");
        }},
-      {"footer lines only on data pages", 3, "Fusszeile 1=Willkommen\r\n",
+      {"footer lines only on data pages", ScreenKind::ErgebnisTraining, "Fusszeile 1=Willkommen\r\n",
        [](const ScreenLayout& l) { EXPECT_EQ(l.Fusszeile[0], ""); }},
-      {"values are cut to 499 characters", 0, "Text Kopfzeile=" + std::string(498, 'x') + " yz\r\n",
+      {"values are cut to 499 characters", ScreenKind::DatenTraining,
+       "Text Kopfzeile=" + std::string(498, 'x') + " yz\r\n",
        [](const ScreenLayout& l) { EXPECT_EQ(l.TextKopfzeile, std::string(498, 'x')); }},
   };
   for (const ReadCase& c : cases) {
@@ -281,7 +293,7 @@ TEST_F(LayoutTest, ValuesMissingFromTheFileKeepOrTakeTheirDefaults) {
   settings.Schriftart = "Verdana";
   WriteBytes(dir / "layout.ini", "[Daten Rennen]\r\nLastLap=1,1,400,255,Last\r\n");
   LayoutContext context = Context();
-  ASSERT_TRUE(ReadLayout(layout, screen_kind::kDatenRennen, 0, settings, context));
+  ASSERT_TRUE(ReadLayout(layout, ScreenKind::DatenRennen, 0, settings, context));
 
   EXPECT_EQ(layout.TextKopfzeile,
             "Gro\xDF"
@@ -300,13 +312,13 @@ TEST_F(LayoutTest, TheNamelessKindsShareOneSection) {
   WriteBytes(dir / "layout.ini", "[]\r\nZeilenzahl=20\r\nPlatz=1,0,300,255,P\r\nGlSort=T\r\n");
   LayoutContext context = Context();
   ScreenLayout regularity;
-  ASSERT_TRUE(ReadLayout(regularity, screen_kind::kDatenGleichmaessigkeit, 0, settings, context));
+  ASSERT_TRUE(ReadLayout(regularity, ScreenKind::DatenGleichmaessigkeit, 0, settings, context));
   EXPECT_EQ(regularity.Zeilenzahl, 20);
   EXPECT_TRUE(regularity.GlSort);
   EXPECT_EQ(regularity.Position[column::kPlatz], 1);
 
   ScreenLayout history;
-  ASSERT_TRUE(ReadLayout(history, screen_kind::kTickerUndMeldungen, 0, settings, context));
+  ASSERT_TRUE(ReadLayout(history, ScreenKind::TickerUndMeldungen, 0, settings, context));
   EXPECT_EQ(history.Zeilenzahl, 20);
   EXPECT_EQ(history.Position[column::kPlatz], -1);  // kind 9 offers no column
   // Kind 9 wrote the section last: its form, without columns and without GlSort.
@@ -340,22 +352,22 @@ TEST_F(LayoutTest, AnOldFileIsBroughtToTheCurrentFormByReadingIt) {
   LayoutContext context = Context();
   context.keyLog = &keyLog;
 
-  for (int kind = 0; kind < kScreenKindCount; ++kind) {
+  for (ScreenKind kind : kScreenKinds) {
     ScreenLayout layout;
     std::string error;
-    EXPECT_TRUE(ReadLayout(layout, kind, 1, settings, context, &error)) << kind << ": " << error;
+    EXPECT_TRUE(ReadLayout(layout, kind, 1, settings, context, &error)) << ScreenKindNumber(kind) << ": " << error;
   }
   EXPECT_EQ(FileText(), ReadBytes(kGoldenFolder / "legacy.after.ini"));
 
   EXPECT_EQ(store.Read(settings::kAppName, "Allgemein", "letzte Einstellung", "-"), settings.Einstellung);
   ASSERT_EQ(marked.size(), 10u);
-  EXPECT_EQ(marked[9], (std::pair<int, int>{1, 9}));
+  EXPECT_EQ(marked[9], (std::pair<int, ScreenKind>{1, ScreenKind::TickerUndMeldungen}));
   const std::string log = ReadBytes(dir / "Tasten240501.txt");
   EXPECT_EQ(log.rfind("Defaultwerte \tDaten Training\t1\t01.05.24 14:30:00\t", 0), 0u) << log;
   EXPECT_NE(log.find("\r\nDefaultwerte \t\t1\t"), std::string::npos) << log;
 
   // The current form reads back to itself.
-  for (int kind = 0; kind < kScreenKindCount; ++kind) {
+  for (ScreenKind kind : kScreenKinds) {
     ScreenLayout layout;
     ReadLayout(layout, kind, 1, settings, context);
   }
@@ -365,8 +377,8 @@ TEST_F(LayoutTest, AnOldFileIsBroughtToTheCurrentFormByReadingIt) {
 // Every value a kind stores comes back from the file as it was written.
 TEST_F(LayoutTest, WrittenLayoutsReadBackUnchanged) {
   catalogue = ColumnCatalogue(true);
-  for (int kind = 0; kind < kScreenKindCount; ++kind) {
-    SCOPED_TRACE(kind);
+  for (ScreenKind kind : kScreenKinds) {
+    SCOPED_TRACE(ScreenKindNumber(kind));
     ScreenLayout written;
     written.RandOben = 11, written.RandUnten = 12, written.RandLinks = 13, written.Spaltenabstand = 14;
     written.PfeilRot = 152, written.PfeilGruen = 151, written.AnzeigenAbPlatz = 3, written.AnzeigenPlaetze = 7;
@@ -425,7 +437,8 @@ TEST_F(LayoutTest, WrittenLayoutsReadBackUnchanged) {
     EXPECT_TRUE(read.UhrzeitAnzeigen && read.LaufnameAnzeigen && read.UeberschriftAnzeigen);
     EXPECT_EQ(read.TextKopfzeile, "Kopf");
     // Keys only some kinds keep; the others read their defaults.
-    const bool data = kind <= 2, resultLike = kind == 3 || kind == 4 || kind == 5 || kind == 7, drawn = kind <= 8;
+    const int n = ScreenKindNumber(kind);
+    const bool data = n <= 2, resultLike = n == 3 || n == 4 || n == 5 || n == 7, drawn = n <= 8;
     EXPECT_EQ(read.SchriftartPfeile, data ? "Wingdings 3" : "Wingdings");
     EXPECT_EQ(read.SchriftartPfeileBold, data);
     EXPECT_EQ(read.Fusszeile, (data ? written.Fusszeile : std::array<std::string, 4>{}));
@@ -437,7 +450,7 @@ TEST_F(LayoutTest, WrittenLayoutsReadBackUnchanged) {
     EXPECT_EQ(read.ErgebnisWeiterschalten, resultLike ? 20 : 10);
     EXPECT_EQ(read.ErgebnisWeiterschaltenZeile, resultLike ? 6 : 4);
     EXPECT_EQ(read.ErgebnisAusblenden, resultLike ? 300 : 30);
-    EXPECT_EQ(read.GlSort, kind == 2);
+    EXPECT_EQ(read.GlSort, n == 2);
     EXPECT_EQ(read.KreisVerkleinern, drawn ? 80 : 100);
     EXPECT_EQ(read.TendenzBerechnung, drawn ? 500 : 10);
     EXPECT_EQ(read.PunktBeiPlatzierung, drawn);
@@ -537,8 +550,8 @@ TEST_F(LayoutTest, EveryKeyOfTheTableIsReadAsItIsWrittenAndWithinItsRange) {
   }
 
   // Whatever a kind writes reads back as it was.
-  for (int kind = 0; kind < kScreenKindCount; ++kind) {
-    SCOPED_TRACE(kind);
+  for (ScreenKind kind : kScreenKinds) {
+    SCOPED_TRACE(ScreenKindNumber(kind));
     ScreenLayout written;
     SetOtherThanDefaults(written);
     LayoutContext context = Context();
@@ -563,7 +576,7 @@ TEST_F(LayoutTest, EveryKeyOfTheTableIsReadAsItIsWrittenAndWithinItsRange) {
     SCOPED_TRACE(name);
     const LayoutKey* key = FindLayoutKey(name);
     ASSERT_NE(key, nullptr);
-    const ScreenLayout read = ReadFrom(0, std::string(name) + "=" + value + "\r\n");
+    const ScreenLayout read = ReadFrom(ScreenKind::DatenTraining, std::string(name) + "=" + value + "\r\n");
     EXPECT_EQ(FieldText(read, *key), key->DefaultText());
   }
 }
@@ -572,15 +585,15 @@ TEST_F(LayoutTest, WritingReplacesOnlyItsSectionAndRemembersTheFile) {
   WriteBytes(dir / "layout.ini", "; Kommentar\r\n[Daten Rennen]\r\nalt=1\r\n[Fremd]\r\nx=1\r\n");
   ScreenLayout layout;
   LayoutContext context = Context();
-  ASSERT_TRUE(WriteLayout(layout, screen_kind::kDatenRennen, settings.Einstellung, context));
+  ASSERT_TRUE(WriteLayout(layout, ScreenKind::DatenRennen, settings.Einstellung, context));
   std::string expected = "; Kommentar\r\n[Daten Rennen]\r\n";
-  for (const std::string& line : LayoutSectionLines(layout, screen_kind::kDatenRennen, catalogue)) {
+  for (const std::string& line : LayoutSectionLines(layout, ScreenKind::DatenRennen, catalogue)) {
     expected += line + "\r\n";
   }
   expected += "[Fremd]\r\nx=1\r\n";
   EXPECT_EQ(FileText(), expected);
   EXPECT_EQ(store.Read(settings::kAppName, "Allgemein", "letzte Einstellung", "-"), settings.Einstellung);
-  EXPECT_EQ(LayoutSectionLines(layout, screen_kind::kDatenRennen, catalogue).front(), "Version=1.3");
+  EXPECT_EQ(LayoutSectionLines(layout, ScreenKind::DatenRennen, catalogue).front(), "Version=1.3");
 }
 
 TEST_F(LayoutTest, AFileThatCannotBeReadIsNotReplacedByDefaults) {
@@ -588,7 +601,7 @@ TEST_F(LayoutTest, AFileThatCannotBeReadIsNotReplacedByDefaults) {
   ScreenLayout layout;
   LayoutContext context = Context();
   std::string error;
-  EXPECT_FALSE(ReadLayout(layout, screen_kind::kDatenRennen, 0, settings, context, &error));
+  EXPECT_FALSE(ReadLayout(layout, ScreenKind::DatenRennen, 0, settings, context, &error));
   EXPECT_NE(error.find("layout.ini"), std::string::npos) << error;
   EXPECT_EQ(layout.Zeilenzahl, 10);  // defaults to show meanwhile
   EXPECT_TRUE(fs::is_directory(dir / "layout.ini"));
@@ -623,7 +636,7 @@ TEST_F(LayoutTest, LayoutsFromOtherSystemsAreReadAndWrittenWhereAndAsTheyAre) {
     ScreenLayout layout;
     LayoutContext context = Context();
     std::string error;
-    ASSERT_TRUE(ReadLayout(layout, screen_kind::kDatenRennen, 0, settings, context, &error)) << error;
+    ASSERT_TRUE(ReadLayout(layout, ScreenKind::DatenRennen, 0, settings, context, &error)) << error;
     EXPECT_EQ(layout.AnzeigenPlaetze, 7);
     EXPECT_EQ(layout.TextKopfzeile,
               "Gro\xDF"
@@ -662,7 +675,7 @@ TEST_F(LayoutTest, ALayoutThatIsNoRegularFileIsReportedAndLeftAlone) {
                                         [&] {
                                           ScreenLayout layout;
                                           LayoutContext context = Context();
-                                          ReadLayout(layout, screen_kind::kDatenRennen, 0, settings, context);
+                                          ReadLayout(layout, ScreenKind::DatenRennen, 0, settings, context);
                                           return 0;
                                         }),
               0)
@@ -670,7 +683,7 @@ TEST_F(LayoutTest, ALayoutThatIsNoRegularFileIsReportedAndLeftAlone) {
     ScreenLayout layout;
     LayoutContext context = Context();
     std::string error;
-    EXPECT_FALSE(ReadLayout(layout, screen_kind::kDatenRennen, 0, settings, context, &error));
+    EXPECT_FALSE(ReadLayout(layout, ScreenKind::DatenRennen, 0, settings, context, &error));
     EXPECT_TRUE(error.starts_with(c.einstellung + ": ")) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(layout.Zeilenzahl, 10);
@@ -727,7 +740,7 @@ TEST_F(LayoutTest, AMissingFontIsDrawnInTheFallbackButKeptInTheFile) {
   WriteBytes(dir / "layout.ini", "[Daten Rennen]\r\nSchriftart Text=Tahoma\r\nSchriftart Pfeile=Marlett\r\n");
   ScreenLayout layout;
   LayoutContext context = Context();
-  ASSERT_TRUE(ReadLayout(layout, screen_kind::kDatenRennen, 0, settings, context));
+  ASSERT_TRUE(ReadLayout(layout, ScreenKind::DatenRennen, 0, settings, context));
   EXPECT_EQ(layout.DrawnTextFont, "Arial");
   EXPECT_EQ(layout.DrawnArrowFont, "Wingdings");
   EXPECT_NE(FileText().find("\r\nSchriftart Text=Tahoma\r\n"), std::string::npos);
@@ -736,7 +749,7 @@ TEST_F(LayoutTest, AMissingFontIsDrawnInTheFallbackButKeptInTheFile) {
   // A font picked in the dialog is the operator's new choice and is stored.
   fonts.installed.clear();
   fonts.answers = {"DejaVu Sans"};
-  ASSERT_TRUE(ReadLayout(layout, screen_kind::kDatenRennen, 0, settings, context));
+  ASSERT_TRUE(ReadLayout(layout, ScreenKind::DatenRennen, 0, settings, context));
   EXPECT_EQ(layout.SchriftartText, "DejaVu Sans");
   EXPECT_EQ(layout.DrawnTextFont, "DejaVu Sans");
   EXPECT_NE(FileText().find("\r\nSchriftart Text=DejaVu Sans\r\n"), std::string::npos);
@@ -787,14 +800,14 @@ TEST(DefaultLayoutFile, ReadsAsDesigned) {
   ScreenSettings settings;
   settings.Einstellung = PathToAnsi(dir / "default.ini");
   ScreenLayout championship;
-  ASSERT_TRUE(ReadLayout(championship, screen_kind::kMeisterschaft, 0, settings, context));
+  ASSERT_TRUE(ReadLayout(championship, ScreenKind::Meisterschaft, 0, settings, context));
   EXPECT_EQ(championship.Zeilenzahl, 17);
   EXPECT_EQ(championship.AnzeigenPlaetze, 15);
   EXPECT_EQ(championship.Position[column::kPunkte], 5);
   EXPECT_EQ(championship.Umschaltzeit, 5);
   EXPECT_EQ(championship.WerbungText[1], kMakerWebAddress);
   ScreenLayout race;
-  ASSERT_TRUE(ReadLayout(race, screen_kind::kDatenRennen, 0, settings, context));
+  ASSERT_TRUE(ReadLayout(race, ScreenKind::DatenRennen, 0, settings, context));
   EXPECT_EQ(race.Fusszeile[1], "sr& Zeit: ld&    " + std::string(kMakerWebAddress));
   EXPECT_EQ(race.SchriftartPfeile, "Wingdings 3");
   EXPECT_EQ(race.PfeilRot, 152);
@@ -804,11 +817,11 @@ TEST(DefaultLayoutFile, ReadsAsDesigned) {
 
   // A regularity run shows the race's columns.
   ScreenLayout regularity;
-  ASSERT_TRUE(ReadLayout(regularity, screen_kind::kDatenGleichmaessigkeit, 0, settings, context));
+  ASSERT_TRUE(ReadLayout(regularity, ScreenKind::DatenGleichmaessigkeit, 0, settings, context));
   EXPECT_FALSE(regularity.GlSort);
   EXPECT_EQ(regularity.Fusszeile[1], race.Fusszeile[1]);
   for (int k = 0; k < kColumnCount; ++k) {
-    if (!catalogue.Offered(k, screen_kind::kDatenGleichmaessigkeit)) continue;  // the forecast is for races
+    if (!catalogue.Offered(k, ScreenKind::DatenGleichmaessigkeit)) continue;  // the forecast is for races
     SCOPED_TRACE(ColumnName(k));
     EXPECT_EQ(regularity.Position[size_t(k)], race.Position[size_t(k)]);
     EXPECT_EQ(regularity.Breite[size_t(k)], race.Breite[size_t(k)]);

@@ -112,7 +112,7 @@ TEST(Commands, EveryTextPassesTheLookupAsAWindowText) {
   EXPECT_EQ(commands.ButtonText({CommandId::Quit, 0}), "[Main]Programm Beenden");
   EXPECT_EQ(commands.ButtonText({CommandId::Terminal, 0}), "[Main]&Terminal-Fenster") << "no button text: the menu's";
   EXPECT_EQ(commands.Text({CommandId::MenuScreen, 2}), "[Main]Bildschirm 3");
-  EXPECT_EQ(commands.Text({LayoutCommand(2), 5}), "[Main]Daten Gleichm\xE4\xDFigkeit");
+  EXPECT_EQ(commands.Text({LayoutCommand(ScreenKind::DatenGleichmaessigkeit), 5}), "[Main]Daten Gleichm\xE4\xDFigkeit");
   // Runtime texts take the same lookup in their own section.
   EXPECT_EQ(marker.Text("L"), "[Allgemein]L");
 }
@@ -126,14 +126,15 @@ TEST_F(CommandsFixture, MenusAreDataAndShowOnlyWhatCanRun) {
   EXPECT_EQ(items[0].item, (CommandRef{CommandId::OpenLayoutFile, 3}));
   EXPECT_EQ(items[1].item, (CommandRef{CommandId::NewLayoutFile, 3}));
   EXPECT_EQ(items[3].item, (CommandRef{CommandId::ScreenOptions, 3}));
-  int kind = 0;
+  size_t next = 0;
   for (size_t i = 5; i < 17; ++i) {
     if (items[i].separator) continue;
+    const ScreenKind kind = kScreenKinds.at(next++);
     EXPECT_EQ(items[i].item, (CommandRef{LayoutCommand(kind), 3}));
-    EXPECT_EQ(commands.State(LayoutCommand(kind), 3).visible, ScreenKindInMenu(kind)) << "kind " << kind;
-    ++kind;
+    EXPECT_EQ(commands.State(LayoutCommand(kind), 3).visible, ScreenKindInMenu(kind))
+        << "kind " << ScreenKindNumber(kind);
   }
-  EXPECT_EQ(kind, 10);
+  EXPECT_EQ(next, kScreenKinds.size());
 
   // Every copy of every command has a place to be reached from.
   std::set<CommandRef> placed;

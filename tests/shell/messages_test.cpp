@@ -63,7 +63,7 @@ class MessagesTest : public testing::RaceDataTest {
     screens.push_back(&Screen());
     for (int i = 1; i < 4; ++i) {
       others.push_back(std::make_unique<frmRenndaten>(ctx, std::make_unique<FakeCellWindow>(), i));
-      others.back()->RennenZeigen(1);
+      others.back()->RennenZeigen(ScreenKind::DatenRennen);
       screens.push_back(others.back().get());
     }
     // Screen 1 shows its race data; the start screen stands behind it.

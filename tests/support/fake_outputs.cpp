@@ -65,8 +65,8 @@ void RecordingScreen::MeisterschaftDarstellen() {
 void RecordingScreen::ErgebnisZeigen(bool atOnce) {
   calls.push_back(Call("ErgebnisZeigen", atOnce));
 }
-void RecordingScreen::RennenZeigen(int newKind) {
-  calls.push_back(Call("RennenZeigen", newKind));
+void RecordingScreen::RennenZeigen(ScreenKind newKind) {
+  calls.push_back(Call("RennenZeigen", ScreenKindNumber(newKind)));
   kind = newKind;
 }
 void RecordingScreen::SetMarker(bool on) {
@@ -177,7 +177,7 @@ void RecordingBigDisplays::LapsToGo(int laps) {
 // --- RecordingShell ------------------------------------------------------------------------------------
 
 void RecordingShell::SetCurrentLayoutKind(ScreenKind kind) {
-  calls.push_back(Call("SetCurrentLayoutKind", int(kind)));
+  calls.push_back(Call("SetCurrentLayoutKind", ScreenKindNumber(kind)));
   layoutKind = kind;
 }
 void RecordingShell::ShowStartScreen(int index) {

@@ -48,8 +48,8 @@ class RecordingScreen : public OutputScreen {
   void StartaufstellungDarstellen(const std::string& row) override;
   void MeisterschaftDarstellen() override;
   void ErgebnisZeigen(bool atOnce) override;
-  void RennenZeigen(int kind) override;
-  int rdSx() const override { return kind; }
+  void RennenZeigen(ScreenKind kind) override;
+  ScreenKind rdSx() const override { return kind; }
   void SetMarker(bool on) override;
   void Hide() override;
   void Show() override;
@@ -63,7 +63,7 @@ class RecordingScreen : public OutputScreen {
   void Clear() { calls.clear(); }
 
   ScreenNotifyFlags flags;
-  int kind = 1;  ///< what rdSx() returns
+  ScreenKind kind = ScreenKind::DatenRennen;  ///< what rdSx() returns
   bool timerWeiterRunning = false;
   bool visible = true;
   bool marker = false;

@@ -49,7 +49,7 @@ struct QtScreen {
     store.Write(settings::kAppName, "Bildschirm 1", "Einstellung", PathToAnsi(layoutFile));
     store.Write(settings::kAppName, "Bildschirm 1", "Breite", std::to_string(width));
     store.Write(settings::kAppName, "Bildschirm 1", "H\xF6he", std::to_string(height));
-    config.Load(0, 1);
+    config.Load(0, ScreenKind::DatenRennen);
     ResetRaceState(tb.state, 20, false);
     tb.state.competitorCount = 20;
     tb.state.runDataActive = true;
@@ -107,16 +107,17 @@ TEST(DefaultLayoutRendering, EveryTextReadsAndTheTimesFitTheirColumnsOnCommonScr
   };
   struct Run {
     const char* what;
-    int kind, runKind;
+    ScreenKind kind;
+    int runKind;
     int timeColumn;        // the time beside the laps
     int32_t time;          // in it
     std::string timeText;  // as shown
   };
   const Size sizes[] = {{1920, 1080}, {1280, 720}, {1024, 768}, {800, 600}};
   const Run runs[] = {
-      {"race", screen_kind::kDatenRennen, 4, column::kGesamtzeit, 3600000 - 1, "59:59.999"},
-      {"training", screen_kind::kDatenTraining, 3, column::kFastLap, 599999, "9:59.999"},
-      {"regularity", screen_kind::kDatenGleichmaessigkeit, 9, column::kGesamtzeit, 720138, "12:00.138"},
+      {"race", ScreenKind::DatenRennen, 4, column::kGesamtzeit, 3600000 - 1, "59:59.999"},
+      {"training", ScreenKind::DatenTraining, 3, column::kFastLap, 599999, "9:59.999"},
+      {"regularity", ScreenKind::DatenGleichmaessigkeit, 9, column::kGesamtzeit, 720138, "12:00.138"},
   };
   testing::TempDir files;
   const fs::path layout = ShippedLayout(files);
@@ -173,8 +174,8 @@ TEST(DefaultLayoutRendering, EveryTextReadsAndTheTimesFitTheirColumnsOnCommonScr
   }
 
   // The pages with advertising lines: result pages, the starting grid and the championship.
-  for (const int kind : {screen_kind::kErgebnisRennen, screen_kind::kErgebnisTraining, screen_kind::kStartaufstellung,
-                         screen_kind::kMeisterschaft}) {
+  for (const ScreenKind kind : {ScreenKind::ErgebnisRennen, ScreenKind::ErgebnisTraining, ScreenKind::Startaufstellung,
+                                ScreenKind::Meisterschaft}) {
     SCOPED_TRACE(ScreenKindName(kind));
     QtScreen q(layout, 1920, 1080);
     q.config.ReadLayout(0, kind);
@@ -191,9 +192,9 @@ TEST(DefaultLayoutRendering, EveryTextReadsAndTheTimesFitTheirColumnsOnCommonScr
 class QtRaceData : public testing::RaceDataTest {
  protected:
   frmRenndaten& QtScreen() {
-    config.byKind.emplace(1, config.layouts[0]);
+    config.byKind.emplace(ScreenKind::DatenRennen, config.layouts[0]);
     screen = std::make_unique<frmRenndaten>(ctx, windows.CreateWindow("Renndaten 1"), 0);
-    screen->RennenZeigen(1);
+    screen->RennenZeigen(ScreenKind::DatenRennen);
     return *screen;
   }
   QtCellWindowFactory windows;

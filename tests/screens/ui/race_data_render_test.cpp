@@ -55,7 +55,7 @@ TEST(RaceDataRendering, RowsTextsAndColoursLandWhereTheWindowPutsThem) {
   layout.Farbe[column::kName] = int32_t(kNameColour);
   layout.Farbe[column::kPlatz] = int32_t(kPlaceColour);
   config.layouts[0] = layout;
-  config.byKind.emplace(1, layout);
+  config.byKind.emplace(ScreenKind::DatenRennen, layout);
 
   ResetRaceState(tb.state, 10, false);
   tb.state.competitorCount = 10;
@@ -71,7 +71,7 @@ TEST(RaceDataRendering, RowsTextsAndColoursLandWhereTheWindowPutsThem) {
 
   QtCellWindowFactory windows;
   frmRenndaten screen(ctx, windows.CreateWindow("Renndaten 1"), 0);
-  screen.RennenZeigen(1);
+  screen.RennenZeigen(ScreenKind::DatenRennen);
   screen.FahrerAnzeigen(1, 3);
   const QImage image = RenderScene(screen.Scene(), QSize(1280, 720));
 
