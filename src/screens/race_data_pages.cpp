@@ -231,7 +231,7 @@ void frmRenndaten::Test(int BS, ScreenKind kind) {
   const int H = ListsDrivers(kind) && !IsDataKind(kind) ? 1 : 0;
   FormInit(H, BS);
   if (H == 1)
-    WriteRunName(m_layout.TextKopfzeile + "(Kopfzeile " + std::string(ScreenKindName(kind)) + ")");
+    WriteRunName(m_layout.TextKopfzeile + "(" + Text("Kopfzeile") + " " + std::string(ScreenKindName(kind)) + ")");
   else if (m_layout.LaufnameAnzeigen)
     WriteRunName(Text("Laufname"));
   m_pages.At(PageTimer::ErgEinblenden).Stop();
