@@ -45,12 +45,6 @@ double RadixNumber(std::string_view s, int radix) {
 
 }  // namespace
 
-std::string_view Trim(std::string_view text, std::string_view blanks) {
-  const size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 bool ParseFlag(std::string_view text) {
   if (text.empty()) return false;
   const char first = text.front();

@@ -20,7 +20,12 @@ double LenientNumber(std::string_view text);
 
 /// The text without the given characters at its start and end. The feed and the screens trim blanks
 /// only (a TAB stays part of a field); settings and INI lines trim blanks and tabs.
-std::string_view Trim(std::string_view text, std::string_view blanks = " ");
+/// Inline: the feed trims every number it reads.
+inline std::string_view Trim(std::string_view text, std::string_view blanks = " ") {
+  const size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
 
 /// Blanks and tabs, for `Trim` of settings and INI lines.
 inline constexpr std::string_view kBlanksAndTabs = " \t";
