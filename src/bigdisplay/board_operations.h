@@ -4,14 +4,9 @@
 
 #include <string>
 
-namespace lumatafel {
+#include "bigdisplay/board_slots.h"
 
-/// The display slots, one per board family; only one is in use at a time.
-namespace board_slot {
-inline constexpr int kNone = -1;
-inline constexpr int kMovenda = 0;
-inline constexpr int kAmca = 2;
-}  // namespace board_slot
+namespace lumatafel {
 
 class BoardOperations {
  public:
