@@ -4,8 +4,11 @@
 // loaded. Loaded once at start; stored when the scoreboard dialog is confirmed.
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "bigdisplay/board_slots.h"
 #include "platform/setting_descriptor.h"
@@ -59,5 +62,102 @@ BoardSettings LoadBoardSettings(SettingsStore& store, std::string_view defaultPo
 /// Every key is written on its own: one that cannot be stored does not keep the others from being
 /// stored. False when any failed, `error` then says which.
 bool SaveBoardSettings(SettingsStore& store, const BoardSettings& settings, std::string* error = nullptr);
+
+namespace settings {
+
+/// The section of the general scoreboard keys.
+inline constexpr std::string_view kGrossAnzeige = "GrossAnzeige";
+
+inline constexpr IntSetting kErgebnisWeiterschalten{kGrossAnzeige, "Ergebnis weiterschalten", 10, IntWidth::Bits32,
+                                                    std::numeric_limits<int32_t>::min(), 30};
+inline constexpr IntSetting kErgebnisAusblenden{kGrossAnzeige, "Ergebnis ausblenden", 300, IntWidth::Bits32,
+                                                std::numeric_limits<int32_t>::min(), 600};
+
+/// The general scoreboard keys.
+inline constexpr SettingEntry kGrossAnzeigeTable[] = {kErgebnisWeiterschalten, kErgebnisAusblenden};
+
+// --- The keys of a slot section ("GrossAnzeige " + slot name), read and written through InSection -----
+
+inline constexpr std::string_view kBoardSlotSectionAtRunTime = "";
+
+inline constexpr FlagSetting kVerwenden{kBoardSlotSectionAtRunTime, "verwenden", false};
+inline constexpr IntSetting kComAnschluss{kBoardSlotSectionAtRunTime, "COM-Anschlu\xDF", 0};
+/// Default at run time: the settings of a port not yet configured.
+inline constexpr TextSetting kGaEinstellungen{kBoardSlotSectionAtRunTime, "Einstellungen", ""};
+/// Checked against the slot's lines once they are all known.
+inline constexpr IntSetting kScrollzeilen{kBoardSlotSectionAtRunTime, "Scrollzeilen", 1};
+inline constexpr FlagSetting kScrollA{kBoardSlotSectionAtRunTime, "ScrollA", false};
+inline constexpr IntSetting kDZ{kBoardSlotSectionAtRunTime, "DZ", 1};
+inline constexpr FlagSetting kKLL{kBoardSlotSectionAtRunTime, "KLL", false};
+inline constexpr FlagSetting kKD{kBoardSlotSectionAtRunTime, "KD", false};
+inline constexpr FlagSetting kKGZ{kBoardSlotSectionAtRunTime, "KGZ", false};
+inline constexpr FlagSetting kKGA{kBoardSlotSectionAtRunTime, "KGA", false};
+inline constexpr IntSetting kAmcaDelay{kBoardSlotSectionAtRunTime, "Delay", 1, IntWidth::Bits32, 0, 2000};
+inline constexpr IntSetting kDmcDelay{kBoardSlotSectionAtRunTime, "Delay", 200, IntWidth::Bits32, 20, 300};
+inline constexpr FlagSetting kUeberschrift{kBoardSlotSectionAtRunTime, "\xDC" "berschrift", false};
+inline constexpr IntSetting kGaUhrzeit{kBoardSlotSectionAtRunTime, "Uhrzeit", 0};
+inline constexpr IntSetting kHelligkeit{kBoardSlotSectionAtRunTime, "Helligkeit", 10};
+inline constexpr FlagSetting kStoppuhr{kBoardSlotSectionAtRunTime, "Stoppuhr", false};
+/// The fixed AMCA line texts: "TT" + the line number as two digits ("TT01".."TT12").
+inline constexpr TextSettingFamily kTT{kBoardSlotSectionAtRunTime, "TT", ""};
+inline constexpr IntSetting kZeilen{kBoardSlotSectionAtRunTime, "Zeilen", 1};
+inline constexpr IntSetting kKarten{kBoardSlotSectionAtRunTime, "Karten", 4};
+inline constexpr FlagSetting kLRP{kBoardSlotSectionAtRunTime, "LRP", false};
+inline constexpr FlagSetting kPOS{kBoardSlotSectionAtRunTime, "POS", false};
+
+/// The field of BoardSlotSettings that holds a slot key.
+using BoardSlotField = std::variant<bool BoardSlotSettings::*, int BoardSlotSettings::*,
+                                    std::string BoardSlotSettings::*, std::array<std::string, 12> BoardSlotSettings::*>;
+
+/// A key of the slot sections, the slots that have it and the field that holds it.
+struct BoardSlotKey {
+  SettingEntry entry;
+  unsigned slots;  ///< bit n set: slot n has the key
+  BoardSlotField field;
+
+  constexpr bool In(int slot) const { return slot >= 0 && slot < 32 && (slots >> slot & 1u) != 0; }
+};
+
+/// The slots `first`..`last` as a mask for BoardSlotKey.
+constexpr unsigned BoardSlots(int first, int last) {
+  unsigned mask = 0;
+  for (int slot = first; slot <= last; ++slot) mask |= 1u << slot;
+  return mask;
+}
+
+inline constexpr unsigned kAmcaSlot = BoardSlots(board_slot::kAmca, board_slot::kAmca);
+inline constexpr unsigned kKloftSlot = BoardSlots(board_slot::kKloft, board_slot::kKloft);
+inline constexpr unsigned kDmcSlot = BoardSlots(board_slot::kDmc, board_slot::kDmc);
+
+/// The keys of the slot sections in the order they are stored, with the slots that have each.
+/// "Delay" is two keys: AMCA and DMC keep different defaults and ranges under the same name.
+inline constexpr BoardSlotKey kBoardSlotKeys[] = {
+    {kVerwenden, BoardSlots(0, 4), &BoardSlotSettings::inUse},
+    {kComAnschluss, BoardSlots(0, 4), &BoardSlotSettings::comPort},
+    {kGaEinstellungen, BoardSlots(0, 4), &BoardSlotSettings::portSettings},
+    {kTT, kAmcaSlot, &BoardSlotSettings::fixedTexts},
+    {kAmcaDelay, kAmcaSlot, &BoardSlotSettings::delayMs},
+    {kDmcDelay, kDmcSlot, &BoardSlotSettings::delayMs},
+    {kScrollzeilen, BoardSlots(0, 3), &BoardSlotSettings::scrollLines},
+    {kScrollA, BoardSlots(0, 3), &BoardSlotSettings::scrollAlways},
+    {kDZ, BoardSlots(0, 3), &BoardSlotSettings::DZ},
+    {kKLL, BoardSlots(0, 4), &BoardSlotSettings::KLL},
+    {kKD, BoardSlots(0, 3), &BoardSlotSettings::KD},
+    {kKGZ, BoardSlots(0, 3), &BoardSlotSettings::KGZ},
+    {kKGA, BoardSlots(0, 1), &BoardSlotSettings::KGA},
+    {kStoppuhr, kDmcSlot, &BoardSlotSettings::stopwatch},
+    {kUeberschrift, kAmcaSlot | kDmcSlot, &BoardSlotSettings::headline},
+    {kGaUhrzeit, kAmcaSlot | kDmcSlot, &BoardSlotSettings::clockOption},
+    {kHelligkeit, kAmcaSlot | kDmcSlot, &BoardSlotSettings::brightness},
+    {kZeilen, kKloftSlot, &BoardSlotSettings::lines},
+    {kKarten, kKloftSlot, &BoardSlotSettings::cards},
+    {kPOS, kKloftSlot, &BoardSlotSettings::POS},
+    {kLRP, kKloftSlot, &BoardSlotSettings::LRP},
+};
+
+/// The key suffix of AMCA fixed text `line` (1..12): "01".."12".
+std::string FixedTextKeySuffix(int line);
+
+}  // namespace settings
 
 }  // namespace lumatafel
