@@ -1,0 +1,90 @@
+#pragma once
+// The frame senders of the scoreboard slots: one serial port per slot, the family's terminators and
+// pacing, and a daily send log per family. Frames are logged whether or not the port is open; a
+// port that fails is reported once, its frames are logged and dropped, and it is opened again as
+// soon as the device is back.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "bigdisplay/board_senders.h"
+#include "bigdisplay/board_settings.h"
+#include "bigdisplay/board_slots.h"
+#include "platform/clock.h"
+
+namespace lumatafel {
+
+class ComPort;
+class ComPortMap;
+class Dialogs;
+class EventLoop;
+class PacedQueue;
+class SerialPortFactory;
+class StatusPanels;
+class Timer;
+
+/// What the senders need of the program.
+struct FrameSendersPlatform {
+  EventLoop& loop;
+  SerialPortFactory& ports;
+  ComPortMap& portMap;                       ///< COM number -> device ("Schnittstellen")
+  StatusPanels& panels;                      ///< port and log faults, once each, in StatusPanel::Status
+  Dialogs& dialogs;                          ///< the warning boxes of a port that refuses its settings
+  std::function<std::string()> dailyFolder;  ///< the day's folder in the data directory; "" = no send logs
+  std::function<LocalDateTime()> timingNow;  ///< local time plus the timing program's clock offset
+};
+
+/// How often a slot port that failed is tried again while it should be open.
+inline constexpr int kBoardPortRetryMs = 2000;
+
+/// The send log of a slot's family on the given day: prefix + "yymmdd" + ".log" (no folder).
+std::string BoardSendLogName(int slot, const LocalDateTime& day);
+
+class FrameSenders : public BoardSenders {
+ public:
+  explicit FrameSenders(const FrameSendersPlatform& platform);
+  ~FrameSenders() override;
+  FrameSenders(const FrameSenders&) = delete;
+  FrameSenders& operator=(const FrameSenders&) = delete;
+
+  /// At start: each slot in use gets its port number and settings (ports stay closed). Settings the
+  /// port refuses: warning "Großanzeige " + name / "Einstellungen GroßAnzeige " + name CR LF error;
+  /// the slot stays in use with the port's previous settings.
+  void Configure(const BoardSettings& settings);
+  /// After the dialog's OK: every slot port closed, each slot in use reconfigured and opened when
+  /// `inputOpen`; a port that fails: warning (error CR LF slot name CR LF "COM" + number) and the slot
+  /// is marked not in use in `settings` (the caller stores it).
+  void Reconfigure(BoardSettings& settings, bool inputOpen);
+  /// Every slot in use follows the timing input. A port that cannot be opened is reported once and
+  /// tried again every kBoardPortRetryMs until it opens or is closed on purpose.
+  void SetPortsOpen(bool open) override;
+  /// Program end: every slot not in use, every port closed, no retries.
+  void CloseAll();
+  void Send(int slot, std::string frame) override;
+  void ScheduleAmca(std::string frame) override;
+  bool PortOpen(int slot) const override;
+
+ private:
+  struct Slot;
+
+  void ApplySettings(int slot, const BoardSlotSettings& settings);
+  void OpenPort(int slot);
+  void ClosePort(int slot);
+  void RetryOpen(int slot);
+  /// Logs `logText` and, when the port is open, writes `bytes`. True when the bytes went out.
+  bool SendNow(int slot, const std::string& logText, const std::string& bytes);
+  void ReportFault(int slot, const std::string& error);
+  void ReportRecovered(int slot);
+  void AppendLog(int slot, const std::string& text);
+  void SendAmcaNow(const std::string& frame);
+
+  FrameSendersPlatform m_platform;
+  std::array<std::unique_ptr<Slot>, board_slot::kCount> m_slots;
+  std::unique_ptr<Timer> m_amcaTimer;
+  std::string m_amcaFrame;  ///< the latest scheduled AMCA frame, sent when the timer fires
+  bool m_logFailing = false;  ///< a send log could not be written; reported, not again until one is
+};
+
+}  // namespace lumatafel
