@@ -35,10 +35,10 @@ struct BoardSlotSettings {
   int brightness = 10;        ///< "Helligkeit" (AMCA, DMC)
   bool stopwatch = false;     ///< "Stoppuhr" (DMC)
   std::array<std::string, 12> fixedTexts;  ///< "TT01".."TT12" (AMCA): fixed texts of lines 1..12
-  int lines = 0;              ///< the slot's lines: fixed, or "Zeilen" for Kloft (default 1)
-  int cards = 4;              ///< "Karten" (Kloft): stored only
-  bool LRP = false;           ///< Kloft: start numbers only, no result pages
-  bool POS = false;           ///< Kloft: show the position
+  int lines = 0;                           ///< the slot's lines: fixed, or "Zeilen" for Kloft (default 1)
+  int cards = 4;                           ///< "Karten" (Kloft): stored only
+  bool LRP = false;                        ///< Kloft: start numbers only, no result pages
+  bool POS = false;                        ///< Kloft: show the position
 };
 
 struct BoardSettings {
@@ -68,10 +68,12 @@ namespace settings {
 /// The section of the general scoreboard keys.
 inline constexpr std::string_view kGrossAnzeige = "GrossAnzeige";
 
-inline constexpr IntSetting kErgebnisWeiterschalten{kGrossAnzeige, "Ergebnis weiterschalten", 10, IntWidth::Bits32,
-                                                    std::numeric_limits<int32_t>::min(), 30};
-inline constexpr IntSetting kErgebnisAusblenden{kGrossAnzeige, "Ergebnis ausblenden", 300, IntWidth::Bits32,
-                                                std::numeric_limits<int32_t>::min(), 600};
+/// A number with only an upper limit: a larger stored value reads as the default.
+constexpr IntSetting AtMost(std::string_view section, std::string_view key, int32_t def, int32_t max) {
+  return IntSetting{section, key, def, IntWidth::Bits32, std::numeric_limits<int32_t>::min(), max};
+}
+inline constexpr IntSetting kErgebnisWeiterschalten = AtMost(kGrossAnzeige, "Ergebnis weiterschalten", 10, 30);
+inline constexpr IntSetting kErgebnisAusblenden = AtMost(kGrossAnzeige, "Ergebnis ausblenden", 300, 600);
 
 /// The general scoreboard keys.
 inline constexpr SettingEntry kGrossAnzeigeTable[] = {kErgebnisWeiterschalten, kErgebnisAusblenden};
@@ -94,7 +96,7 @@ inline constexpr FlagSetting kKGZ{kBoardSlotSectionAtRunTime, "KGZ", false};
 inline constexpr FlagSetting kKGA{kBoardSlotSectionAtRunTime, "KGA", false};
 inline constexpr IntSetting kAmcaDelay{kBoardSlotSectionAtRunTime, "Delay", 1, IntWidth::Bits32, 0, 2000};
 inline constexpr IntSetting kDmcDelay{kBoardSlotSectionAtRunTime, "Delay", 200, IntWidth::Bits32, 20, 300};
-inline constexpr FlagSetting kUeberschrift{kBoardSlotSectionAtRunTime, "\xDC" "berschrift", false};
+inline constexpr FlagSetting kUeberschrift{kBoardSlotSectionAtRunTime, "\334berschrift", false};
 inline constexpr IntSetting kGaUhrzeit{kBoardSlotSectionAtRunTime, "Uhrzeit", 0};
 inline constexpr IntSetting kHelligkeit{kBoardSlotSectionAtRunTime, "Helligkeit", 10};
 inline constexpr FlagSetting kStoppuhr{kBoardSlotSectionAtRunTime, "Stoppuhr", false};

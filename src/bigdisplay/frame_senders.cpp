@@ -30,7 +30,7 @@ std::string TwoDigits(int value) {
 // "Großanzeige MOVENDA"; slot 1, which has no name, "Großanzeige".
 std::string BoardTitle(int slot) {
   const std::string_view name = kBoardSlots[size_t(slot)].name;
-  return name.empty() ? std::string("Gro\xDF" "anzeige") : "Gro\xDF" "anzeige " + std::string(name);
+  return name.empty() ? std::string("Gro\337anzeige") : "Gro\337anzeige " + std::string(name);
 }
 
 }  // namespace
@@ -107,8 +107,8 @@ void FrameSenders::Configure(const BoardSettings& settings) {
     std::string error;
     if (!m_slots[size_t(n)]->port.SetSettings(s.portSettings, &error)) {
       const std::string name(kBoardSlots[size_t(n)].name);
-      m_platform.dialogs.MessageLater("Einstellungen Gro\xDF" "Anzeige " + name + "\r\n" + error,
-                                      "Gro\xDF" "anzeige " + name, MessageIcon::Warning, nullptr);
+      m_platform.dialogs.MessageLater("Einstellungen Gro\337Anzeige " + name + "\r\n" + error, "Gro\337anzeige " + name,
+                                      MessageIcon::Warning, nullptr);
     }
   }
 }

@@ -83,7 +83,7 @@ class FrameSenders : public BoardSenders {
   FrameSendersPlatform m_platform;
   std::array<std::unique_ptr<Slot>, board_slot::kCount> m_slots;
   std::unique_ptr<Timer> m_amcaTimer;
-  std::string m_amcaFrame;  ///< the latest scheduled AMCA frame, sent when the timer fires
+  std::string m_amcaFrame;    ///< the latest scheduled AMCA frame, sent when the timer fires
   bool m_logFailing = false;  ///< a send log could not be written; reported, not again until one is
 };
 

@@ -134,14 +134,14 @@ TEST_F(BoardSettingsTest, LoadRules) {
 
 TEST_F(BoardSettingsTest, FixedTextsAndPortSettingsAreRead) {
   const BoardSettings s = LoadFromIni(
-      "[GrossAnzeige AMCA]\r\nverwenden=T\r\nCOM-Anschlu\xDF=5\r\nEinstellungen=9600,N,8,1\r\nTT01=Gro\xDF"
-      "er Preis\r\nTT12=Ende\r\n\xDC"
+      "[GrossAnzeige AMCA]\r\nverwenden=T\r\nCOM-Anschlu\xDF=5\r\nEinstellungen=9600,N,8,1\r\nTT01=Gro\337er "
+      "Preis\r\nTT12=Ende\r\n\xDC"
       "berschrift=T\r\nUhrzeit=1\r\nHelligkeit=7\r\n");
   const BoardSlotSettings& amca = s.slots[board_slot::kAmca];
   EXPECT_EQ(s.SlotInUse(), board_slot::kAmca);
   EXPECT_EQ(amca.comPort, 5);
   EXPECT_EQ(amca.portSettings, "9600,N,8,1");
-  EXPECT_EQ(amca.fixedTexts[0], "Gro\xDF" "er Preis");
+  EXPECT_EQ(amca.fixedTexts[0], "Gro\337er Preis");
   EXPECT_EQ(amca.fixedTexts[1], "");
   EXPECT_EQ(amca.fixedTexts[11], "Ende");
   EXPECT_TRUE(amca.headline);

@@ -81,7 +81,7 @@ TEST(FrameSendersOnAPty, FramesArriveAndAPulledAdapterComesBack) {
   senders.Send(board_slot::kMovenda, "!026lost");  // logged and dropped
   testing::ProcessEventsFor(300);
   const std::string fault = panels.text(StatusPanel::Status);
-  EXPECT_NE(fault.find("Gro\xDF" "anzeige MOVENDA: COM6"), std::string::npos) << fault;
+  EXPECT_NE(fault.find("Gro\337anzeige MOVENDA: COM6"), std::string::npos) << fault;
 
   // The adapter comes back under the same name and the next frame reaches it.
   board = std::make_unique<PtyPair>();
@@ -89,7 +89,7 @@ TEST(FrameSendersOnAPty, FramesArriveAndAPulledAdapterComesBack) {
   std::filesystem::remove(link);
   std::filesystem::create_symlink(board->SlavePath(), link);
   ASSERT_TRUE(WaitUntil([&] { return senders.PortOpen(board_slot::kMovenda); }, kBoardPortRetryMs + 5000));
-  EXPECT_EQ(panels.text(StatusPanel::Status), "  Gro\xDF" "anzeige MOVENDA: COM6 wieder verbunden");
+  EXPECT_EQ(panels.text(StatusPanel::Status), "  Gro\337anzeige MOVENDA: COM6 wieder verbunden");
   senders.Send(board_slot::kMovenda, "!035back");
   EXPECT_EQ(ReadFrames(*board, 11), "!035back$\r\n");
 

@@ -93,8 +93,7 @@ TEST_F(FrameSendersTest, EachFamilyFramesAndLogsItsOwnWay) {
       {board_slot::kMovenda, "!008 1 12 1:23", "!008 1 12 1:23$\r\n", "!008 1 12 1:23$\t21:05:07\r\n",
        "GaMovenda-261213.log"},
       {board_slot::kKloft, "#R_1#G12", "#R_1#G12\r", "#R_1#G12\t21:05:07\r\n", "GaKloftLed-261213.log"},
-      {board_slot::kAmca, "\x1b" "L01TEXT", "\x1b" "L01TEXT\r\n", "\x1b" "L01TEXT\t21:05:07\r\n",
-       "GaAmCa-261213.log"},
+      {board_slot::kAmca, "\033L01TEXT", "\033L01TEXT\r\n", "\033L01TEXT\t21:05:07\r\n", "GaAmCa-261213.log"},
       {board_slot::kDmc, "L01Text", "\x01L01Text\x04" + nul, "\x01L01Text\x04" + nul + "\t21:05:07\r\n",
        "GaDMCLed-261213.log"},
   };
@@ -158,6 +157,7 @@ TEST_F(FrameSendersTest, PacingOnTheVirtualClock) {
     std::vector<int> loggedAtMs;
     int framesWritten;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"AMCA burst on an open port keeps the delay", board_slot::kAmca, 100, true,
        {{0, SendFrame}, {0, SendFrame}, {0, SendFrame}}, {0, 100, 200}, 3},
@@ -174,6 +174,7 @@ TEST_F(FrameSendersTest, PacingOnTheVirtualClock) {
       {"DMC keeps the order of frames sent while others wait", board_slot::kDmc, 200, true,
        {{0, SendFrame}, {10, SendFrame}, {300, SendFrame}, {310, SendFrame}}, {0, 200, 400, 600}, 4},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     senders.CloseAll();
@@ -198,9 +199,10 @@ TEST_F(FrameSendersTest, PacingOnTheVirtualClock) {
     EXPECT_EQ(loggedAt, c.loggedAtMs);
     // The frames reach the port in the order they were sent.
     std::string expected;
-    for (int f = frame - c.framesWritten + 1; f <= frame; ++f)
-      expected += c.slot == board_slot::kDmc ? "\x01" "F" + std::to_string(f) + "\x04" + std::string(1, '\0')
-                                             : "F" + std::to_string(f) + "\r\n";
+    for (int f = frame - c.framesWritten + 1; f <= frame; ++f) {
+      const std::string text = "F" + std::to_string(f);
+      expected += c.slot == board_slot::kDmc ? '\x01' + text + '\x04' + '\0' : text + "\r\n";
+    }
     EXPECT_EQ(Written(c.slot), expected);
   }
 }
@@ -229,7 +231,7 @@ TEST_F(FrameSendersTest, APortThatCannotBeOpenedIsReportedOnceAndReopenedWhenItR
   senders.SetPortsOpen(true);
   EXPECT_FALSE(senders.PortOpen(board_slot::kKloft));
   EXPECT_EQ(panels.text(StatusPanel::Status),
-            "  Gro\xDF" "anzeige Kloft-LED: COM4 (/dev/board4): No such file or directory");
+            "  Gro\337anzeige Kloft-LED: COM4 (/dev/board4): No such file or directory");
   panels.texts[0].clear();
 
   senders.Send(board_slot::kKloft, "#R1");
@@ -241,7 +243,7 @@ TEST_F(FrameSendersTest, APortThatCannotBeOpenedIsReportedOnceAndReopenedWhenItR
   factory.failOpenWith.clear();
   loop.advance(kBoardPortRetryMs);
   ASSERT_TRUE(senders.PortOpen(board_slot::kKloft));
-  EXPECT_EQ(panels.text(StatusPanel::Status), "  Gro\xDF" "anzeige Kloft-LED: COM4 wieder verbunden");
+  EXPECT_EQ(panels.text(StatusPanel::Status), "  Gro\337anzeige Kloft-LED: COM4 wieder verbunden");
   senders.Send(board_slot::kKloft, "#R2");
   EXPECT_EQ(Written(board_slot::kKloft), "#R2\r");
   EXPECT_EQ(loop.activeTimers(), 0);  // no retry timer left running
@@ -254,8 +256,7 @@ TEST_F(FrameSendersTest, APulledDeviceIsReportedOnceFramesDroppedAndReopened) {
   ASSERT_NE(port, nullptr);
   factory.failOpenWith = "No such device";
   port->Fail("Input/output error");
-  EXPECT_EQ(panels.text(StatusPanel::Status),
-            "  Gro\xDF" "anzeige MOVENDA: COM1 (/dev/board1): Input/output error");
+  EXPECT_EQ(panels.text(StatusPanel::Status), "  Gro\337anzeige MOVENDA: COM1 (/dev/board1): Input/output error");
   senders.Send(board_slot::kMovenda, "!008A");
   loop.advance(kBoardPortRetryMs);
   EXPECT_EQ(port->written, "");
@@ -278,14 +279,14 @@ TEST_F(FrameSendersTest, FailedWritesAreReportedOnceUntilAWriteSucceeds) {
   for (int i = 0; i < 3; ++i) senders.Send(board_slot::kDmc, "L0" + std::to_string(i));
   loop.advance(100);
   EXPECT_EQ(panels.text(StatusPanel::Status),
-            "  Gro\xDF" "anzeige DMC-LED: COM5 (/dev/board5): Resource temporarily unavailable");
+            "  Gro\337anzeige DMC-LED: COM5 (/dev/board5): Resource temporarily unavailable");
   EXPECT_EQ(LogLines(board_slot::kDmc), 4);  // one fault, three frames
 
   port->failWritesWith.clear();
   senders.Send(board_slot::kDmc, "L04");
   loop.advance(100);
   EXPECT_EQ(port->written, "\x01L04\x04" + std::string(1, '\0'));
-  EXPECT_EQ(panels.text(StatusPanel::Status), "  Gro\xDF" "anzeige DMC-LED: COM5 wieder verbunden");
+  EXPECT_EQ(panels.text(StatusPanel::Status), "  Gro\337anzeige DMC-LED: COM5 wieder verbunden");
 }
 
 TEST_F(FrameSendersTest, AClosedPortIsNotRetried) {
@@ -324,9 +325,9 @@ TEST_F(FrameSendersTest, RefusedSettingsAtStartWarnAndKeepTheSlot) {
   s.slots[board_slot::kAmca].portSettings = "schnell";
   senders.Configure(s);
   ASSERT_EQ(dialogs.calls.size(), 1u);
-  EXPECT_EQ(dialogs.calls[0].title, "Gro\xDF" "anzeige AMCA");
+  EXPECT_EQ(dialogs.calls[0].title, "Gro\337anzeige AMCA");
   EXPECT_EQ(dialogs.calls[0].text,
-            "Einstellungen Gro\xDF" "Anzeige AMCA\r\nUng\xFCltige Schnittstelleneinstellungen: schnell");
+            "Einstellungen Gro\337Anzeige AMCA\r\nUng\xFCltige Schnittstelleneinstellungen: schnell");
   EXPECT_TRUE(dialogs.calls[0].posted);
   senders.SetPortsOpen(true);
   ASSERT_TRUE(senders.PortOpen(board_slot::kAmca));
