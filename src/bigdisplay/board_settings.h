@@ -83,7 +83,7 @@ inline constexpr SettingEntry kGrossAnzeigeTable[] = {kErgebnisWeiterschalten, k
 inline constexpr std::string_view kBoardSlotSectionAtRunTime = "";
 
 inline constexpr FlagSetting kVerwenden{kBoardSlotSectionAtRunTime, "verwenden", false};
-inline constexpr IntSetting kComAnschluss{kBoardSlotSectionAtRunTime, "COM-Anschlu\xDF", 0};
+inline constexpr IntSetting kGaComAnschluss{kBoardSlotSectionAtRunTime, "COM-Anschlu\xDF", 0};
 /// Default at run time: the settings of a port not yet configured.
 inline constexpr TextSetting kGaEinstellungen{kBoardSlotSectionAtRunTime, "Einstellungen", ""};
 /// Checked against the slot's lines once they are all known.
@@ -135,7 +135,7 @@ inline constexpr unsigned kDmcSlot = BoardSlots(board_slot::kDmc, board_slot::kD
 /// "Delay" is two keys: AMCA and DMC keep different defaults and ranges under the same name.
 inline constexpr BoardSlotKey kBoardSlotKeys[] = {
     {kVerwenden, BoardSlots(0, 4), &BoardSlotSettings::inUse},
-    {kComAnschluss, BoardSlots(0, 4), &BoardSlotSettings::comPort},
+    {kGaComAnschluss, BoardSlots(0, 4), &BoardSlotSettings::comPort},
     {kGaEinstellungen, BoardSlots(0, 4), &BoardSlotSettings::portSettings},
     {kTT, kAmcaSlot, &BoardSlotSettings::fixedTexts},
     {kAmcaDelay, kAmcaSlot, &BoardSlotSettings::delayMs},
