@@ -13,6 +13,7 @@
 namespace lumatafel {
 namespace {
 
+using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -208,6 +209,16 @@ TEST_F(BoardSettingsTest, SaveWritesOnlyTheKeysOfTheSlotInUse) {
                   "Zeilen", "Karten", "POS", "LRP"}));
   // Slot 1's section is the general one (its blank is trimmed).
   EXPECT_EQ(keys("GrossAnzeige"), (Keys{"verwenden", "Ergebnis weiterschalten", "Ergebnis ausblenden"}));
+}
+
+TEST_F(BoardSettingsTest, SavingOverAKeySpelledOtherwiseReplacesIt) {
+  std::filesystem::create_directories(store.Folder());
+  WriteBytes(store.FileFor("Lumatafel"), "[grossanzeige kloft-led]\r\nverwenden=T\r\nCom-Anschlu\xDF=3\r\n");
+  ASSERT_TRUE(SaveBoardSettings(store, KloftInUse()));
+  const std::string ini = ReadBytes(store.FileFor("Lumatafel"));
+  EXPECT_EQ(ini.find("[GrossAnzeige Kloft-LED]"), std::string::npos) << ini;  // no second section
+  EXPECT_EQ(ini.find("Com-Anschlu\xDF=3"), std::string::npos) << ini;
+  EXPECT_EQ(LoadBoardSettings(store, kFreshPort).slots[board_slot::kKloft].comPort, 7);
 }
 
 TEST_F(BoardSettingsTest, AmcaStoresItsFixedTextsTrimmed) {
