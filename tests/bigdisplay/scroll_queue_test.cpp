@@ -133,8 +133,10 @@ TEST_F(QueueTest, AnotherFamilyStartsFromAnEmptyQueue) {
 }
 
 TEST(AmcaScrollEntryForm, LengthKeyAndText) {
-  EXPECT_EQ(AmcaScrollEntry(7, "abc"), std::string("\x03\x01\x01\x01" "7abc"));
-  EXPECT_EQ(AmcaScrollEntry(1234, "x"), std::string("\x01" "1234x"));
+  EXPECT_EQ(AmcaScrollEntry(7, "abc"), std::string("\x03\x01\x01\x01"
+                                                   "7abc"));
+  EXPECT_EQ(AmcaScrollEntry(1234, "x"), std::string("\x01"
+                                                    "1234x"));
 }
 
 TEST(ScrollZoneShift, EachLineTakesTheTextBelowAndTheBottomTheNewText) {
