@@ -42,7 +42,15 @@ void Scoreboards::ApplySettings(const BoardSettings& settings) {
   // One slot is in use at a time; should several be marked, the first one is.
   const auto& slots = m_settings.slots;
   const auto inUse = std::find_if(slots.begin(), slots.end(), [](const BoardSlotSettings& s) { return s.inUse; });
-  m_slot = inUse == slots.end() ? board_slot::kNone : int(inUse - slots.begin());
+  const int slot = inUse == slots.end() ? board_slot::kNone : int(inUse - slots.begin());
+  if (slot != m_slot) {
+    // Pages and zone lines were built for the other board's lines: they would not fit this one.
+    m_pageTimer->Stop();
+    m_pages.clear();
+    m_pageCursor = 0;
+    m_zone.Forget();
+  }
+  m_slot = slot;
   if (m_slot == board_slot::kNone) {
     m_queue.SetFormat(BoardFamily::None, 0);
   } else {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -221,6 +222,45 @@ TEST_F(BoardsTest, RunningOrderGoesToTheFixedLinesAndTheScrollZone) {
   }
 }
 
+TEST_F(BoardsTest, ACrossingWithinTheFixedLinesRollsThroughTheMovendaZoneOnlyWhenItTellsMore) {
+  SixInTheRace();
+  race.Add({"44", 2, 200000, 65000, 66000, 0, 0});
+  const struct {
+    const char* name;
+    RunKind kind;
+    int ranked;
+    int scrollLines;
+    bool KGZ, scrollAlways;
+    bool rolls;
+  } cases[] = {
+      {"race", RunKind::Race, 7, 2, false, false, false},
+      {"race with total times", RunKind::Race, 7, 2, true, false, true},
+      {"training within the board", RunKind::Training, 6, 2, false, false, false},
+      {"training with more than the board", RunKind::Training, 7, 2, false, false, true},
+      {"training with total times", RunKind::Training, 6, 2, true, false, false},
+      {"scroll always", RunKind::Race, 7, 2, false, true, true},
+      {"scroll always without a zone", RunKind::Race, 7, 0, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    race.state.runKind = c.kind;
+    race.state.rankedCount = int16_t(c.ranked);
+    Use(board_slot::kMovenda, [&](BoardSlotSettings& s) {
+      s.scrollLines = c.scrollLines;
+      s.scrollAlways = c.scrollAlways;
+      s.KGZ = c.KGZ;
+      s.DZ = 10;
+    });
+    loop.advance(5000);
+    boards.GaReset();
+    senders.Take();
+    boards.GaShowOrder(1);
+    const std::vector<std::string> frames = senders.Take();
+    const bool rolled = std::find(frames.begin(), frames.end(), "!044") != frames.end();
+    EXPECT_EQ(rolled, c.rolls);
+  }
+}
+
 TEST_F(BoardsTest, ScrollEntriesWaitTheirDisplayTime) {
   SixInTheRace();
   const struct {
@@ -341,6 +381,17 @@ TEST_F(BoardsTest, KloftResultPagesTurnThroughTheListAndEndWithTheirCycle) {
   boards.GaStopResultPages();
   boards.GaShowClock("14:00:27");
   EXPECT_EQ(senders.Take(), (std::vector<std::string>{"$KT01#R_#G14:00:27"}));
+}
+
+TEST_F(BoardsTest, AnotherBoardInUseEndsThePagesBuiltForTheFormerOne) {
+  ThreeResults();
+  Use(board_slot::kMovenda);
+  boards.GaBuildResults(4, false);
+  Use(board_slot::kKloft, [](BoardSlotSettings& s) { s.lines = 2; });
+  senders.Take();
+  loop.advance(30000);
+  EXPECT_TRUE(senders.sent.empty());
+  EXPECT_FALSE(boards.ResultPagesRunning());
 }
 
 TEST_F(BoardsTest, KloftWithStartNumbersOnlyShowsNoResultPages) {
