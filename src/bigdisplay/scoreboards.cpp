@@ -25,7 +25,8 @@ Scoreboards::Scoreboards(EventLoop& loop, BoardSenders& senders, const RaceState
       m_pageTimer(loop.CreateTimer([this] { GaNextPage(); })),
       m_kloftTestTimer(loop.CreateTimer([this] { KloftRollTick(); })),
       m_testTimer(loop.CreateTimer([this] {
-        // A result page written meanwhile has taken the boards over: its cycle goes on.
+        // The test is over. A result page written meanwhile has cleared the hold and owns the boards
+        // now: its cycle goes on.
         m_kloftTestTimer->Stop();
         if (m_hold) GaStopCycles();
       })) {
