@@ -1,0 +1,117 @@
+#pragma once
+// What the scoreboard in use shows and when: the idle picture, the running order with its fixed lines
+// and rolling scroll zone, the result pages cycling after a run, the clock, the remaining run time,
+// laps to go, and the test pattern. The families' line builders (movenda.h, kloft.h) give the texts;
+// this class keeps the cycles, the scroll queue and the display hold, and hands every frame to the
+// senders.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bigdisplay/board_lines.h"
+#include "bigdisplay/board_operations.h"
+#include "bigdisplay/board_senders.h"
+#include "bigdisplay/board_settings.h"
+#include "bigdisplay/kloft.h"
+#include "bigdisplay/movenda.h"
+#include "bigdisplay/scroll_queue.h"
+#include "platform/timer.h"
+
+namespace lumatafel {
+
+class Clock;
+struct RaceState;
+
+class Scoreboards : public BoardOperations {
+ public:
+  /// The boards show `state`; `clock` gives the time of day (plus the race state's clock offset), the
+  /// loop's clock the elapsed time of the cycles.
+  Scoreboards(EventLoop& loop, BoardSenders& senders, const RaceState& state, const Clock& clock);
+  Scoreboards(const Scoreboards&) = delete;
+  Scoreboards& operator=(const Scoreboards&) = delete;
+  ~Scoreboards() override;
+
+  /// Settings as loaded (board_settings.h). Takes effect for what is built next.
+  void ApplySettings(const BoardSettings& settings);
+
+  void GaReset() override;
+  void SetPortsOpen(bool open) override;
+  void GaShowOrder(int fromPosition) override;
+  void GaBuildResults(int kind, bool championship) override;
+  void GaStopResultPages() override;
+  void GaShowClock(const std::string& timeOfDay) override;
+  void GaShowRemaining(int seconds) override;
+  void GaLapsToGo(int laps) override;
+  void GaMovendaClock(bool on) override;
+  bool MovendaClockOn() const override;
+  int SlotInUse() const override;
+  int AmcaClockOption() const override;
+
+  /// Menu "Test Großanzeige": every segment lit for ten seconds (a one-line Kloft board rolls its
+  /// pattern every two seconds meanwhile).
+  void GaTest();
+  /// Button "Großanzeige löschen" and the end of the test: stops the test, the page cycle and the title
+  /// rotation. Nothing is sent: the boards keep their picture until the next update.
+  void GaStopCycles();
+  /// Writes the next result page, or ends the cycle once "Ergebnis ausblenden" has passed.
+  void GaNextPage();
+
+  /// Which main window commands show (GaUpdateControls): the clear button when any slot is in use,
+  /// "Test Großanzeige" for slot 0, 2 or 3, "&Uhr auf Großanzeige an" for slot 0.
+  struct Commands {
+    bool clearButton = false, testMenu = false, clockMenu = false;
+  };
+  Commands VisibleCommands() const;
+
+  /// Set while a result page or the test pattern is on the boards: clock updates stay off the Movenda
+  /// board and the Kloft line 1.
+  bool DisplayHold() const { return m_hold; }
+  /// Whether the result pages cycle.
+  bool ResultPagesRunning() const;
+
+ private:
+  MovendaOptions Movenda() const;
+  KloftOptions Kloft() const;
+  int KloftLines() const;
+  bool InUse(int slot) const;
+  /// The time of day for the Movenda board's own clock, "HHNNSS", with the timing program's offset.
+  std::string ClockDigits() const;
+  int64_t ElapsedNs() const;
+
+  void Send(int slot, const std::vector<std::string>& frames);
+  /// The line setters of the families: the frames of line n (0: the Movenda big field, the Kloft reset).
+  void MovendaSetLine(int n, const std::string& text);
+  void KloftSetLine(int n, const std::string& text);
+  void SetLine(int n, const std::string& text);
+  /// Writes a built line: its lines now, its scroll text into the zone or the queue.
+  void Apply(LineBuild build);
+  void ShiftScrollZone(std::string text);
+  void MovendaLine(int p, bool scroll);
+  void KloftLine(int p, bool scroll);
+  void KloftRollTick();
+
+  EventLoop& m_loop;
+  BoardSenders& m_senders;
+  const RaceState& m_state;
+  const Clock& m_clock;
+  BoardSettings m_settings;
+  int m_slot = board_slot::kNone;
+
+  MovendaDisplay m_movenda;
+  ScrollZone m_zone;
+  ScrollQueue m_queue;
+
+  std::vector<std::string> m_pages;  // result page lines
+  size_t m_pageCursor = 0;           // the next page line, from 0
+  int64_t m_hideAtNs = 0;            // the result cycle ends then (with "Ergebnis ausblenden" above 0)
+  bool m_hold = false;
+  std::string m_rollPattern;
+
+  // Created in this order: the roll of a one-line Kloft board due with the end of the test comes first.
+  std::unique_ptr<Timer> m_pageTimer;       // TimerGAerG
+  std::unique_ptr<Timer> m_kloftTestTimer;  // TimerGaTestKloft
+  std::unique_ptr<Timer> m_testTimer;       // TimerGaTest
+};
+
+}  // namespace lumatafel
