@@ -101,7 +101,7 @@ BoardSettings LoadBoardSettings(SettingsStore& store, std::string_view defaultPo
   settings.resultPageSeconds = ReadInt(store, kErgebnisWeiterschalten);
   settings.resultHideSeconds = ReadInt(store, kErgebnisAusblenden);
   for (int n = 0; n < board_slot::kCount; ++n) {
-    BoardSlotSettings& slot = settings.slots[size_t(n)];
+    BoardSlotSettings& slot = settings.slotSettings[size_t(n)];
     slot.lines = kBoardSlots[size_t(n)].lines;
     const std::string section = BoardSlotSection(n);
     for (const BoardSlotKey& key : kBoardSlotKeys)
@@ -109,7 +109,7 @@ BoardSettings LoadBoardSettings(SettingsStore& store, std::string_view defaultPo
     if (slot.comPort < 1) slot.inUse = false;
   }
   // Only now are all line counts known (a Kloft board's come from its own key).
-  for (BoardSlotSettings& slot : settings.slots)
+  for (BoardSlotSettings& slot : settings.slotSettings)
     if (slot.scrollLines < 0 || slot.scrollLines > slot.lines) slot.scrollLines = 1;
   return settings;
 }
@@ -117,7 +117,7 @@ BoardSettings LoadBoardSettings(SettingsStore& store, std::string_view defaultPo
 bool SaveBoardSettings(SettingsStore& store, const BoardSettings& settings, std::string* error) {
   bool ok = true;
   for (int n = 0; n < board_slot::kCount; ++n) {
-    const BoardSlotSettings& slot = settings.slots[size_t(n)];
+    const BoardSlotSettings& slot = settings.slotSettings[size_t(n)];
     const std::string section = BoardSlotSection(n);
     for (const BoardSlotKey& key : kBoardSlotKeys)
       if (key.In(n) && (slot.inUse || StoredAlways(key))) ok &= WriteSlotKey(store, key, section, slot, error);

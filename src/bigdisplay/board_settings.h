@@ -44,7 +44,7 @@ struct BoardSlotSettings {
 struct BoardSettings {
   int resultPageSeconds = 10;   ///< "Ergebnis weiterschalten"
   int resultHideSeconds = 300;  ///< "Ergebnis ausblenden"; 0 = never
-  std::array<BoardSlotSettings, board_slot::kCount> slots;
+  std::array<BoardSlotSettings, board_slot::kCount> slotSettings;
 
   /// The slot in use (the first one marked so), or board_slot::kNone.
   int SlotInUse() const;
@@ -114,10 +114,10 @@ using BoardSlotField = std::variant<bool BoardSlotSettings::*, int BoardSlotSett
 /// A key of the slot sections, the slots that have it and the field that holds it.
 struct BoardSlotKey {
   SettingEntry entry;
-  unsigned slots;  ///< bit n set: slot n has the key
+  unsigned slotMask;  ///< bit n set: slot n has the key
   BoardSlotField field;
 
-  constexpr bool In(int slot) const { return slot >= 0 && slot < 32 && (slots >> slot & 1u) != 0; }
+  constexpr bool In(int slot) const { return slot >= 0 && slot < 32 && (slotMask >> slot & 1u) != 0; }
 };
 
 /// The slots `first`..`last` as a mask for BoardSlotKey.

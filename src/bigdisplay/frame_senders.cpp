@@ -100,7 +100,7 @@ void FrameSenders::ApplySettings(int n, const BoardSlotSettings& settings) {
 
 void FrameSenders::Configure(const BoardSettings& settings) {
   for (int n = 0; n < board_slot::kCount; ++n) {
-    const BoardSlotSettings& s = settings.slots[size_t(n)];
+    const BoardSlotSettings& s = settings.slotSettings[size_t(n)];
     if (!s.inUse) ClosePort(n);
     ApplySettings(n, s);
     if (!s.inUse) continue;
@@ -116,7 +116,7 @@ void FrameSenders::Configure(const BoardSettings& settings) {
 void FrameSenders::Reconfigure(BoardSettings& settings, bool inputOpen) {
   for (int n = 0; n < board_slot::kCount; ++n) ClosePort(n);
   for (int n = 0; n < board_slot::kCount; ++n) {
-    BoardSlotSettings& s = settings.slots[size_t(n)];
+    BoardSlotSettings& s = settings.slotSettings[size_t(n)];
     if (s.inUse && s.comPort < 1) s.inUse = false;
     ApplySettings(n, s);
     if (!s.inUse) continue;

@@ -41,9 +41,8 @@ Scoreboards::~Scoreboards() = default;
 void Scoreboards::ApplySettings(const BoardSettings& settings) {
   m_settings = settings;
   // One slot is in use at a time; should several be marked, the first one is.
-  const auto& slots = m_settings.slots;
-  const auto inUse = std::find_if(slots.begin(), slots.end(), [](const BoardSlotSettings& s) { return s.inUse; });
-  const int slot = inUse == slots.end() ? board_slot::kNone : int(inUse - slots.begin());
+  const auto& slots = m_settings.slotSettings;
+  const int slot = m_settings.SlotInUse();
   if (slot != m_slot) {
     // Pages and zone lines were built for the other board's lines: they would not fit this one.
     m_pageTimer->Stop();
@@ -63,7 +62,7 @@ void Scoreboards::ApplySettings(const BoardSettings& settings) {
 // What the settings make of the families' options
 
 MovendaOptions Scoreboards::Movenda() const {
-  const BoardSlotSettings& s = m_settings.slots[board_slot::kMovenda];
+  const BoardSlotSettings& s = m_settings.slotSettings[board_slot::kMovenda];
   MovendaOptions options;
   options.lines = kBoardSlots[board_slot::kMovenda].lines;
   options.scrollLines = std::clamp(s.scrollLines, 0, options.lines);
@@ -76,11 +75,11 @@ MovendaOptions Scoreboards::Movenda() const {
 }
 
 int Scoreboards::KloftLines() const {
-  return std::max(1, m_settings.slots[board_slot::kKloft].lines);
+  return std::max(1, m_settings.slotSettings[board_slot::kKloft].lines);
 }
 
 KloftOptions Scoreboards::Kloft() const {
-  const BoardSlotSettings& s = m_settings.slots[board_slot::kKloft];
+  const BoardSlotSettings& s = m_settings.slotSettings[board_slot::kKloft];
   KloftOptions options;
   options.lines = KloftLines();
   options.scrollLines = std::clamp(s.scrollLines, 0, options.lines);
@@ -99,7 +98,7 @@ int Scoreboards::SlotInUse() const {
 }
 
 int Scoreboards::AmcaClockOption() const {
-  return m_settings.slots[board_slot::kAmca].clockOption;
+  return m_settings.slotSettings[board_slot::kAmca].clockOption;
 }
 
 bool Scoreboards::MovendaClockOn() const {
@@ -111,7 +110,7 @@ bool Scoreboards::ResultPagesRunning() const {
 }
 
 Scoreboards::Commands Scoreboards::VisibleCommands() const {
-  const auto& slots = m_settings.slots;
+  const auto& slots = m_settings.slotSettings;
   Commands commands;
   commands.clearButton = std::any_of(slots.begin(), slots.end(), [](const BoardSlotSettings& s) { return s.inUse; });
   commands.testMenu =
@@ -192,7 +191,7 @@ void Scoreboards::GaShowOrder(int fromPosition) {
   if (m_slot == board_slot::kMovenda) {
     const MovendaOptions options = Movenda();
     const int fixed = options.lines - options.scrollLines;
-    const BoardSlotSettings& s = m_settings.slots[board_slot::kMovenda];
+    const BoardSlotSettings& s = m_settings.slotSettings[board_slot::kMovenda];
     if (fromPosition <= 0) {
       for (int i = 1; i <= options.lines; ++i) MovendaLine(i, false);
     } else if (m_state.runKind == RunKind::Regularity && options.KGA) {

@@ -1,5 +1,6 @@
 #include "shell/engine.h"
 
+#include "platform/serial.h"
 #include "platform/timer.h"
 #include "shell/folders.h"
 
@@ -11,7 +12,19 @@ Engine::Engine(const EnginePlatform& platform)
       m_keyLog(m_platform.loop.GetClock(), m_stopwatch, m_raceState),
       m_catalogue(m_platform.diagnostic) {
   EventLoop& loop = m_platform.loop;
-  m_feed = std::make_unique<FeedContext>(m_raceState, m_feedSettings, m_screens, m_bigDisplays, m_display,
+  if (m_platform.boardPorts) {
+    const Clock& clock = loop.GetClock();
+    m_boardPortMap = std::make_unique<ComPortMap>(m_platform.settings);
+    m_boardSenders = std::make_unique<FrameSenders>(FrameSendersPlatform{
+        loop, *m_platform.boardPorts, *m_boardPortMap, m_platform.panels, m_platform.dialogs,
+        [this, &clock]() -> std::string {
+          return m_feedSettings.dataFolder.empty() ? std::string() : DailyFolder(m_feedSettings.dataFolder, clock.Now());
+        },
+        [this, &clock] { return FromSerialDate(ToSerialDate(clock.Now()) + m_raceState.clockOffset); }});
+    m_scoreboards = std::make_unique<Scoreboards>(loop, *m_boardSenders, m_raceState, clock);
+    m_bigDisplayModule = std::make_unique<BigDisplayModule>(*m_scoreboards, m_raceState, clock);
+  }
+  m_feed = std::make_unique<FeedContext>(m_raceState, m_feedSettings, m_screens, bigDisplays(), m_display,
                                          m_platform.panels, m_platform.dialogs, m_platform.settings, m_keyLog,
                                          loop.GetClock(), m_stopwatch, m_platform.clockSetter, m_translator);
   m_decoder = std::make_unique<FeedDecoder>(*m_feed);
@@ -26,7 +39,7 @@ Engine::Engine(const EnginePlatform& platform)
         ScreenSettingsContext{m_platform.settings, screens->monitors, std::filesystem::path()});
     m_screenConfig = std::make_unique<ScreenConfig>(*m_layoutContext, *m_screenSettingsContext);
     m_raceDataContext = std::make_unique<RaceDataContext>(
-        RaceDataContext{m_raceState, m_feedSettings, m_displaySettings, m_translator, m_display, m_bigDisplays, loop,
+        RaceDataContext{m_raceState, m_feedSettings, m_displaySettings, m_translator, m_display, bigDisplays(), loop,
                         m_stopwatch, *m_screenConfig, nullptr});
   }
   m_displayTimer = std::make_unique<DisplayTimer>(loop, m_outputScreenList);
@@ -50,10 +63,19 @@ void Engine::LoadSettings(const std::filesystem::path& programFolder, const std:
   m_programFolder = programFolder;
   LoadGeneralSettings(m_platform.settings, programFolder, m_generalSettings, canSetClock);
   ApplySettings();
+  LoadBoardSettings();
   m_raceState.extraFieldName = m_generalSettings.extraFieldName;
   // Whoever changes a general setting from now on (a dialog, the feed), every part sees it.
   m_settingsFollower = FollowGeneralSettings(m_platform.settings, programFolder, m_generalSettings, canSetClock,
                                              [this] { ApplySettings(); });
+}
+
+void Engine::LoadBoardSettings() {
+  if (!m_scoreboards) return;
+  m_boardSettings = lumatafel::LoadBoardSettings(m_platform.settings, kDefaultBoardPortSettings);
+  // The ports stay closed until the timing input opens.
+  m_boardSenders->Configure(m_boardSettings);
+  m_scoreboards->ApplySettings(m_boardSettings);
 }
 
 void Engine::FixDataFolder(std::string folder) {
@@ -109,6 +131,14 @@ void Engine::Stop() {
   m_runClock->Stop();
   m_resultFileRetry->Finish();
   m_messages->Stop();
+  if (m_scoreboards) {
+    // The boards are left with their idle picture, not with the last race.
+    m_scoreboards->GaStopCycles();
+    m_scoreboards->GaReset();
+    for (BoardSlotSettings& slot : m_boardSettings.slotSettings) slot.inUse = false;
+    m_scoreboards->ApplySettings(m_boardSettings);
+    m_boardSenders->CloseAll();
+  }
 }
 
 }  // namespace lumatafel

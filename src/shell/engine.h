@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "bigdisplay/big_display_module.h"
+#include "bigdisplay/board_settings.h"
+#include "bigdisplay/frame_senders.h"
 #include "bigdisplay/no_big_displays.h"
+#include "bigdisplay/scoreboards.h"
 #include "feed/decoder.h"
 #include "feed/feed_context.h"
 #include "feed/input_pipeline.h"
@@ -39,6 +43,7 @@ class Dialogs;
 class EventLoop;
 class FontCatalog;
 class Monitors;
+class SerialPortFactory;
 class SettingsStore;
 
 /// Where the output screens are drawn: their windows, the fonts they draw with and the monitors
@@ -60,7 +65,13 @@ struct EnginePlatform {
   const ScreenPlatform* screens = nullptr;
   /// The column catalogue offers the columns kept for diagnosis.
   bool diagnostic = false;
+  /// The serial ports of the scoreboards; null: no scoreboards (the feed runs alone, as in the fuzzer
+  /// and the benchmarks).
+  SerialPortFactory* boardPorts = nullptr;
 };
+
+/// The line settings of a scoreboard port that has none stored yet.
+inline constexpr std::string_view kDefaultBoardPortSettings = "9600,N,8,1";
 
 class Engine {
  public:
@@ -89,7 +100,8 @@ class Engine {
   void Start();
   /// The output screens in front (the race data, not the start screens).
   void ShowOutputScreens();
-  /// Stops the timers of the feed and the screens; unwritten result files get their last try.
+  /// Stops the timers of the feed and the screens; unwritten result files get their last try; the
+  /// scoreboards go back to their idle picture and their ports close.
   void Stop();
 
   RaceState& raceState() { return m_raceState; }
@@ -105,7 +117,12 @@ class Engine {
   clsGSHiPerfTimer& stopwatch() { return m_stopwatch; }
   const Translator& translator() const { return m_translator; }
   DisplayState& display() { return m_display; }
-  BigDisplays& bigDisplays() { return m_bigDisplays; }
+  /// What the feed tells the scoreboards.
+  BigDisplays& bigDisplays() { return m_bigDisplayModule ? static_cast<BigDisplays&>(*m_bigDisplayModule) : m_noBigDisplays; }
+  /// The scoreboards and their settings; null without board ports.
+  Scoreboards* scoreboards() { return m_scoreboards.get(); }
+  FrameSenders* boardSenders() { return m_boardSenders.get(); }
+  const BoardSettings& boardSettings() const { return m_boardSettings; }
   const ColumnCatalogue& columnCatalogue() const { return m_catalogue; }
   /// The screen side; only with a screen platform.
   ScreenConfig& screenConfig() { return *m_screenConfig; }
@@ -117,6 +134,9 @@ class Engine {
   MessageDelivery& messages() { return *m_messages; }
 
  private:
+  /// Reads the scoreboard settings and configures the slots (their ports stay closed).
+  void LoadBoardSettings();
+
   EnginePlatform m_platform;
   RaceState m_raceState;
   GeneralSettings m_generalSettings;
@@ -124,7 +144,12 @@ class Engine {
   DisplaySettings m_displaySettings;
   std::filesystem::path m_programFolder;
   std::vector<OutputScreen*> m_screens;
-  NoBigDisplays m_bigDisplays;
+  NoBigDisplays m_noBigDisplays;
+  BoardSettings m_boardSettings;
+  std::unique_ptr<ComPortMap> m_boardPortMap;
+  std::unique_ptr<FrameSenders> m_boardSenders;
+  std::unique_ptr<Scoreboards> m_scoreboards;
+  std::unique_ptr<BigDisplayModule> m_bigDisplayModule;
   DisplayState m_display;
   Translator m_translator;
   clsGSHiPerfTimer m_stopwatch;

@@ -25,7 +25,7 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
       m_commandLine(std::move(commandLine)),
       m_screenPlatform{m_platform.screenWindows, m_platform.fonts, m_platform.monitors},
       m_engine(EnginePlatform{m_platform.loop, m_platform.dialogs, m_windows, m_platform.settings, m_systemClock,
-                              &m_screenPlatform, m_commandLine.diagnostic}),
+                              &m_screenPlatform, m_commandLine.diagnostic, &m_platform.serialPorts}),
       m_comPorts(m_platform.settings),
       m_inputPort(m_platform.serialPorts, m_comPorts),
       m_forwardPort(m_platform.serialPorts, m_comPorts),
@@ -41,6 +41,7 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
   RaceState& raceState = m_engine.raceState();
   m_input = std::make_unique<InputConnection>(m_platform.loop, m_platform.dialogs, m_windows, pipeline, m_receiveLog,
                                               raceState, m_inputPort, m_forwardPort, m_engine.translator());
+  m_input->SetBigDisplays(&m_engine.bigDisplays());
   m_input->OnOpenChanged([this](bool open) {
     m_commands.SetChecked(CommandId::OpenInput, open);
     m_windows.SetInputOpen(open);
@@ -86,6 +87,11 @@ void Program::WireCommands() {
   m_commands.SetHandler(CommandId::RaceData, [this](int) { ShowRaceData(); });
   m_commands.SetHandler(CommandId::Terminal, [this](int) { ToggleTerminal(); });
   m_commands.SetHandler(CommandId::OnTop, [this](int) { SetOnTop(!m_onTop); });
+  if (Scoreboards* boards = m_engine.scoreboards()) {
+    m_commands.SetHandler(CommandId::BigDisplayTest, [boards](int) { boards->GaTest(); });
+    m_commands.SetHandler(CommandId::ClearBigDisplay, [boards](int) { boards->GaStopCycles(); });
+    m_commands.SetHandler(CommandId::BigDisplayClock, [boards](int) { boards->GaMovendaClock(true); });
+  }
   m_commands.SetVisible(CommandId::ReplayLog, m_commandLine.diagnostic);
   m_commands.SetVisible(CommandId::Monitors, m_commandLine.diagnostic || m_commandLine.monitorMenu);
   m_commands.SetEnabled(CommandId::OpenReceiveLog, !m_receiveLog.IsOpen());
@@ -145,6 +151,7 @@ bool Program::Form_Init() {
   m_formInitDone = true;
 
   m_engine.LoadSettings(m_programFolder, ProcessMaySetClock);
+  UpdateBoardCommands();
   const GeneralSettings& general = m_engine.generalSettings();
   if (!EstablishDataDirectory()) return false;
 
@@ -172,6 +179,14 @@ bool Program::Form_Init() {
   if (general.terminalOpen) ToggleTerminal();
   m_input->ToggleInput();
   return true;
+}
+
+void Program::UpdateBoardCommands() {
+  const Scoreboards* boards = m_engine.scoreboards();
+  const Scoreboards::Commands shown = boards ? boards->VisibleCommands() : Scoreboards::Commands{};
+  m_commands.SetVisible(CommandId::ClearBigDisplay, shown.clearButton);
+  m_commands.SetVisible(CommandId::BigDisplayTest, shown.testMenu);
+  m_commands.SetVisible(CommandId::BigDisplayClock, shown.clockMenu);
 }
 
 void Program::CreateOutputScreens() {

@@ -156,6 +156,8 @@ class Program : public LineDecoder {
   bool EstablishDataDirectory();
   /// Reads output screen 1's settings and layout and creates its window.
   void CreateOutputScreens();
+  /// Shows the scoreboard commands that the slot in use offers (`GaUpdateControls`).
+  void UpdateBoardCommands();
   /// Puts a window where its stored record says, kept on the primary screen; with or without its size.
   void RestorePlacement(std::string_view form, bool withSize);
   void ReplayStep();

@@ -45,7 +45,7 @@ TEST_F(BoardSettingsTest, EmptyStoreGivesTheDefaults) {
   const std::array<int, board_slot::kCount> lines{6, 0, 12, 1, 12};
   for (int n = 0; n < board_slot::kCount; ++n) {
     SCOPED_TRACE(n);
-    const BoardSlotSettings& slot = s.slots[size_t(n)];
+    const BoardSlotSettings& slot = s.slotSettings[size_t(n)];
     EXPECT_FALSE(slot.inUse);
     EXPECT_EQ(slot.comPort, 0);
     EXPECT_EQ(slot.portSettings, kFreshPort);
@@ -53,10 +53,10 @@ TEST_F(BoardSettingsTest, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(slot.DZ, 1);
     EXPECT_EQ(slot.lines, lines[size_t(n)]);
   }
-  EXPECT_EQ(s.slots[board_slot::kAmca].delayMs, 1);
-  EXPECT_EQ(s.slots[board_slot::kDmc].delayMs, 200);
-  EXPECT_EQ(s.slots[board_slot::kAmca].brightness, 10);
-  EXPECT_EQ(s.slots[board_slot::kKloft].cards, 4);
+  EXPECT_EQ(s.slotSettings[board_slot::kAmca].delayMs, 1);
+  EXPECT_EQ(s.slotSettings[board_slot::kDmc].delayMs, 200);
+  EXPECT_EQ(s.slotSettings[board_slot::kAmca].brightness, 10);
+  EXPECT_EQ(s.slotSettings[board_slot::kKloft].cards, 4);
 }
 
 TEST_F(BoardSettingsTest, SectionsAreNamedBySlot) {
@@ -75,10 +75,10 @@ TEST_F(BoardSettingsTest, LoadRules) {
     std::function<int(const BoardSettings&)> value;
     int expected;
   };
-  const auto movenda = [](const BoardSettings& s) -> const BoardSlotSettings& { return s.slots[board_slot::kMovenda]; };
-  const auto amca = [](const BoardSettings& s) -> const BoardSlotSettings& { return s.slots[board_slot::kAmca]; };
-  const auto kloft = [](const BoardSettings& s) -> const BoardSlotSettings& { return s.slots[board_slot::kKloft]; };
-  const auto dmc = [](const BoardSettings& s) -> const BoardSlotSettings& { return s.slots[board_slot::kDmc]; };
+  const auto movenda = [](const BoardSettings& s) -> const BoardSlotSettings& { return s.slotSettings[board_slot::kMovenda]; };
+  const auto amca = [](const BoardSettings& s) -> const BoardSlotSettings& { return s.slotSettings[board_slot::kAmca]; };
+  const auto kloft = [](const BoardSettings& s) -> const BoardSlotSettings& { return s.slotSettings[board_slot::kKloft]; };
+  const auto dmc = [](const BoardSettings& s) -> const BoardSlotSettings& { return s.slotSettings[board_slot::kDmc]; };
   const std::vector<Case> cases = {
       {"page seconds 30 kept", "[GrossAnzeige]\r\nErgebnis weiterschalten=30\r\n",
        [](const BoardSettings& s) { return s.resultPageSeconds; }, 30},
@@ -138,7 +138,7 @@ TEST_F(BoardSettingsTest, FixedTextsAndPortSettingsAreRead) {
       "[GrossAnzeige AMCA]\r\nverwenden=T\r\nCOM-Anschlu\xDF=5\r\nEinstellungen=9600,N,8,1\r\nTT01=Gro\337er "
       "Preis\r\nTT12=Ende\r\n\xDC"
       "berschrift=T\r\nUhrzeit=1\r\nHelligkeit=7\r\n");
-  const BoardSlotSettings& amca = s.slots[board_slot::kAmca];
+  const BoardSlotSettings& amca = s.slotSettings[board_slot::kAmca];
   EXPECT_EQ(s.SlotInUse(), board_slot::kAmca);
   EXPECT_EQ(amca.comPort, 5);
   EXPECT_EQ(amca.portSettings, "9600,N,8,1");
@@ -154,7 +154,7 @@ BoardSettings KloftInUse() {
   BoardSettings s;
   s.resultPageSeconds = 20;
   s.resultHideSeconds = 0;
-  BoardSlotSettings& kloft = s.slots[board_slot::kKloft];
+  BoardSlotSettings& kloft = s.slotSettings[board_slot::kKloft];
   kloft.inUse = true;
   kloft.comPort = 7;
   kloft.portSettings = "38400,N,8,1";
@@ -165,8 +165,8 @@ BoardSettings KloftInUse() {
   kloft.KLL = kloft.KD = true;
   kloft.cards = 6;
   kloft.POS = true;
-  s.slots[board_slot::kDmc].stopwatch = true;
-  s.slots[board_slot::kAmca].fixedTexts[0] = "not stored";
+  s.slotSettings[board_slot::kDmc].stopwatch = true;
+  s.slotSettings[board_slot::kAmca].fixedTexts[0] = "not stored";
   return s;
 }
 
@@ -178,7 +178,7 @@ TEST_F(BoardSettingsTest, SavedSettingsLoadAsTheyWere) {
   EXPECT_EQ(loaded.resultPageSeconds, 20);
   EXPECT_EQ(loaded.resultHideSeconds, 0);
   EXPECT_EQ(loaded.SlotInUse(), board_slot::kKloft);
-  const BoardSlotSettings& kloft = loaded.slots[board_slot::kKloft];
+  const BoardSlotSettings& kloft = loaded.slotSettings[board_slot::kKloft];
   EXPECT_EQ(kloft.comPort, 7);
   EXPECT_EQ(kloft.portSettings, "38400,N,8,1");
   EXPECT_EQ(kloft.lines, 3);
@@ -192,9 +192,9 @@ TEST_F(BoardSettingsTest, SavedSettingsLoadAsTheyWere) {
   EXPECT_TRUE(kloft.POS);
   EXPECT_FALSE(kloft.LRP);
   // Stored whatever slot is in use.
-  EXPECT_TRUE(loaded.slots[board_slot::kDmc].stopwatch);
+  EXPECT_TRUE(loaded.slotSettings[board_slot::kDmc].stopwatch);
   // The keys of slots not in use are left as they were.
-  EXPECT_EQ(loaded.slots[board_slot::kAmca].fixedTexts[0], "");
+  EXPECT_EQ(loaded.slotSettings[board_slot::kAmca].fixedTexts[0], "");
 }
 
 TEST_F(BoardSettingsTest, SaveWritesOnlyTheKeysOfTheSlotInUse) {
@@ -218,12 +218,12 @@ TEST_F(BoardSettingsTest, SavingOverAKeySpelledOtherwiseReplacesIt) {
   const std::string ini = ReadBytes(store.FileFor("Lumatafel"));
   EXPECT_EQ(ini.find("[GrossAnzeige Kloft-LED]"), std::string::npos) << ini;  // no second section
   EXPECT_EQ(ini.find("Com-Anschlu\xDF=3"), std::string::npos) << ini;
-  EXPECT_EQ(LoadBoardSettings(store, kFreshPort).slots[board_slot::kKloft].comPort, 7);
+  EXPECT_EQ(LoadBoardSettings(store, kFreshPort).slotSettings[board_slot::kKloft].comPort, 7);
 }
 
 TEST_F(BoardSettingsTest, AmcaStoresItsFixedTextsTrimmed) {
   BoardSettings s;
-  BoardSlotSettings& amca = s.slots[board_slot::kAmca];
+  BoardSlotSettings& amca = s.slotSettings[board_slot::kAmca];
   amca.inUse = true;
   amca.comPort = 2;
   amca.portSettings = "9600,N,8,1";
@@ -234,8 +234,8 @@ TEST_F(BoardSettingsTest, AmcaStoresItsFixedTextsTrimmed) {
   EXPECT_EQ(store.Read("Lumatafel", "GrossAnzeige AMCA", "TT12", "?"), "");
   EXPECT_EQ(store.Read("Lumatafel", "GrossAnzeige AMCA", "Delay", "?"), "40");
   const BoardSettings loaded = LoadBoardSettings(store, kFreshPort);
-  EXPECT_EQ(loaded.slots[board_slot::kAmca].fixedTexts[2], "Zeile drei");
-  EXPECT_EQ(loaded.slots[board_slot::kAmca].delayMs, 40);
+  EXPECT_EQ(loaded.slotSettings[board_slot::kAmca].fixedTexts[2], "Zeile drei");
+  EXPECT_EQ(loaded.slotSettings[board_slot::kAmca].delayMs, 40);
 }
 
 TEST_F(BoardSettingsTest, AKeyThatCannotBeStoredKeepsNoOtherFromBeingStored) {

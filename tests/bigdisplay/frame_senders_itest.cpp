@@ -16,8 +16,6 @@
 #include "support/recording_panels.h"
 #include "support/temp_dir.h"
 
-// Qt's "slots" keyword would swallow BoardSettings::slots.
-#undef slots
 
 namespace lumatafel {
 namespace {
@@ -60,7 +58,7 @@ TEST(FrameSendersOnAPty, FramesArriveAndAPulledAdapterComesBack) {
                                             [&] { return (dir / "daten").string() + "/"; }, [&] { return day; }});
 
   BoardSettings settings;
-  BoardSlotSettings& movenda = settings.slots[board_slot::kMovenda];
+  BoardSlotSettings& movenda = settings.slotSettings[board_slot::kMovenda];
   movenda.inUse = true;
   movenda.comPort = 6;
   movenda.portSettings = "19200,N,8,1";

@@ -43,10 +43,10 @@ class FrameSendersTest : public ::testing::Test {
   /// `slot` in use on COM slot+1 with `delayMs`.
   static BoardSettings Using(int slot, int delayMs = 0) {
     BoardSettings s;
-    s.slots[size_t(slot)].inUse = true;
-    s.slots[size_t(slot)].comPort = slot + 1;
-    s.slots[size_t(slot)].portSettings = "19200,N,8,1";
-    s.slots[size_t(slot)].delayMs = delayMs;
+    s.slotSettings[size_t(slot)].inUse = true;
+    s.slotSettings[size_t(slot)].comPort = slot + 1;
+    s.slotSettings[size_t(slot)].portSettings = "19200,N,8,1";
+    s.slotSettings[size_t(slot)].delayMs = delayMs;
     return s;
   }
 
@@ -322,7 +322,7 @@ TEST_F(FrameSendersTest, AnUnwritableLogIsReportedOnceAndFramesStillGo) {
 
 TEST_F(FrameSendersTest, RefusedSettingsAtStartWarnAndKeepTheSlot) {
   BoardSettings s = Using(board_slot::kAmca, 1);
-  s.slots[board_slot::kAmca].portSettings = "schnell";
+  s.slotSettings[board_slot::kAmca].portSettings = "schnell";
   senders.Configure(s);
   ASSERT_EQ(dialogs.calls.size(), 1u);
   EXPECT_EQ(dialogs.calls[0].title, "Gro\337anzeige AMCA");
@@ -349,7 +349,7 @@ TEST_F(FrameSendersTest, ReconfigureClosesReopensAndDropsASlotWhosePortFails) {
 
   factory.failOpenWith = "Permission denied";
   senders.Reconfigure(s, true);
-  EXPECT_FALSE(s.slots[board_slot::kKloft].inUse);
+  EXPECT_FALSE(s.slotSettings[board_slot::kKloft].inUse);
   ASSERT_EQ(dialogs.calls.size(), 1u);
   EXPECT_EQ(dialogs.calls[0].text, "COM4 (/dev/board4): Permission denied\r\nKloft-LED\r\nCOM4");
   // Not in use: the input opening again leaves it alone.
@@ -360,7 +360,7 @@ TEST_F(FrameSendersTest, ReconfigureClosesReopensAndDropsASlotWhosePortFails) {
   // With the input closed the slot is configured but stays closed until the input opens.
   BoardSettings closed = Using(board_slot::kDmc, 200);
   senders.Reconfigure(closed, false);
-  EXPECT_TRUE(closed.slots[board_slot::kDmc].inUse);
+  EXPECT_TRUE(closed.slotSettings[board_slot::kDmc].inUse);
   EXPECT_FALSE(senders.PortOpen(board_slot::kDmc));
   senders.SetPortsOpen(true);
   EXPECT_TRUE(senders.PortOpen(board_slot::kDmc));

@@ -74,7 +74,7 @@ struct BoardsTest : ::testing::Test {
            const std::function<void(BoardSettings&)>& general = {}) {
     BoardSettings settings;
     if (slot != board_slot::kNone) {
-      BoardSlotSettings& s = settings.slots[size_t(slot)];
+      BoardSlotSettings& s = settings.slotSettings[size_t(slot)];
       s.inUse = true;
       s.comPort = 1;
       s.lines = slot == board_slot::kKloft ? 1 : kBoardSlots[size_t(slot)].lines;

@@ -77,9 +77,11 @@ bool RefusingClockSetter::SetTime(int, int, int, ClockSetError* error) {
   return false;
 }
 
-HeadlessFeed::HeadlessFeed(std::optional<LocalDateTime> start, const ScreenPlatform* screens) {
+HeadlessFeed::HeadlessFeed(std::optional<LocalDateTime> start, const ScreenPlatform* screens,
+                           SerialPortFactory* boardPorts) {
   if (start) m_loop.clock().SetNow(*start);
-  m_engine = std::make_unique<Engine>(EnginePlatform{m_loop, m_dialogs, m_panels, m_store, m_clockSetter, screens});
+  m_engine = std::make_unique<Engine>(
+      EnginePlatform{m_loop, m_dialogs, m_panels, m_store, m_clockSetter, screens, false, boardPorts});
 }
 
 HeadlessFeed::~HeadlessFeed() = default;

@@ -59,8 +59,9 @@ class RefusingClockSetter : public SystemClockSetter {
 class HeadlessFeed {
  public:
   /// The virtual clock starts at `start` (default: the loop's own start). `screens`: where the output
-  /// screens are drawn; null: none.
-  explicit HeadlessFeed(std::optional<LocalDateTime> start = std::nullopt, const ScreenPlatform* screens = nullptr);
+  /// screens are drawn; null: none. `boardPorts`: the scoreboards' ports; null: no scoreboards.
+  explicit HeadlessFeed(std::optional<LocalDateTime> start = std::nullopt, const ScreenPlatform* screens = nullptr,
+                        SerialPortFactory* boardPorts = nullptr);
   ~HeadlessFeed();
 
   /// Takes the settings of `folder`/Lumatafel.ini into the store as they are; the file is only read.

@@ -16,11 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "bigdisplay/board_settings.h"
 #include "feed/log_replay.h"
 #include "feed/state_json.h"
 #include "headless/headless_feed.h"
 #include "platform/codepage.h"
 #include "platform/json_writer.h"
+#include "replay/frame_recorder.h"
 #include "screens/screen_settings.h"
 #ifdef LUMATAFEL_REPLAY_PNG
 #include "replay/replay_screen.h"
@@ -57,6 +59,11 @@ constexpr const char* kUsage =
     "  --config DIR       take the settings from DIR/Lumatafel.ini (only read), as the program\n"
     "                     reads them: the general settings and those of output screen 1; results\n"
     "                     and the key log go to --data all the same\n"
+    "  --frames FILE      write every frame the scoreboard slot in use sends, one line per frame:\n"
+    "                     seconds on the virtual clock (three decimals), TAB, slot number, TAB, the\n"
+    "                     frame with bytes below 0x20, 0x7F and above as \\xNN and a backslash as \\\\;\n"
+    "                     the slot comes from --config, its port counts as open; the boards' timers\n"
+    "                     run on for --settle seconds after the last line\n"
     "  --verbose          also print the status panel texts on stderr\n"
     "  --quiet            no messages on stderr\n"
     "  --help             show this text\n";
@@ -143,10 +150,21 @@ bool ParseNow(const std::string& text, lumatafel::LocalDateTime& t) {
   return std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second) == 6;
 }
 
+// The scoreboard slot in use whose port is `device`; -1 when none.
+int SlotOfDevice(lumatafel::HeadlessFeed& feed, const std::string& device) {
+  const lumatafel::BoardSettings& boards = feed.engine().boardSettings();
+  const lumatafel::ComPortMap ports(feed.store());
+  for (int slot = 0; slot < int(boards.slotSettings.size()); ++slot)
+    if (boards.slotSettings[size_t(slot)].inUse && ports.DevicePathFor(boards.slotSettings[size_t(slot)].comPort) == device)
+      return slot;
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string logPath, dataDir, now, pngPath, cellsPath, atList, layoutFile, configDir, width, height, settle = "10";
+  std::string logPath, dataDir, now, pngPath, cellsPath, atList, layoutFile, configDir, width, height, framesPath,
+      settle = "10";
   bool printLines = false, stateJson = false, quiet = false, verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -167,7 +185,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--verbose") {
       verbose = true;
     } else if (arg == "--data" || arg == "--now" || arg == "--png" || arg == "--layout" || arg == "--width" ||
-               arg == "--height" || arg == "--settle" || arg == "--config" || arg == "--cells-json" || arg == "--at") {
+               arg == "--height" || arg == "--settle" || arg == "--config" || arg == "--cells-json" || arg == "--at" ||
+               arg == "--frames") {
       std::string& target = arg == "--data"         ? dataDir
                             : arg == "--now"        ? now
                             : arg == "--png"        ? pngPath
@@ -177,6 +196,7 @@ int main(int argc, char** argv) {
                             : arg == "--config"     ? configDir
                             : arg == "--cells-json" ? cellsPath
                             : arg == "--at"         ? atList
+                            : arg == "--frames"     ? framesPath
                                                     : settle;
       if (!value(target)) {
         std::fprintf(stderr, "lumatafel-replay: %s needs a value\n\n%s", arg.c_str(), kUsage);
@@ -250,8 +270,18 @@ int main(int argc, char** argv) {
   const lumatafel::ScreenPlatform* screens = nullptr;
 #endif
 
+  // The scoreboard's port writes into the frame list; the slot of a device is the slot in use whose
+  // port maps to it.
+  std::unique_ptr<lumatafel::FrameRecorder> frames;
+  lumatafel::HeadlessFeed* feedForSlots = nullptr;
+  if (!framesPath.empty()) {
+    frames = std::make_unique<lumatafel::FrameRecorder>([&](const std::string& device) {
+      return feedForSlots ? SlotOfDevice(*feedForSlots, device) : -1;
+    });
+  }
   // The clock is set before the engine starts: the key log belongs to the replay's day.
-  lumatafel::HeadlessFeed feed(start, screens);
+  lumatafel::HeadlessFeed feed(start, screens, frames.get());
+  feedForSlots = &feed;
   feed.dialogs().verbose = !quiet;
   feed.panels().verbose = verbose && !quiet;
   {
@@ -280,6 +310,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumatafel-replay: %s: %s\n", logPath.c_str(), error.c_str());
     return 1;
   }
+  const int64_t startMs = feed.loop().nowMs();
+  if (frames) {
+    if (feed.engine().boardSettings().SlotInUse() < 0) {
+      std::fprintf(stderr, "lumatafel-replay: --frames: no scoreboard is in use in the settings%s\n",
+                   configDir.empty() ? " (give them with --config)" : "");
+      return 2;
+    }
+    // The program opens the timing input at its start, and the boards' ports with it.
+    frames->Begin(feed.loop().GetClock());
+    feed.engine().bigDisplays().InputSwitched(true);
+  }
+
   // The replay runs line by line like the program's; the tee sees what the decoder gets.
   Tee tee(feed.decoder(), printLines);
   feed.pipeline().SetDecoder(tee);
@@ -318,10 +360,16 @@ int main(int argc, char** argv) {
     if (!cellsPath.empty() && !WriteFile(cellsPath, cells.out)) failures.push_back(cellsPath + ": cannot be written");
   }
 #endif
+  if (frames) {
+    // The boards' timers run on: result pages cycle, queued lines scroll in, paced frames go out.
+    const int64_t due = startMs + int64_t(std::llround(settleSeconds * 1000));
+    if (due > feed.loop().nowMs()) feed.loop().advance(due - feed.loop().nowMs());
+    if (!WriteFile(framesPath, frames->Lines())) failures.push_back(framesPath + ": cannot be written");
+  }
   if (stateJson) {
     const std::string json = lumatafel::RaceStateToJson(feed.state());
     std::fwrite(json.data(), 1, json.size(), stdout);
-  } else if (!printLines && pngPath.empty() && cellsPath.empty()) {
+  } else if (!printLines && pngPath.empty() && cellsPath.empty() && framesPath.empty()) {
     std::fprintf(stdout, "%lu lines decoded from %llu bytes\n", tee.count,
                  static_cast<unsigned long long>(replay.TotalBytes()));
   }
