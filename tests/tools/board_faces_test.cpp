@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bigdisplay/kloft.h"
+#include "bigdisplay/movenda.h"
 #include "board/board_face.h"
 #include "board/kloft_board.h"
 #include "board/movenda_board.h"
@@ -207,6 +209,44 @@ TEST(KloftBoard, ProgramTestPatternFitsTheDefaultWidth) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].note, "");
   EXPECT_EQ(board.Face(0).Text(1), "123__4:56,781:23,45     ");
+}
+
+// The frames the program builds, on the bytes its senders write, read back by the boards.
+TEST(BoardModel, ProgramFramesShowAsBuilt) {
+  MovendaBoard movenda;
+  MovendaDisplay display;
+  auto send = [&](const MovendaDisplay::Frames& frames, double now) {
+    for (const std::string& frame : frames) {
+      const std::vector<FrameEvent> events = movenda.Receive(MovendaWireBytes(frame), now);
+      ASSERT_EQ(events.size(), 1u);
+      EXPECT_TRUE(events[0].applied) << frame << ": " << events[0].note;
+      EXPECT_EQ(events[0].frame, frame);
+    }
+  };
+  send(MovendaDisplay::TestPattern(), 0);
+  EXPECT_EQ(movenda.Face(0).Text(6), "888888888");
+  send(display.Reset(), 0);
+  EXPECT_EQ(movenda.Face(0).Text(6), "         ");
+  send(display.Clock(true, "235958"), 10);
+  EXPECT_EQ(movenda.Face(13).Text(0), " 080001");
+  send(display.SetLine(0, MovendaClockField("09:05:00")), 20);
+  EXPECT_FALSE(movenda.Ticking());
+  EXPECT_EQ(movenda.Face(20).Text(0), " 980500");
+  send(display.LapsToGo(0), 20);
+  send(display.SetLine(3, " 3 12 5LP"), 20);
+  EXPECT_EQ(Lines(movenda.Face(20)), (std::vector<std::string>{"-- --LP", "         ", "         ", " 3 12 5LP",
+                                                               "         ", "         ", "         "}));
+
+  KloftBoard kloft(2, 24);
+  std::vector<std::string> frames = KloftTestFrames(2);
+  frames.push_back(KloftFrame(1, KloftClockText("12:00:00")));
+  for (const std::string& frame : frames) {
+    const std::vector<FrameEvent> events = kloft.Receive(KloftWireBytes(frame), 0);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].applied) << frame << ": " << events[0].note;
+    EXPECT_EQ(events[0].frame, frame);
+  }
+  EXPECT_EQ(Lines(kloft.Face(0)), (std::vector<std::string>{"_12:00:00               ", "123__4:56,781:23,45     "}));
 }
 
 // The same bytes give the same frames and face however the line cuts them up.

@@ -59,7 +59,8 @@ constexpr const char* kUsage =
     "start (\"!\", \"$KT\") are dropped; a movenda frame without \"$\" before CR LF, an unknown address or\n"
     "command, a kloft line beyond the board's lines (or 00 other than \"0reset\") are ignored; text beyond\n"
     "position 61 or beyond the line width is cut; more than 256 (movenda) or 1024 (kloft) bytes without a\n"
-    "frame end are dropped up to the next end. Control characters inside a text show as a middle dot.\n";
+    "frame end are dropped up to the next end; an unfinished frame when the line ends is dropped. Control\n"
+    "characters inside a text show as a middle dot.\n";
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) {
@@ -194,10 +195,7 @@ class Viewer {
   /// Shows the face; false when the picture cannot be written (said on standard error).
   bool Show(const BoardModel& board, double now) {
     const BoardFace face = board.Face(now);
-    // On a terminal the face stays in place; elsewhere (a log, a pipe) every face follows the last.
-    if (m_terminal && !m_options.log) std::fputs("\x1b[H\x1b[2J", stdout);
-    std::fputs(FaceText(face, m_terminal || m_options.colour).c_str(), stdout);
-    std::fflush(stdout);
+    ShowText(face);
     if (m_options.png.empty()) return true;
     std::string error;
     if (WriteFacePng(face, m_options.png, error)) return true;
@@ -207,10 +205,28 @@ class Viewer {
     return false;
   }
 
+  /// The face in the terminal only.
+  void ShowText(const BoardFace& face) { ShowText(FaceText(face, m_terminal || m_options.colour)); }
+
+  /// The face in the terminal again when it has moved on by itself (a running clock).
+  void Tick(const BoardModel& board, double now) {
+    const std::string text = FaceText(board.Face(now), m_terminal || m_options.colour);
+    if (text != m_shown) ShowText(text);
+  }
+
  private:
+  void ShowText(const std::string& text) {
+    // On a terminal the face stays in place; elsewhere (a log, a pipe) every face follows the last.
+    if (m_terminal && !m_options.log) std::fputs("\x1b[H\x1b[2J", stdout);
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+    m_shown = text;
+  }
+
   const Options& m_options;
   bool m_terminal;
   bool m_pngFailed = false;
+  std::string m_shown;
 };
 
 int OpenLine(const Options& o) {
@@ -248,7 +264,8 @@ int Run(const Options& o) {
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
   Viewer viewer(o, terminal);
   const double start = SteadySeconds();
-  long shownSecond = -1;
+  // Someone watching sees the (blank) board at once, not only after the first frame.
+  if (terminal && !o.atEnd) viewer.ShowText(board->Face(start));
   int status = 0;
   bool ended = false;
   while (!g_stop && !ended) {
@@ -284,12 +301,11 @@ int Run(const Options& o) {
       ended = true;
     }
     if (o.atEnd) continue;
-    const long second = static_cast<long>(std::floor(SteadySeconds()));
-    // A running clock moves on a terminal; a log or a picture follows the frames only.
-    const bool tick = terminal && !o.log && board->Ticking() && second != shownSecond;
-    if (changed || tick) {
-      shownSecond = second;
+    if (changed) {
       if (!viewer.Show(*board, SteadySeconds())) status = 1;
+    } else if (terminal && !o.log && board->Ticking()) {
+      // A running clock moves on a terminal; a log or a picture follows the frames only.
+      viewer.Tick(*board, SteadySeconds());
     }
   }
   ::close(fd);
