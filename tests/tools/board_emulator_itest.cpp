@@ -154,6 +154,21 @@ TEST(BoardEmulator, EndsWhenTheLineHangsUp) {
   EXPECT_NE(result.out.find("|hello                   |\n+"), std::string::npos) << result.out;
 }
 
+TEST(BoardEmulator, EndsOnSigintAndSigterm) {
+  for (const std::string signal : {"INT", "TERM"}) {
+    SCOPED_TRACE(signal);
+    PtyPair pty;
+    ASSERT_TRUE(pty.IsValid());
+    ASSERT_TRUE(pty.Write("$KT01hi\r"));
+    const CommandResult result =
+        RunCommand("timeout -s KILL 30 sh -c '" + std::string(LUMATAFEL_BOARD_TOOL) + " --family kloft --serial " +
+                   pty.SlavePath() + " --exit-after 60 & pid=$!; sleep 1; kill -" + signal +
+                   " $pid; wait $pid; echo exit=$?' 2>&1");
+    EXPECT_NE(result.out.find("|hi                      |\n+------------------------+\nexit=0\n"), std::string::npos)
+        << result.out;
+  }
+}
+
 TEST(BoardEmulator, RefusesWhatItCannotDo) {
   struct Case {
     const char* arguments;
