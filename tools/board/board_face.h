@@ -73,8 +73,6 @@ class BoardModel {
   virtual BoardFace Face(double now) const = 0;
   /// Whether the face changes by itself (the board runs its own clock).
   virtual bool Ticking() const { return false; }
-  /// The family's name on the command line.
-  virtual std::string_view Family() const = 0;
 
  protected:
   explicit BoardModel(FrameSplitter splitter) : m_splitter(std::move(splitter)) {}

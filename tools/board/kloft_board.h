@@ -11,7 +11,6 @@ class KloftBoard : public BoardModel {
   /// A board of `lines` lines (1 and up) of `width` characters.
   KloftBoard(int lines, int width);
   BoardFace Face(double now) const override;
-  std::string_view Family() const override { return "kloft"; }
 
  protected:
   void Apply(FrameEvent& event, double now) override;

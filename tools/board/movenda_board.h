@@ -18,7 +18,6 @@ class MovendaBoard : public BoardModel {
   MovendaBoard();
   BoardFace Face(double now) const override;
   bool Ticking() const override { return m_clockRunning; }
-  std::string_view Family() const override { return "movenda"; }
 
  protected:
   void Apply(FrameEvent& event, double now) override;
