@@ -16,7 +16,9 @@
 namespace lumatafel::testing {
 
 PtyPair::PtyPair() {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  // Close-on-exec: a child process the test starts (a tool on the other end) must not hold the far end
+  // open, or closing it would never hang up the line.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0) {
     ADD_FAILURE() << "posix_openpt: " << std::strerror(errno);
     return;
@@ -30,7 +32,7 @@ PtyPair::PtyPair() {
   m_slavePath = name;
   // Linux resets a pty's settings when its last slave descriptor closes; holding one open keeps raw mode
   // between the opens and closes of the port under test.
-  m_slaveKeeper = ::open(m_slavePath.c_str(), O_RDWR | O_NOCTTY);
+  m_slaveKeeper = ::open(m_slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   termios tio{};
   if (m_slaveKeeper < 0 || tcgetattr(m_slaveKeeper, &tio) != 0) {
     ADD_FAILURE() << "open " << m_slavePath << ": " << std::strerror(errno);

@@ -23,6 +23,7 @@
 
 #include "meeting_generator.h"
 #include "platform/codepage.h"
+#include "tool_options.h"
 
 namespace lumatafel {
 namespace {
@@ -75,15 +76,6 @@ struct Options {
   bool noBroadcast = false, answerAny = false;
   double speed = 1.0;
 };
-
-bool ParseInt(const std::string& text, int low, int high, int& out) {
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end || errno || value < low || value > high) return false;
-  out = static_cast<int>(value);
-  return true;
-}
 
 std::string Today() {
   const std::time_t now = std::time(nullptr);

@@ -1,0 +1,67 @@
+#include "board/board_png.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QString>
+
+#include "platform/codepage.h"
+
+namespace lumatafel::board {
+namespace {
+
+QColor Lit(LedColour colour) {
+  switch (colour) {
+    case LedColour::Red:
+      return QColor(255, 48, 32);
+    case LedColour::Green:
+      return QColor(48, 255, 64);
+    case LedColour::Amber:
+      break;
+  }
+  return QColor(255, 176, 0);
+}
+
+}  // namespace
+
+bool WriteFacePng(const BoardFace& face, const std::string& path, std::string& error) {
+  const int columns = static_cast<int>(face.Width());
+  const int rows = static_cast<int>(face.lines.size());
+  const int width = 2 * kPngMargin + columns * kPngCellWidth;
+  const int height = 2 * kPngMargin + rows * kPngCellHeight + std::max(rows - 1, 0) * kPngLineGap;
+  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setBold(true);
+    font.setPixelSize(kPngCellHeight * 3 / 4);
+    painter.setFont(font);
+    for (int row = 0; row < rows; ++row) {
+      const auto& line = face.lines[static_cast<size_t>(row)];
+      for (int column = 0; column < static_cast<int>(line.size()); ++column) {
+        const LedCell& cell = line[static_cast<size_t>(column)];
+        const QRect box(kPngMargin + column * kPngCellWidth, kPngMargin + row * (kPngCellHeight + kPngLineGap),
+                        kPngCellWidth, kPngCellHeight);
+        // The dark cell shows where the board has LEDs, lit or not.
+        painter.fillRect(box.adjusted(1, 1, -1, -1), QColor(28, 24, 20));
+        if (cell.ch == ' ') continue;
+        painter.setPen(Lit(cell.colour));
+        painter.drawText(box, Qt::AlignCenter, QString::fromStdString(AnsiToUtf8(std::string(1, cell.ch))));
+      }
+    }
+  }
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+    error = file.errorString().toStdString();
+    if (error.empty() || error == "Unknown error") error = "cannot write the picture";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lumatafel::board
