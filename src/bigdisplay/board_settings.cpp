@@ -86,7 +86,7 @@ bool StoredAlways(const BoardSlotKey& key) {
 
 int BoardSettings::SlotInUse() const {
   for (int slot = 0; slot < board_slot::kCount; ++slot)
-    if (slots[size_t(slot)].inUse) return slot;
+    if (slotSettings[size_t(slot)].inUse) return slot;
   return board_slot::kNone;
 }
 

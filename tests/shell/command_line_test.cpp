@@ -41,7 +41,7 @@ TEST(CommandLine, Switches) {
     EXPECT_EQ(line.monitorMenu, c.monitorMenu);
     EXPECT_EQ(line.diagnostic, c.diagnostic);
     EXPECT_EQ(line.help, c.help);
-    EXPECT_EQ(line.offerBigDisplaySlot, c.slotSettings);
+    EXPECT_EQ(line.offerBigDisplaySlot, c.slots);
   }
 }
 
