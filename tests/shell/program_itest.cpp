@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -37,45 +36,23 @@ bool KeyLogShows(const std::filesystem::path& home, const std::string& text) {
   return false;
 }
 
-// The program in a child process; a test that fails half-way still never leaves it running.
-class ProgramProcess {
+// The program in a child process, offscreen, with the installed data from `dataFolder` when given.
+class ProgramProcess : public testing::ChildProcess {
  public:
-  ProgramProcess(const std::vector<std::string>& args, const char* dataFolder = nullptr) {
-    m_pid = fork();
-    if (m_pid == 0) {
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      if (dataFolder) setenv("LUMATAFEL_DATA", dataFolder, 1);
-      std::vector<char*> argv{const_cast<char*>(LUMATAFEL_PROGRAM)};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(LUMATAFEL_PROGRAM, argv.data());
-      _exit(127);
-    }
-  }
-  ~ProgramProcess() {
-    if (m_pid > 0) {
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, nullptr, 0);
-    }
-  }
-  bool Started() const { return m_pid > 0; }
-  void Signal(int signal) { kill(m_pid, signal); }
-  /// Sends SIGTERM and waits up to `seconds` for the end; the exit code, or -1 when it did not end.
-  int Terminate(int seconds) {
-    kill(m_pid, SIGTERM);
-    for (int i = 0; i < seconds * 20; ++i) {
-      int status = 0;
-      if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-  }
+  explicit ProgramProcess(const std::vector<std::string>& args, const char* dataFolder = nullptr)
+      : ChildProcess(Argv(args), Env(dataFolder)) {}
 
  private:
-  pid_t m_pid = -1;
+  static std::vector<std::string> Argv(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{LUMATAFEL_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+  }
+  static std::vector<std::pair<std::string, std::string>> Env(const char* dataFolder) {
+    std::vector<std::pair<std::string, std::string>> env{{"QT_QPA_PLATFORM", "offscreen"}};
+    if (dataFolder) env.emplace_back("LUMATAFEL_DATA", dataFolder);
+    return env;
+  }
 };
 
 TEST(ProgramBinary, ReplaysAtStartAndEndsInOrderOnSigterm) {

@@ -1,11 +1,17 @@
 #include "platform/qt/qt_serial_port.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 
 #include "platform/qt/qt_text.h"
 
 namespace lumatafel {
+
+namespace {
+/// The longest a closing port waits for the bytes still queued to leave.
+constexpr int kCloseDrainMs = 1000;
+}  // namespace
 
 QtSerialPort::QtSerialPort(QObject* parent) : QObject(parent) {
   connect(&m_port, &QSerialPort::readyRead, this, &QtSerialPort::HandleReadyRead);
@@ -79,7 +85,15 @@ bool QtSerialPort::Open(const std::string& devicePath, const SerialLineSettings&
 }
 
 void QtSerialPort::Close() {
-  if (m_port.isOpen()) m_port.close();
+  if (m_port.isOpen()) {
+    // What was written before the close still goes out (a scoreboard's idle picture at the program's
+    // end, say); a line that takes nothing is not waited for longer than a second.
+    QDeadlineTimer deadline(kCloseDrainMs);
+    while (m_port.bytesToWrite() > 0 && !deadline.hasExpired() &&
+           m_port.waitForBytesWritten(int(deadline.remainingTime()))) {
+    }
+    m_port.close();
+  }
   m_port.clearError();
 }
 
