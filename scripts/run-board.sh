@@ -4,6 +4,7 @@
 # socat, and the board emulator on the other end of the pair shows the board's face in this terminal.
 # Everything stays on loopback, as in scripts/run.sh. Ctrl-C ends it all.
 #   scripts/run-board.sh [movenda|kloft] [program options]
+#   BOARD_OPTIONS="--png face.png" scripts/run-board.sh kloft    (options for the emulator)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 family=${1:-movenda}
@@ -44,4 +45,5 @@ else
 fi
 pids+=($!)
 echo "Lumatafel drives an emulated $family board; program output in $demo/program.log"
-"$root/build/lumatafel-board" --family "$family" --serial "$demo/board-side" "${board_args[@]}"
+# shellcheck disable=SC2086  # BOARD_OPTIONS is a list of options
+"$root/build/lumatafel-board" --family "$family" --serial "$demo/board-side" "${board_args[@]}" ${BOARD_OPTIONS:-}

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/codepage.h"
 #include "platform/product.h"
 #include "platform/qt/qt_cell_window.h"
 #include "platform/qt/qt_dialogs.h"
@@ -20,6 +21,8 @@
 #include "platform/qt/qt_monitors.h"
 #include "platform/qt/qt_net.h"
 #include "platform/qt/qt_serial_port.h"
+#include "platform/serial.h"
+#include "platform/serial_ports.h"
 #include "platform/settings_store.h"
 #include "screens/race_data_screen.h"
 #include "screens/screen_dump.h"
@@ -89,6 +92,15 @@ int main(int argc, char** argv) {
     for (const auto& e : commandLine.errors) std::fprintf(stderr, "lumatafel: %s\n", e.c_str());
     std::fputs(lumatafel::HelpText().c_str(), stderr);
     return 2;
+  }
+
+  if (commandLine.listPorts) {
+    // The list the settings dialogs offer; a device seen for the first time gets its COM number here.
+    lumatafel::FolderSettingsStore settings(lumatafel::ResolveSettingsFolder(commandLine.config));
+    lumatafel::ComPortMap map(settings);
+    for (const lumatafel::PortEntry& entry : lumatafel::ListPorts(map))
+      std::printf("%s\t%s\n", lumatafel::AnsiToUtf8(lumatafel::PortEntryText(entry)).c_str(), entry.devicePath.c_str());
+    return 0;
   }
 
   QApplication app(argc, argv);

@@ -93,6 +93,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.monitorMenu = true;
     else if (name == "diagnostic")
       line.diagnostic = true;
+    else if (name == "list-ports")
+      line.listPorts = true;
     else if (name.substr(0, 2) != "ga" || !BigDisplaySwitch(Upper(name), line.offerBigDisplaySlot))
       line.errors.push_back("unknown option: " + std::string(arg));
   }
@@ -119,6 +121,8 @@ std::string HelpText() {
          "  --ga1 .. --ga5, /GA1 .. /GA5\n"
          "                  offer big display slot 1 .. 5 in the big display dialog\n"
          "  --diagnostic    diagnostic mode: replay of receive logs and the monitor list\n"
+         "  --list-ports    print the serial ports as the settings dialogs offer them (COM numbers\n"
+         "                  from the settings folder's \"Schnittstellen\"), and end\n"
          "  -h, --help      show this text and end\n"
          "\n"
          "Only one instance runs per settings folder.\n";

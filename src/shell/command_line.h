@@ -14,6 +14,7 @@ struct CommandLine {
   bool monitorMenu = false;  ///< offer the monitor list command ("/MM", --mm)
   bool diagnostic = false;   ///< diagnostic mode: "Logdatei einlesen" and "&Monitor" shown (--diagnostic)
   bool help = false;         ///< --help, -h
+  bool listPorts = false;    ///< --list-ports: print the serial ports as the settings dialogs offer them, and end
   std::array<bool, 5> offerBigDisplaySlot{};  ///< "/GA1" .. "/GA5", --ga1 .. --ga5: slot 0..4 offered in its dialog
   std::optional<std::string> home;            ///< --home DIR: the program folder
   std::optional<std::string> config;          ///< --config DIR: the settings folder

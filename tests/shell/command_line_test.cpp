@@ -20,6 +20,7 @@ TEST(CommandLine, Switches) {
     std::initializer_list<const char*> args;
     bool noCp, monitorMenu, diagnostic, help;
     std::array<bool, 5> slots;
+    bool listPorts = false;
   };
   const Case cases[] = {
       {{}, false, false, false, false, {}},
@@ -30,6 +31,7 @@ TEST(CommandLine, Switches) {
       {{"--diagnostic"}, false, false, true, false, {}},
       {{"--help"}, false, false, false, true, {}},
       {{"-h", "/GA2"}, false, false, false, true, {false, true, false, false, false}},
+      {{"--list-ports", "--nocp"}, true, false, false, false, {}, true},
   };
   for (const Case& c : cases) {
     std::string trace;
@@ -42,6 +44,7 @@ TEST(CommandLine, Switches) {
     EXPECT_EQ(line.diagnostic, c.diagnostic);
     EXPECT_EQ(line.help, c.help);
     EXPECT_EQ(line.offerBigDisplaySlot, c.slots);
+    EXPECT_EQ(line.listPorts, c.listPorts);
   }
 }
 
@@ -89,7 +92,7 @@ TEST(CommandLine, ErrorsNameTheArgument) {
 TEST(CommandLine, HelpListsEveryOption) {
   const std::string help = HelpText();
   for (const char* option : {"--home", "--config", "--ip", "--replay", "--cells-json", "--nocp", "/NoCP", "--mm", "/MM",
-                             "--ga1", "--ga5", "/GA1", "/GA5", "--diagnostic", "--help", "-h"}) {
+                             "--ga1", "--ga5", "/GA1", "/GA5", "--diagnostic", "--list-ports", "--help", "-h"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
