@@ -27,12 +27,6 @@ std::string TwoDigits(int value) {
   return text;
 }
 
-// "Großanzeige MOVENDA"; slot 1, which has no name, "Großanzeige".
-std::string BoardTitle(int slot) {
-  const std::string_view name = kBoardSlots[size_t(slot)].name;
-  return name.empty() ? std::string("Gro\337anzeige") : "Gro\337anzeige " + std::string(name);
-}
-
 }  // namespace
 
 std::string BoardSendLogName(int slot, const LocalDateTime& day) {
@@ -107,8 +101,8 @@ void FrameSenders::Configure(const BoardSettings& settings) {
     std::string error;
     if (!m_slots[size_t(n)]->port.SetSettings(s.portSettings, &error)) {
       const std::string name(kBoardSlots[size_t(n)].name);
-      m_platform.dialogs.MessageLater("Einstellungen Gro\337Anzeige " + name + "\r\n" + error, "Gro\337anzeige " + name,
-                                      MessageIcon::Warning, nullptr);
+      m_platform.dialogs.MessageLater(Text("Einstellungen Gro\337Anzeige ") + name + "\r\n" + error,
+                                      Text("Gro\337anzeige ") + name, MessageIcon::Warning, nullptr);
     }
   }
 }
@@ -244,7 +238,7 @@ void FrameSenders::ReportRecovered(int n) {
   Slot& slot = *m_slots[size_t(n)];
   if (!slot.faulted) return;
   slot.faulted = false;
-  const std::string text = "COM" + std::to_string(slot.port.CommPort()) + " wieder verbunden";
+  const std::string text = "COM" + std::to_string(slot.port.CommPort()) + Text(" wieder verbunden");
   AppendLog(n, text);
   SetStatus(m_platform.panels, StatusPanel::Status, BoardTitle(n) + ": " + text);
 }
@@ -268,14 +262,24 @@ void FrameSenders::AppendLog(int n, const std::string& text) {
   if (file) {
     if (m_logFailing) {
       m_logFailing = false;
-      SetStatus(m_platform.panels, StatusPanel::Status, "Sendeprotokoll wieder geschrieben: " + path);
+      SetStatus(m_platform.panels, StatusPanel::Status, Text("Sendeprotokoll wieder geschrieben: ") + path);
     }
     return;
   }
   if (m_logFailing) return;
   m_logFailing = true;
-  const std::string reason = errno ? Utf8ToAnsi(std::strerror(errno)) : "Schreibfehler";
-  SetStatus(m_platform.panels, StatusPanel::Status, "Sendeprotokoll " + path + " nicht geschrieben: " + reason);
+  const std::string reason = errno ? Utf8ToAnsi(std::strerror(errno)) : Text("Schreibfehler");
+  SetStatus(m_platform.panels, StatusPanel::Status,
+            Text("Sendeprotokoll ") + path + Text(" nicht geschrieben: ") + reason);
+}
+
+std::string FrameSenders::Text(const std::string& german) const {
+  return (m_platform.translator ? *m_platform.translator : GermanTexts()).Text(german);
+}
+
+std::string FrameSenders::BoardTitle(int slot) const {
+  const std::string_view name = kBoardSlots[size_t(slot)].name;
+  return name.empty() ? Text("Gro\337anzeige") : Text("Gro\337anzeige ") + std::string(name);
 }
 
 }  // namespace lumatafel

@@ -13,6 +13,7 @@
 #include "bigdisplay/board_settings.h"
 #include "bigdisplay/board_slots.h"
 #include "platform/clock.h"
+#include "platform/translator.h"
 
 namespace lumatafel {
 
@@ -34,6 +35,7 @@ struct FrameSendersPlatform {
   Dialogs& dialogs;                          ///< the warning boxes of a port that refuses its settings
   std::function<std::string()> dailyFolder;  ///< the day's folder in the data directory; "" = no send logs
   std::function<LocalDateTime()> timingNow;  ///< local time plus the timing program's clock offset
+  const Translator* translator = nullptr;    ///< the operator's language; null: the German texts
 };
 
 /// How often a slot port that failed is tried again while it should be open.
@@ -79,6 +81,10 @@ class FrameSenders : public BoardSenders {
   void ReportRecovered(int slot);
   void AppendLog(int slot, const std::string& text);
   void SendAmcaNow(const std::string& frame);
+  /// A text the operator sees, through the language lookup.
+  std::string Text(const std::string& german) const;
+  /// "Großanzeige MOVENDA"; slot 1, which has no name, "Großanzeige".
+  std::string BoardTitle(int slot) const;
 
   FrameSendersPlatform m_platform;
   std::array<std::unique_ptr<Slot>, board_slot::kCount> m_slots;

@@ -20,7 +20,8 @@ Engine::Engine(const EnginePlatform& platform)
         [this, &clock]() -> std::string {
           return m_feedSettings.dataFolder.empty() ? std::string() : DailyFolder(m_feedSettings.dataFolder, clock.Now());
         },
-        [this, &clock] { return FromSerialDate(ToSerialDate(clock.Now()) + m_raceState.clockOffset); }});
+        [this, &clock] { return FromSerialDate(ToSerialDate(clock.Now()) + m_raceState.clockOffset); },
+        &m_translator});
     m_scoreboards = std::make_unique<Scoreboards>(loop, *m_boardSenders, m_raceState, clock);
     m_bigDisplayModule = std::make_unique<BigDisplayModule>(*m_scoreboards, m_raceState, clock);
   }
