@@ -377,6 +377,43 @@ TEST_F(ProgramFixture, CommandsCarryTheProgramsStateAndRunWhatItCanDo) {
   EXPECT_FALSE(commands.State(CommandId::OpenInput).checked);
 }
 
+TEST_F(ProgramFixture, TheScoreboardInUseOffersItsCommandsAndFollowsTheInput) {
+  {
+    // Without a board the board commands stay out of sight.
+    auto program = Make();
+    ASSERT_TRUE(program->Main());
+    EXPECT_FALSE(program->commands().State(CommandId::ClearBigDisplay).visible);
+    EXPECT_FALSE(program->commands().State(CommandId::BigDisplayTest).visible);
+    program->Prog_Ende();
+  }
+  store.Write("Lumatafel", "Schnittstellen", "COM9", "/dev/board9");
+  store.Write("Lumatafel", "GrossAnzeige MOVENDA", "verwenden", "T");
+  store.Write("Lumatafel", "GrossAnzeige MOVENDA", "COM-Anschlu\xDF", "9");
+  auto program = Make();
+  ASSERT_TRUE(program->Main());
+  Commands& commands = program->commands();
+  EXPECT_TRUE(commands.State(CommandId::ClearBigDisplay).visible);
+  EXPECT_TRUE(commands.State(CommandId::BigDisplayTest).visible);
+  EXPECT_TRUE(commands.State(CommandId::BigDisplayClock).visible);
+
+  // The board's port opened with the input and the board got its idle picture.
+  FakeSerialPort* board = nullptr;
+  for (FakeSerialPort* port : serial.Ports())
+    if (port->openedDevice == "/dev/board9") board = port;
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(board->IsOpen());
+  const std::string clear = "!001" + std::string(61, ' ') + "$\r\n";
+  EXPECT_NE(board->written.find(clear), std::string::npos) << board->written;
+
+  ASSERT_TRUE(commands.Execute(CommandId::BigDisplayTest));
+  EXPECT_NE(board->written.find("!001" + std::string(61, '8') + "$\r\n"), std::string::npos);
+  board->written.clear();
+  // At the end the board is left with its idle picture and its port closed.
+  program->Prog_Ende();
+  EXPECT_NE(board->written.find(clear), std::string::npos) << board->written;
+  EXPECT_FALSE(board->IsOpen());
+}
+
 TEST_F(ProgramFixture, DiagnosticModeOffersTheLogReplay) {
   CommandLine cl;
   cl.diagnostic = true;
