@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "bigdisplay/board_lines.h"
+#include "bigdisplay/kloft.h"
 #include "feed/formatters.h"
 
 namespace lumatafel {
@@ -111,17 +112,11 @@ std::string Tabular(std::string_view text) {
 
 std::string DmcTime(int64_t t) {
   if (t <= 0) return {};
-  const int64_t rounded = (t + 5) / 10 * 10;
-  if (rounded < 600000) {
-    const std::string text =
-        std::to_string(rounded / 60000) + ":" + TwoDigits(rounded / 1000 % 60) + "," + TwoDigits(rounded / 10 % 100);
-    if (text.starts_with("0:0")) return text.substr(3);
-    if (text.starts_with("0:")) return text.substr(2);
-    return text;
-  }
-  // Minutes and whole seconds of the time as it stands: 599.995 s is still 09:59.
-  const int64_t seconds = t / 1000;
-  return TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
+  // The Kloft board's time without its leading zero minutes: "0:09,87" reads "9,87".
+  const std::string text = KloftTime(t);
+  if (text.starts_with("0:0")) return text.substr(3);
+  if (text.starts_with("0:")) return text.substr(2);
+  return text;
 }
 
 int DmcRow(int n) {

@@ -629,7 +629,6 @@ TEST_F(BoardsTest, PortsFollowTheTimingInput) {
   EXPECT_FALSE(senders.portsOpen);
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // DMC board
 
@@ -659,7 +658,7 @@ struct DmcBoardsTest : BoardsTest {
 TEST_F(DmcBoardsTest, ResetInitialisesTheBoard) {
   UseDmc(false);
   boards.GaReset();
-  EXPECT_EQ(senders.Take(), (Frames{"\x0C", "\x1B" "12"}));
+  EXPECT_EQ(senders.Take(), (Frames{DmcClearFrame(), DmcBrightnessFrame(12)}));
 }
 
 TEST_F(DmcBoardsTest, HeadlineOnLineOneForElevenCompetitorsAndOnLineFourteenForTwelve) {
@@ -710,7 +709,7 @@ TEST_F(DmcBoardsTest, ResultPagesWithTheTitleRotatingOnLineFourteen) {
   race.state.resultTitle = "Rangliste Klasse 1";
   boards.GaBuildResults(4, false);
   const std::vector<std::string> lines = DmcResultLines(race.state, RunKind::Race, false);
-  Frames first{"\x0C", "\x1B" "12", Line(14, "ZRangliste"), Line(1, "LP Nr Name")};
+  Frames first{DmcClearFrame(), DmcBrightnessFrame(12), Line(14, "ZRangliste"), Line(1, "LP Nr Name")};
   for (int i = 0; i < 11; ++i) first.push_back(Line(i + 2, lines[size_t(i)]));
   EXPECT_EQ(senders.Take(), first);
 
@@ -734,7 +733,7 @@ TEST_F(DmcBoardsTest, ResultPagesWithTheTitleRotatingOnLineFourteen) {
   loop.advance(30000 - 11000);
   const Frames end = senders.Take();
   ASSERT_GE(end.size(), 2u);
-  EXPECT_EQ(Frames(end.end() - 2, end.end()), (Frames{"\x0C", "\x1B" "12"}));
+  EXPECT_EQ(Frames(end.end() - 2, end.end()), (Frames{DmcClearFrame(), DmcBrightnessFrame(12)}));
   loop.advance(20000);
   EXPECT_TRUE(senders.Take().empty());
 }
@@ -760,8 +759,8 @@ TEST_F(DmcBoardsTest, ClockAndRemainingTimeOnLineThirteen) {
   boards.GaShowClock("14:05:09");
   boards.GaShowRemaining(125);
   boards.GaShowRemaining(-3);
-  EXPECT_EQ(senders.Take(), (Frames{Line(13, "Z" + Tabular("14:05:09")), Line(13, "Z" + Tabular("2:05")),
-                                    Line(13, "Z- - - -")}));
+  EXPECT_EQ(senders.Take(),
+            (Frames{Line(13, "Z" + Tabular("14:05:09")), Line(13, "Z" + Tabular("2:05")), Line(13, "Z- - - -")}));
 
   // With the clock option the board shows the time of day while no run data is active.
   Use(board_slot::kDmc, [](BoardSlotSettings& s) { s.clockOption = 1; });
