@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kTestMs = 10000;
 constexpr int kKloftRollMs = 2000;
+constexpr int kDmcTitleMs = 2200;
 constexpr int64_t kNsPerSecond = 1'000'000'000;
 
 }  // namespace
@@ -29,8 +30,10 @@ Scoreboards::Scoreboards(EventLoop& loop, BoardSenders& senders, const RaceState
         // now: its cycle goes on.
         m_kloftTestTimer->Stop();
         if (m_hold) GaStopCycles();
-      })) {
+      })),
+      m_titleTimer(loop.CreateTimer([this] { DmcNextTitle(); })) {
   m_kloftTestTimer->SetInterval(kKloftRollMs);
+  m_titleTimer->SetInterval(kDmcTitleMs);
   m_testTimer->SetInterval(kTestMs);
   m_testTimer->SetSingleShot(true);
   ApplySettings(m_settings);
@@ -46,6 +49,7 @@ void Scoreboards::ApplySettings(const BoardSettings& settings) {
   if (slot != m_slot) {
     // Pages and zone lines were built for the other board's lines: they would not fit this one.
     m_pageTimer->Stop();
+    m_titleTimer->Stop();
     m_pages.clear();
     m_pageCursor = 0;
     m_zone.Forget();
@@ -218,7 +222,8 @@ void Scoreboards::GaShowOrder(int fromPosition) {
       KloftLine(from, true);
     }
   }
-  // The AMCA and DMC running orders come with those families.
+  if (m_slot == board_slot::kDmc) DmcShowOrder(fromPosition);
+  // The AMCA running order comes with that family.
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -227,9 +232,14 @@ void Scoreboards::GaShowOrder(int fromPosition) {
 void Scoreboards::GaReset() {
   // Pages and the test pattern are written in one go, so the hold never needs waiting for here.
   m_pageTimer->Stop();
+  m_titleTimer->Stop();
   m_pages.clear();
   m_zone.Forget();
   if (InUse(board_slot::kMovenda)) Send(board_slot::kMovenda, m_movenda.Reset());
+  if (InUse(board_slot::kDmc)) {
+    m_dmcHeadlineCount = -1;
+    Send(board_slot::kDmc, m_dmc.Initialise(m_settings.slotSettings[board_slot::kDmc].brightness));
+  }
   m_queue.QueueClear();
   if (InUse(board_slot::kKloft)) KloftSetLine(0, {});
   m_pageCursor = 0;
@@ -249,9 +259,10 @@ void Scoreboards::GaBuildResults(int kind, bool championship) {
     m_pages = MovendaResultLines(m_state, Movenda(), runKind, championship);
   } else if (m_slot == board_slot::kKloft && !Kloft().LRP) {
     m_pages = KloftResultLines(m_state, Kloft(), runKind, championship);
+  } else if (m_slot == board_slot::kDmc) {
+    DmcBuildResults(kind, championship);
   } else {
-    // A Kloft board showing start numbers only has no pages; the AMCA and DMC pages come with
-    // those families.
+    // A Kloft board showing start numbers only has no pages; the AMCA pages come with that family.
     return;
   }
   m_pageTimer->Start();
@@ -273,6 +284,9 @@ void Scoreboards::GaNextPage() {
   } else if (InUse(board_slot::kKloft)) {
     Send(board_slot::kKloft, KloftPageFrames(m_pages, m_pageCursor, KloftLines()));
     written = size_t(KloftLines());
+  } else if (InUse(board_slot::kDmc)) {
+    Send(board_slot::kDmc, m_dmc.Page(m_pages, m_pageCursor));
+    written = size_t(kDmcPageLines);
   }
   if (!m_pages.empty()) m_pageCursor = (m_pageCursor + written) % m_pages.size();
   // A page written while the test runs ends the test's hold too: the pages own the boards from now on.
@@ -280,7 +294,8 @@ void Scoreboards::GaNextPage() {
 }
 
 void Scoreboards::GaStopResultPages() {
-  m_pageTimer->Stop();  // the DMC title rotation stops here too once that family is built
+  m_pageTimer->Stop();
+  m_titleTimer->Stop();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -290,13 +305,23 @@ void Scoreboards::GaShowClock(const std::string& timeOfDay) {
   if (InUse(board_slot::kMovenda) && !m_hold) MovendaSetLine(0, MovendaClockField(timeOfDay));
   if (InUse(board_slot::kKloft) && !m_state.runInProgress && !m_hold && !Kloft().LRP && !m_pageTimer->IsActive())
     KloftSetLine(1, KloftClockText(timeOfDay));
-  // The AMCA and DMC clock lines come with those families.
+  if (InUse(board_slot::kDmc)) DmcShowClock(timeOfDay);
+  // The AMCA clock line comes with that family.
 }
 
 void Scoreboards::GaShowRemaining(int seconds) {
   if (InUse(board_slot::kMovenda))
     MovendaSetLine(0, MovendaRemainingField(seconds, m_state.runEndMode, m_state.runFinishing));
-  // The Kloft board has no field for it; the AMCA and DMC lines come with those families.
+  if (InUse(board_slot::kDmc)) {
+    // A board set to show the clock keeps showing it while no run is under way.
+    if (m_settings.slotSettings[board_slot::kDmc].clockOption > 0 && !m_state.runDataActive) {
+      const std::string now = TimingNow(m_state, m_clock);
+      DmcShowClock(now.size() >= 8 ? now.substr(now.size() - 8) : now);
+    } else {
+      DmcSetLine(kDmcClockLine, DmcRemainingText(seconds));
+    }
+  }
+  // The Kloft board has no field for it; the AMCA line comes with that family.
 }
 
 void Scoreboards::GaLapsToGo(int laps) {
@@ -312,7 +337,11 @@ void Scoreboards::GaMovendaClock(bool on) {
 
 void Scoreboards::GaTest() {
   m_pageTimer->Stop();
+  m_titleTimer->Stop();
   m_hold = true;
+  if (InUse(board_slot::kDmc)) {
+    for (int n = 1; n <= kDmcDataLines; ++n) DmcSetLine(n, std::string(12, '#'));
+  }
   if (InUse(board_slot::kKloft)) {
     Send(board_slot::kKloft, KloftTestFrames(KloftLines()));
     if (KloftLines() <= 1) m_kloftTestTimer->Restart();
@@ -330,7 +359,60 @@ void Scoreboards::KloftRollTick() {
 void Scoreboards::GaStopCycles() {
   m_kloftTestTimer->Stop();
   m_pageTimer->Stop();
+  m_titleTimer->Stop();
   m_hold = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// DMC board
+
+void Scoreboards::DmcSetLine(int n, const std::string& text) {
+  Send(board_slot::kDmc, m_dmc.SetLine(n, text));
+}
+
+void Scoreboards::DmcHeadlineRule() {
+  if (!m_settings.slotSettings[board_slot::kDmc].headline) {
+    m_dmcOffset = 0;
+    return;
+  }
+  const int competitors = m_state.competitorCount;
+  if (competitors == m_dmcHeadlineCount) return;
+  m_dmcHeadlineCount = competitors;
+  // Eleven competitors fit below a headline on line 1; a larger field needs all twelve lines.
+  if (competitors > kDmcPageLines) {
+    DmcSetLine(kDmcTitleLine, std::string(kDmcHeadline));
+    m_dmcOffset = 0;
+  } else {
+    DmcSetLine(kDmcTitleLine, std::string(kDmcBlankLine));
+    DmcSetLine(1, std::string(kDmcHeadline));
+    m_dmcOffset = 1;
+  }
+}
+
+void Scoreboards::DmcShowOrder(int fromPosition) {
+  DmcHeadlineRule();
+  const int last = kDmcDataLines - m_dmcOffset;
+  for (int p = std::max(fromPosition, 1); p <= last; ++p) {
+    if (const auto line = DmcOrderLine(m_state, p, m_dmcOffset)) DmcSetLine(line->first, line->second);
+  }
+}
+
+void Scoreboards::DmcBuildResults(int kind, bool championship) {
+  m_pages = DmcResultLines(m_state, RunKind(kind), championship);
+  m_dmcTitles = DmcTitleLines(championship ? m_state.championshipTitle : m_state.resultTitle, !championship);
+  m_dmcTitleCursor = 0;
+  m_titleTimer->Start();
+  DmcSetLine(kDmcTitleLine, m_dmcTitles.front());
+}
+
+void Scoreboards::DmcNextTitle() {
+  if (!InUse(board_slot::kDmc) || m_dmcTitles.empty()) return;
+  m_dmcTitleCursor = (m_dmcTitleCursor + 1) % m_dmcTitles.size();
+  DmcSetLine(kDmcTitleLine, m_dmcTitles[m_dmcTitleCursor]);
+}
+
+void Scoreboards::DmcShowClock(const std::string& timeOfDay) {
+  DmcSetLine(kDmcClockLine, DmcClockText(timeOfDay));
 }
 
 }  // namespace lumatafel

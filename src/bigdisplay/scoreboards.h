@@ -1,7 +1,7 @@
 #pragma once
 // What the scoreboard in use shows and when: the idle picture, the running order with its fixed lines
 // and rolling scroll zone, the result pages cycling after a run, the clock, the remaining run time,
-// laps to go, and the test pattern. The families' line builders (movenda.h, kloft.h) give the texts;
+// laps to go, and the test pattern. The families' line builders (movenda.h, kloft.h, dmc.h) give the texts;
 // this class keeps the cycles, the scroll queue and the display hold, and hands every frame to the
 // senders.
 
@@ -13,6 +13,7 @@
 #include "bigdisplay/board_operations.h"
 #include "bigdisplay/board_senders.h"
 #include "bigdisplay/board_settings.h"
+#include "bigdisplay/dmc.h"
 #include "bigdisplay/kloft.h"
 #include "bigdisplay/movenda.h"
 #include "bigdisplay/scroll_queue.h"
@@ -91,6 +92,18 @@ class Scoreboards : public BoardOperations {
   void KloftLine(int p, bool scroll);
   void KloftRollTick();
 
+  // The DMC board: its lines go out only when their text changes.
+  void DmcSetLine(int n, const std::string& text);
+  void DmcShowOrder(int fromPosition);
+  /// Where the headline goes: line 14 with more than 11 competitors, else line 1 (the order then
+  /// starts on line 2). Decided again only when the number of competitors changes.
+  void DmcHeadlineRule();
+  void DmcBuildResults(int kind, bool championship);
+  /// TimerGaLN: line 14 shows the next title line.
+  void DmcNextTitle();
+  /// Line 13 with the time of day.
+  void DmcShowClock(const std::string& timeOfDay);
+
   EventLoop& m_loop;
   BoardSenders& m_senders;
   const RaceState& m_state;
@@ -108,10 +121,17 @@ class Scoreboards : public BoardOperations {
   bool m_hold = false;
   std::string m_rollPattern;
 
+  DmcDisplay m_dmc;
+  int m_dmcHeadlineCount = -1;  // competitors when the headline was placed; -1: forgotten
+  int m_dmcOffset = 0;          // 1 while the headline sits on line 1
+  std::vector<std::string> m_dmcTitles;
+  size_t m_dmcTitleCursor = 0;  // the title line shown on line 14
+
   // Created in this order: the roll of a one-line Kloft board due with the end of the test comes first.
   std::unique_ptr<Timer> m_pageTimer;       // TimerGAerG
   std::unique_ptr<Timer> m_kloftTestTimer;  // TimerGaTestKloft
   std::unique_ptr<Timer> m_testTimer;       // TimerGaTest
+  std::unique_ptr<Timer> m_titleTimer;      // TimerGaLN: the DMC title rotation
 };
 
 }  // namespace lumatafel

@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Feeds, BoardFrames,
                          ::testing::Values(FrameCase{"movenda", "race", "30"}, FrameCase{"movenda", "training", "10"},
                                            FrameCase{"movenda", "regularity", "25"}, FrameCase{"kloft", "race", "30"},
                                            FrameCase{"kloft", "training", "10"},
-                                           FrameCase{"kloft", "regularity", "25"}),
+                                           FrameCase{"kloft", "regularity", "25"}, FrameCase{"dmc", "race", "50"},
+                                           FrameCase{"dmc", "training", "30"},
+                                           FrameCase{"dmc", "regularity", "80"}),
                          [](const auto& info) { return std::string(info.param.family) + "_" + info.param.feed; });
 
 TEST(BoardFramesTool, WithoutABoardInUseSaysSo) {

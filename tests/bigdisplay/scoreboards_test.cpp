@@ -629,5 +629,159 @@ TEST_F(BoardsTest, PortsFollowTheTimingInput) {
   EXPECT_FALSE(senders.portsOpen);
 }
 
+// ---------------------------------------------------------------------------------------------
+// DMC board
+
+struct DmcBoardsTest : BoardsTest {
+  using Frames = std::vector<std::string>;
+
+  void UseDmc(bool headline, const std::function<void(BoardSettings&)>& general = {}) {
+    Use(
+        board_slot::kDmc,
+        [headline](BoardSlotSettings& s) {
+          s.headline = headline;
+          s.brightness = 12;
+          s.delayMs = 200;
+        },
+        general);
+  }
+  /// Competitors on the board, `count` in the run.
+  void Field(int count) {
+    race.state.competitorCount = int16_t(count);
+    race.state.competitorText[size_t(race.Add({"7", 5, 300000}))].surname = "Meier";
+    race.state.competitorText[size_t(race.Add({"12", 5, 302500}))].surname = "Huber";
+  }
+  static std::string Line(int n, const std::string& text) { return DmcLineFrame(n, text); }
+  static std::string Standby(int n) { return Line(n, DmcStandbyText(n)); }
+};
+
+TEST_F(DmcBoardsTest, ResetInitialisesTheBoard) {
+  UseDmc(false);
+  boards.GaReset();
+  EXPECT_EQ(senders.Take(), (Frames{DmcClearFrame(), DmcBrightnessFrame(12)}));
+}
+
+TEST_F(DmcBoardsTest, HeadlineOnLineOneForElevenCompetitorsAndOnLineFourteenForTwelve) {
+  UseDmc(true);
+  Field(11);
+  boards.GaShowOrder(0);
+  Frames eleven{Line(14, "Z "), Line(1, "LP Nr Name"), Line(2, DmcOrderLine(race.state, 1, 1)->second),
+                Line(3, DmcOrderLine(race.state, 2, 1)->second)};
+  for (int n = 4; n <= 12; ++n) eleven.push_back(Standby(n));
+  EXPECT_EQ(senders.Take(), eleven);
+  // Nothing changed: nothing is sent.
+  boards.GaShowOrder(0);
+  EXPECT_TRUE(senders.Take().empty());
+
+  // A twelfth competitor: the headline moves to line 14 and the order starts on line 1. Only the lines
+  // whose text changes go out.
+  race.state.competitorCount = 12;
+  boards.GaShowOrder(0);
+  EXPECT_EQ(senders.Take(), (Frames{Line(14, "LP Nr Name"), Line(1, DmcOrderLine(race.state, 1, 0)->second),
+                                    Line(2, DmcOrderLine(race.state, 2, 0)->second), Standby(3)}));
+
+  // The reset forgets where the headline went: it is placed again.
+  boards.GaReset();
+  senders.Take();
+  boards.GaShowOrder(2);
+  const Frames afterReset = senders.Take();
+  ASSERT_FALSE(afterReset.empty());
+  EXPECT_EQ(afterReset.front(), Line(14, "LP Nr Name"));
+  EXPECT_EQ(afterReset.size(), 1u + 11u);  // positions 2..12
+}
+
+TEST_F(DmcBoardsTest, WithoutTheHeadlineTheOrderFillsTwelveLines) {
+  UseDmc(false);
+  Field(11);
+  boards.GaShowOrder(2);
+  const Frames frames = senders.Take();
+  ASSERT_EQ(frames.size(), 11u);
+  EXPECT_EQ(frames.front(), Line(2, DmcOrderLine(race.state, 2, 0)->second));
+  EXPECT_EQ(frames.back(), Standby(12));
+}
+
+TEST_F(DmcBoardsTest, ResultPagesWithTheTitleRotatingOnLineFourteen) {
+  UseDmc(true, [](BoardSettings& s) {
+    s.resultPageSeconds = 10;
+    s.resultHideSeconds = 25;
+  });
+  for (int j = 1; j <= 12; ++j) race.AddResult(std::to_string(j), 20 - j, 1000 * j, 0);
+  race.state.resultTitle = "Rangliste Klasse 1";
+  boards.GaBuildResults(4, false);
+  const std::vector<std::string> lines = DmcResultLines(race.state, RunKind::Race, false);
+  Frames first{DmcClearFrame(), DmcBrightnessFrame(12), Line(14, "ZRangliste"), Line(1, "LP Nr Name")};
+  for (int i = 0; i < 11; ++i) first.push_back(Line(i + 2, lines[size_t(i)]));
+  EXPECT_EQ(senders.Take(), first);
+
+  loop.advance(2200);
+  EXPECT_EQ(senders.Take(), Frames{Line(14, "ZKlasse 1")});
+  loop.advance(2200);
+  EXPECT_EQ(senders.Take(), Frames{Line(14, "ZRangliste")});
+  // The title turns on every 2.2 s; the second page shows entry 12 and the page's filler below the
+  // headline, which stays.
+  loop.advance(10000 - 4400);
+  EXPECT_EQ(TimesOf(Line(14, "ZKlasse 1")), (std::vector<int64_t>{6600}));
+  EXPECT_EQ(TimesOf(Line(14, "ZRangliste")), (std::vector<int64_t>{8800}));
+  const Frames second = senders.Take();
+  ASSERT_EQ(second.size(), 2u + 11u);
+  EXPECT_EQ(second[2], Line(2, lines[11]));
+  EXPECT_EQ(second[12], Line(12, "ZTEMBRIX"));
+  loop.advance(11000 - 10000);
+  EXPECT_EQ(senders.Take(), Frames{Line(14, "ZKlasse 1")});
+
+  // At the hide time the board goes back to its idle picture and the title stops turning.
+  loop.advance(30000 - 11000);
+  const Frames end = senders.Take();
+  ASSERT_GE(end.size(), 2u);
+  EXPECT_EQ(Frames(end.end() - 2, end.end()), (Frames{DmcClearFrame(), DmcBrightnessFrame(12)}));
+  loop.advance(20000);
+  EXPECT_TRUE(senders.Take().empty());
+}
+
+TEST_F(DmcBoardsTest, StoppingTheCyclesStopsTheTitle) {
+  UseDmc(false);
+  race.AddResult("7", 5, 300000, 59000);
+  race.state.championshipTitle = "Meisterschaft 2026 Gruppe A";
+  race.AddChampionship("7", 10);
+  boards.GaBuildResults(0, true);
+  EXPECT_EQ(TimesOf(Line(14, "ZMeisterschaft 2026")), (std::vector<int64_t>{0}));
+  loop.advance(2200);
+  EXPECT_EQ(TimesOf(Line(14, "ZGruppe A")), (std::vector<int64_t>{2200}));
+  boards.GaStopCycles();
+  senders.Take();
+  loop.advance(60000);
+  EXPECT_TRUE(senders.Take().empty());
+}
+
+TEST_F(DmcBoardsTest, ClockAndRemainingTimeOnLineThirteen) {
+  UseDmc(false);
+  boards.GaShowClock("14:05:09");
+  boards.GaShowClock("14:05:09");
+  boards.GaShowRemaining(125);
+  boards.GaShowRemaining(-3);
+  EXPECT_EQ(senders.Take(),
+            (Frames{Line(13, "Z" + Tabular("14:05:09")), Line(13, "Z" + Tabular("2:05")), Line(13, "Z- - - -")}));
+
+  // With the clock option the board shows the time of day while no run data is active.
+  Use(board_slot::kDmc, [](BoardSlotSettings& s) { s.clockOption = 1; });
+  race.state.runDataActive = false;
+  boards.GaShowRemaining(125);
+  EXPECT_EQ(senders.Take(), Frames{Line(13, "Z" + Tabular("14:00:07"))});
+  race.state.runDataActive = true;
+  boards.GaShowRemaining(125);
+  EXPECT_EQ(senders.Take(), Frames{Line(13, "Z" + Tabular("2:05"))});
+}
+
+TEST_F(DmcBoardsTest, TestPatternFillsTheDataLines) {
+  UseDmc(false);
+  boards.GaTest();
+  Frames frames;
+  for (int n = 1; n <= 12; ++n) frames.push_back(Line(n, "############"));
+  EXPECT_EQ(senders.Take(), frames);
+  EXPECT_TRUE(boards.DisplayHold());
+  loop.advance(10000);
+  EXPECT_FALSE(boards.DisplayHold());
+}
+
 }  // namespace
 }  // namespace lumatafel

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "bigdisplay/dmc.h"
 #include "support/pty_pair.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -137,6 +138,52 @@ TEST(BoardEmulator, MovendaClockAndLinesThroughAPty) {
   EXPECT_EQ(lit.red + lit.green, 0) << "a Movenda board lights amber only";
 }
 
+TEST(BoardEmulator, DmcRowsThroughAPtyCutAtTheRowsEdge) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.IsValid());
+  TempDir dir;
+  const std::string png = (dir / "dmc.png").string();
+  BoardRun run("--family dmc --serial " + pty.SlavePath() + " --log --png " + png + " --exit-after 4", 30);
+  const std::string filler(6, kDmcFiller);
+  const std::string line1 = DmcWireBytes(DmcLineFrame(1, DmcFit("1" + filler + "7" + filler, "Meier", "1,23")));
+  // Frames in pieces, garbage in front of one, a row addressed by the wrong group, and a text wider
+  // than the row.
+  ASSERT_TRUE(
+      pty.Write("xy" + DmcWireBytes(DmcClearFrame()) + DmcWireBytes(DmcBrightnessFrame(10)) + line1.substr(0, 20)));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(pty.Write(line1.substr(20) + DmcWireBytes(DmcLineFrame(13, DmcClockText("14:05:09"))) +
+                        DmcWireBytes(DmcLineFrame(14, "Z" + std::string(20, 'W'))) +
+                        DmcWireBytes(std::string("\x05G\x02\x1A"
+                                                 "C\x0E"
+                                                 "00x\x03"))));
+  const CommandResult& result = run.Wait();
+
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  ExpectLogLine(result.out, "xy\\x01\\x0C\t(2 bytes before the frame dropped)");
+  ExpectLogLine(result.out, "\\x01\\x1B10");
+  ExpectLogLine(result.out, "\\x01\\x05F\\x02\\x1AC\\x0D\\x0E00" + std::string(20, 'W') +
+                                "\\x03\t(cut at 128 pixels: the text takes 339)");
+  ExpectLogLine(result.out, "\\x01\\x05G\\x02\\x1AC\\x0E00x\\x03\t(ignored: group G does not address row 0)");
+  const std::string blank = "|" + std::string(32, ' ') + "|\n";
+  std::string finalFace = "+" + std::string(32, '-') + "+\n|14:05:09" + std::string(24, ' ') + "|\n|" +
+                          std::string(8, 'W') + std::string(24, ' ') + "|\n|1 7 Meier   1,23" + std::string(16, ' ') +
+                          "|\n";
+  for (int row = 3; row < 14; ++row) finalFace += blank;
+  finalFace += "+" + std::string(32, '-') + "+\n";
+  ASSERT_GE(result.out.size(), finalFace.size());
+  EXPECT_EQ(result.out.substr(result.out.size() - finalFace.size()), finalFace) << result.out;
+
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString(png)));
+  EXPECT_EQ(image.size(), QSize(2 * 16 + 128 * 4, 2 * 16 + 14 * 40 + 13 * 8));
+  EXPECT_GT(CountLit(image).amber, 500);
+  // Nothing is lit beyond the row's edge: the eighth W is cut there.
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 16 + 128 * 4; x < image.width(); ++x)
+      ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::black)) << x << "," << y;
+  }
+}
+
 TEST(BoardEmulator, EndsWhenTheLineHangsUp) {
   PtyPair pty;
   ASSERT_TRUE(pty.IsValid());
@@ -177,7 +224,6 @@ TEST(BoardEmulator, RefusesWhatItCannotDo) {
   };
   const Case cases[] = {
       {"--family amca --serial /dev/null", 2, "not supported yet"},
-      {"--family dmc --serial /dev/null", 2, "not supported yet"},
       {"--family movenda --serial /nonexistent/tty", 1, "/nonexistent/tty: No such file or directory"},
       {"--family movenda --lines 2 --serial /dev/null", 2, "for the kloft board only"},
       {"--family kloft --baud 14400 --serial /dev/null", 2, "bad or missing value for --baud"},

@@ -317,7 +317,7 @@ TEST(BoardModel, OnlyTheFamiliesOfThisEmulator) {
   EXPECT_TRUE(MakeBoard("movenda", BoardOptions{}));
   EXPECT_TRUE(MakeBoard("kloft", BoardOptions{}));
   EXPECT_FALSE(MakeBoard("amca", BoardOptions{}));
-  EXPECT_FALSE(MakeBoard("dmc", BoardOptions{}));
+  EXPECT_TRUE(MakeBoard("dmc", BoardOptions{}));
 }
 
 TEST(BoardText, EscapedBytes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "board/dmc_board.h"
 #include "board/kloft_board.h"
 #include "board/movenda_board.h"
 #include "platform/codepage.h"
@@ -92,6 +93,7 @@ std::vector<FrameEvent> BoardModel::Receive(std::string_view bytes, double now) 
 std::unique_ptr<BoardModel> MakeBoard(std::string_view family, const BoardOptions& options) {
   if (family == "movenda") return std::make_unique<MovendaBoard>();
   if (family == "kloft") return std::make_unique<KloftBoard>(options.lines, options.width);
+  if (family == "dmc") return std::make_unique<DmcBoard>();
   return nullptr;
 }
 
@@ -133,9 +135,38 @@ std::string_view AnsiColour(LedColour colour) {
   return "\x1b[1;33m";
 }
 
+// A proportional face in the terminal: its characters one to a column, every gap of blanks and
+// fillers one column per ten LED columns (at least one; none for the few fillers that only even out
+// digit widths), every line as wide as a row of narrow characters could be.
+constexpr int kGapPixelsPerColumn = 10;
+constexpr int kLeastGapPixels = 4;
+constexpr int kNarrowestPixels = 4;
+
+std::vector<std::vector<LedCell>> InColumns(const BoardFace& face) {
+  std::vector<std::vector<LedCell>> lines;
+  for (const auto& pixelLine : face.lines) {
+    std::vector<LedCell> line;
+    int gap = 0;
+    for (const LedCell& cell : pixelLine) {
+      if (cell.ch == ' ' || cell.ch == '\xA0') {
+        gap += cell.pixels;
+        continue;
+      }
+      if (gap >= kLeastGapPixels)
+        line.resize(line.size() + size_t(std::max(1, (gap + kGapPixelsPerColumn / 2) / kGapPixelsPerColumn)));
+      gap = 0;
+      line.push_back(LedCell{cell.ch, cell.colour, 0});
+    }
+    line.resize(std::max(line.size(), size_t(face.pixelWidth / kNarrowestPixels)));
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::string FaceText(const BoardFace& face, bool ansiColours) {
+  if (face.pixelWidth > 0) return FaceText(BoardFace{InColumns(face), 0}, ansiColours);
   const size_t width = face.Width();
   const std::string rule = "+" + std::string(width, '-') + "+\n";
   std::string out = rule;

@@ -18,11 +18,15 @@ enum class LedColour { Amber, Red, Green };
 struct LedCell {
   char ch = ' ';  ///< Windows-1252, as received; control characters are stored as a middle dot
   LedColour colour = LedColour::Amber;
+  int pixels = 0;  ///< on a board with a proportional font: the LED columns it takes, spacing included
 };
 
 /// The board's face: its lines top to bottom, each a row of character cells.
 struct BoardFace {
   std::vector<std::vector<LedCell>> lines;
+  /// A board with a proportional font: the LED columns of a line; the cells carry their own widths and
+  /// a character that runs over the edge is cut there. 0: one character per cell.
+  int pixelWidth = 0;
   /// The widest line, in cells.
   size_t Width() const;
   /// The characters of one line, without colours.
@@ -89,7 +93,7 @@ struct BoardOptions {
   int width = 24;  ///< Kloft: characters a line can show
 };
 
-/// The board of `family` ("movenda", "kloft"); null for a family this emulator does not know yet.
+/// The board of `family` ("movenda", "kloft", "dmc"); null for a family this emulator does not know yet.
 std::unique_ptr<BoardModel> MakeBoard(std::string_view family, const BoardOptions& options);
 
 /// Bytes as a readable line: bytes below 0x20, 0x7F and above 0x7E as \xNN (uppercase hex), a

@@ -12,6 +12,8 @@ inline constexpr int kPngCellWidth = 28;
 inline constexpr int kPngCellHeight = 40;
 inline constexpr int kPngLineGap = 8;
 inline constexpr int kPngMargin = 16;
+/// A proportional face: the width of one LED column.
+inline constexpr int kPngLedPixel = 4;
 
 /// Writes `face` as a PNG to `path` (replaced whole: a viewer never sees half a picture). False with
 /// `error` set when it cannot be written. Needs a QGuiApplication for the font.

@@ -38,9 +38,14 @@ constexpr const char* kUsage =
     "                    \"!950001HHNNSSH:MS\" starts the board's own clock, \"!951\" stops it\n"
     "                    kloft: frames \"$KT\" + 2-digit line + text, ending with CR; \"$KT0reset\" blanks\n"
     "                    the board; \"#R\" red, \"#G\" green, \"#M\" neutral (amber) for what follows\n"
-    "                    amca, dmc: not supported yet\n"
+    "                    dmc: frames SOH + command + EOT NUL; ENQ + group letter + STX SUB \"C\" + one CR\n"
+    "                    per row + BS \"00\" SI (data) or SO \"00\" (plain) + text + ETX writes a row, FF\n"
+    "                    blanks the board, ESC + 2 digits sets the brightness; rows of 128 LED columns in\n"
+    "                    the board's proportional font: the clock row, the headline row, 12 data lines\n"
+    "                    amca: not supported yet\n"
     "  --serial DEVICE   the serial line or pty to read (opened raw, 8N1); a plain file is read to its end\n"
-    "  --baud N          1200 2400 4800 9600 19200 38400 57600 115200 (default movenda 19200, kloft 9600)\n"
+    "  --baud N          1200 2400 4800 9600 19200 38400 57600 115200 (default movenda 19200, kloft 9600,\n"
+    "                    dmc 38400)\n"
     "  --lines N         kloft: lines of the board, 1..99 (its \"Zeilen\" setting; default 1)\n"
     "  --width N         kloft: characters a line shows, 1..200 (default 24)\n"
     "  --log             print every frame received with the time it came (hh:nn:ss.zzz, TAB, the frame\n"
@@ -57,11 +62,14 @@ constexpr const char* kUsage =
     "2 for a bad command line or a family not supported yet.\n"
     "\n"
     "Bytes the boards do not define are logged with the reason and change nothing: bytes before a frame's\n"
-    "start (\"!\", \"$KT\") are dropped; a movenda frame without \"$\" before CR LF, an unknown address or\n"
-    "command, a kloft line beyond the board's lines (or 00 other than \"0reset\") are ignored; text beyond\n"
-    "position 61 or beyond the line width is cut; more than 256 (movenda) or 1024 (kloft) bytes without a\n"
-    "frame end are dropped up to the next end; an unfinished frame when the line ends is dropped. Control\n"
-    "characters inside a text show as a middle dot.\n";
+    "start (\"!\", \"$KT\", SOH) are dropped; a movenda frame without \"$\" before CR LF, a dmc frame without\n"
+    "EOT before NUL, an unknown address or command, a kloft line beyond the board's lines (or 00 other than\n"
+    "\"0reset\"), a dmc row beyond its 14 rows, a group letter that does not address the row, a dmc row\n"
+    "without its mode or ETX are ignored; text beyond position 61, beyond the line width or beyond the 128\n"
+    "LED columns of a dmc row is cut (a dmc character is cut at the row's edge); more than 256 (movenda),\n"
+    "512 (dmc) or 1024 (kloft) bytes without a frame end are dropped up to the next end; an unfinished frame\n"
+    "when the line ends is dropped. Control characters inside a text show as a middle dot; on a dmc row a\n"
+    "character the board's font lacks takes one blank LED column.\n";
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) {
@@ -151,7 +159,7 @@ int ParseArguments(int argc, char** argv, Options& o) {
     std::fprintf(stderr, "lumatafel-board: --family and --serial are needed\n\n%s", kUsage);
     return 2;
   }
-  if (o.family == "amca" || o.family == "dmc") {
+  if (o.family == "amca") {
     std::fprintf(stderr, "lumatafel-board: the %s board is not supported yet\n", o.family.c_str());
     return 2;
   }
@@ -159,7 +167,7 @@ int ParseArguments(int argc, char** argv, Options& o) {
     std::fprintf(stderr, "lumatafel-board: --lines and --width are for the kloft board only\n");
     return 2;
   }
-  if (o.baud == 0) o.baud = o.family == "movenda" ? 19200 : 9600;
+  if (o.baud == 0) o.baud = o.family == "movenda" ? 19200 : o.family == "dmc" ? 38400 : 9600;
   return 0;
 }
 

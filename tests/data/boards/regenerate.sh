@@ -20,9 +20,13 @@ now='2026-05-16 14:00:00'
 LC_ALL=C
 export LC_ALL
 
-# Feed and how long the boards run on after it: long enough for the result pages to turn.
-for family in movenda kloft; do
-  for entry in race:30 training:10 regularity:25; do
+# Feed and how long the boards run on after it: long enough for the result pages to turn. The DMC
+# board takes one frame per Delay (200 ms): it runs on until what the whole feed queued at once has
+# gone out and the title has turned a few times.
+for family in movenda kloft dmc; do
+  entries="race:30 training:10 regularity:25"
+  [ "$family" = dmc ] && entries="race:50 training:30 regularity:80"
+  for entry in $entries; do
     feed=${entry%%:*}
     settle=${entry#*:}
     scratch=$(mktemp -d)
