@@ -27,6 +27,7 @@
 #include "screens/race_data_screen.h"
 #include "screens/screen_dump.h"
 #include "shell/command_line.h"
+#include "shell/console_windows.h"
 #include "shell/program.h"
 #include "shell/ui/main_window.h"
 
@@ -80,6 +81,64 @@ std::filesystem::path InstalledDataFolder() {
   return LUMATAFEL_SOURCE_DATA_DIR;
 }
 
+void NameApplication() {
+  QCoreApplication::setApplicationName(
+      QString::fromLatin1(lumatafel::kProductName.data(), int(lumatafel::kProductName.size())));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(lumatafel::kProductVersion.data()));
+}
+
+// SIGTERM (system shutdown, service stop) and Ctrl+C end the program the orderly way, without the
+// question: every loop returns (an open message box too), then Run closes the receive log and saves
+// the settings. With --cells-json, SIGUSR1 writes output screen 1 as data; without it SIGUSR1 keeps
+// its default.
+void CatchSignals(lumatafel::Program& program, const lumatafel::CommandLine& commandLine) {
+  std::filesystem::path cellsJson;
+  if (commandLine.cellsJson) cellsJson = std::filesystem::absolute(*commandLine.cellsJson);
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, QCoreApplication::instance(), [&program, cellsJson] {
+    char bytes[16];
+    const auto n = ::read(g_signalPipe[0], bytes, sizeof bytes);  // else it fires forever
+    bool end = n <= 0, dump = false;
+    for (ssize_t i = 0; i < n; ++i) (bytes[i] == kDumpRequest ? dump : end) = true;
+    if (dump && !cellsJson.empty()) WriteCellsDump(program, cellsJson);
+    if (end) program.RequestEnd();
+  });
+  std::signal(SIGTERM, OnTerminationSignal);
+  std::signal(SIGINT, OnTerminationSignal);
+  std::signal(SIGHUP, OnTerminationSignal);
+  if (!cellsJson.empty()) std::signal(SIGUSR1, OnDumpSignal);
+}
+
+// The scoreboard-only display (--no-screens): Qt's core alone, so no display server is needed; the
+// feed and the scoreboard slots run as usual, and what the main window would show is printed on
+// standard output. Boxes are printed and answered with their default at once.
+int RunWithoutScreens(int argc, char** argv, const lumatafel::CommandLine& commandLine) {
+  QCoreApplication app(argc, argv);
+  NameApplication();
+
+  const std::filesystem::path settingsFolder = lumatafel::ResolveSettingsFolder(commandLine.config);
+  lumatafel::FolderSettingsStore settings(settingsFolder);
+  lumatafel::QtEventLoop loop;
+  lumatafel::HeadlessDialogs dialogs(loop, stdout);
+  lumatafel::QtSerialPortFactory serialPorts;
+  lumatafel::QtNetwork network;
+  lumatafel::ConsoleWindows windows(loop, stdout);
+
+  lumatafel::Program program(
+      {loop, dialogs, serialPorts, network, settings, nullptr, InstalledDataFolder(), settingsFolder}, windows,
+      commandLine);
+  windows.Follow(program.raceState());
+  CatchSignals(program, commandLine);
+  lumatafel::PrintLine(
+      stdout, "",
+      std::string(lumatafel::kProductName) + " " + std::string(lumatafel::kProductVersion) + ": no screens");
+
+  const int exitCode = program.Run([] { return QCoreApplication::exec(); });
+  lumatafel::PrintLine(stdout, "", "ended");
+  return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,10 +162,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (commandLine.noScreens) return RunWithoutScreens(argc, argv, commandLine);
+
   QApplication app(argc, argv);
-  QApplication::setApplicationName(
-      QString::fromLatin1(lumatafel::kProductName.data(), int(lumatafel::kProductName.size())));
-  QApplication::setApplicationVersion(QString::fromLatin1(lumatafel::kProductVersion.data()));
+  NameApplication();
 
   const std::filesystem::path settingsFolder = lumatafel::ResolveSettingsFolder(commandLine.config);
   lumatafel::FolderSettingsStore settings(settingsFolder);
@@ -117,37 +176,17 @@ int main(int argc, char** argv) {
   lumatafel::QtCellWindowFactory screenWindows;
   lumatafel::QtFonts fonts;
   lumatafel::QtMonitors monitors;
+  const lumatafel::ScreenPlatform screens{screenWindows, fonts, monitors};
   lumatafel::MainWindow window;
   dialogs.SetParent(&window);
   fonts.SetParent(&window);
 
-  lumatafel::Program program({loop, dialogs, serialPorts, network, settings, screenWindows, fonts, monitors,
-                              InstalledDataFolder(), settingsFolder},
-                             window, commandLine);
+  lumatafel::Program program(
+      {loop, dialogs, serialPorts, network, settings, &screens, InstalledDataFolder(), settingsFolder}, window,
+      commandLine);
   window.Attach(&program);
   dialogs.SetTranslator(program.engine().translator());
-
-  // SIGTERM (system shutdown, service stop) and Ctrl+C end the program the orderly way, without the
-  // question: every loop returns (an open message box too), then Run closes the receive log and saves
-  // the settings. With --cells-json, SIGUSR1 writes output screen 1 as data; without it SIGUSR1 keeps
-  // its default.
-  std::filesystem::path cellsJson;
-  if (commandLine.cellsJson) cellsJson = std::filesystem::absolute(*commandLine.cellsJson);
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
-    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&program, cellsJson] {
-      char bytes[16];
-      const auto n = ::read(g_signalPipe[0], bytes, sizeof bytes);  // else it fires forever
-      bool end = n <= 0, dump = false;
-      for (ssize_t i = 0; i < n; ++i) (bytes[i] == kDumpRequest ? dump : end) = true;
-      if (dump && !cellsJson.empty()) WriteCellsDump(program, cellsJson);
-      if (end) program.RequestEnd();
-    });
-    std::signal(SIGTERM, OnTerminationSignal);
-    std::signal(SIGINT, OnTerminationSignal);
-    std::signal(SIGHUP, OnTerminationSignal);
-    if (!cellsJson.empty()) std::signal(SIGUSR1, OnDumpSignal);
-  }
+  CatchSignals(program, commandLine);
 
   return program.Run([] { return QApplication::exec(); });
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
 
 #include "feed/status_panels.h"
@@ -45,15 +46,23 @@ struct FrameSenders::Slot {
   std::unique_ptr<Timer> retry;
   std::unique_ptr<PacedQueue> paced;  ///< AMCA and DMC frames wait here for their gap
   bool lastWritten = false;           ///< the last paced frame reached the port
+  std::deque<std::string> waiting;    ///< the bytes of frames the port has no room for yet
+  size_t waitingBytes = 0;
+  bool dropReported = false;  ///< frames were dropped and said so; said again only after the line drained
 };
 
 FrameSenders::FrameSenders(const FrameSendersPlatform& platform) : m_platform(platform) {
   for (int n = 0; n < board_slot::kCount; ++n) {
     auto slot = std::make_unique<Slot>(m_platform.ports, m_platform.portMap);
     slot->port.OnFailure([this, n](const std::string& error) {
+      // Frames meant for the line that failed are stale by the time it is back.
+      Slot& failed = *m_slots[size_t(n)];
+      failed.waiting.clear();
+      failed.waitingBytes = 0;
       ReportFault(n, error);
       if (m_slots[size_t(n)]->wantOpen) m_slots[size_t(n)]->retry->Start();
     });
+    slot->port.OnWritten([this, n] { Drain(n); });
     slot->retry = m_platform.loop.CreateTimer([this, n] { RetryOpen(n); });
     slot->retry->SetInterval(kBoardPortRetryMs);
     m_slots[size_t(n)] = std::move(slot);
@@ -170,6 +179,7 @@ void FrameSenders::ClosePort(int n) {
   Slot& slot = *m_slots[size_t(n)];
   slot.wantOpen = false;
   slot.retry->Stop();
+  FlushWaiting(n);
   slot.port.SetPortOpen(false);
   // Closed on purpose: a fault after the next opening is news again.
   slot.faulted = false;
@@ -216,13 +226,57 @@ bool FrameSenders::SendNow(int n, const std::string& logText, const std::string&
   AppendLog(n, logText);
   Slot& slot = *m_slots[size_t(n)];
   if (!slot.port.PortOpen()) return false;
-  std::string error;
-  if (!slot.port.Output(bytes, &error)) {
-    ReportFault(n, "COM" + std::to_string(slot.port.CommPort()) + " (" + slot.port.DevicePath() + "): " + error);
-    return false;
+  slot.waiting.push_back(bytes);
+  slot.waitingBytes += bytes.size();
+  DropOverflow(n);
+  return Drain(n);
+}
+
+bool FrameSenders::Drain(int n) {
+  Slot& slot = *m_slots[size_t(n)];
+  while (!slot.waiting.empty() && slot.port.PortOpen() && slot.port.BytesWaiting() < kBoardPortPendingBytes) {
+    const std::string bytes = std::move(slot.waiting.front());
+    slot.waiting.pop_front();
+    slot.waitingBytes -= bytes.size();
+    std::string error;
+    if (!slot.port.Output(bytes, &error)) {
+      slot.waiting.clear();
+      slot.waitingBytes = 0;
+      ReportFault(n, "COM" + std::to_string(slot.port.CommPort()) + " (" + slot.port.DevicePath() + "): " + error);
+      return false;
+    }
+    ReportRecovered(n);
   }
-  ReportRecovered(n);
+  // The line has caught up: a board that stalls again is news again.
+  if (slot.waiting.empty()) slot.dropReported = false;
   return true;
+}
+
+void FrameSenders::DropOverflow(int n) {
+  Slot& slot = *m_slots[size_t(n)];
+  bool dropped = false;
+  while (!slot.waiting.empty() && (slot.waiting.size() > kBoardQueueFrames || slot.waitingBytes > kBoardQueueBytes)) {
+    slot.waitingBytes -= slot.waiting.front().size();
+    slot.waiting.pop_front();
+    dropped = true;
+  }
+  if (!dropped || slot.dropReported) return;
+  slot.dropReported = true;
+  const std::string text =
+      "COM" + std::to_string(slot.port.CommPort()) + Text(" nimmt keine Daten an: \344lteste Rahmen verworfen");
+  AppendLog(n, "Fehler: " + text);
+  SetStatus(m_platform.panels, StatusPanel::Status, BoardTitle(n) + ": " + text);
+}
+
+void FrameSenders::FlushWaiting(int n) {
+  Slot& slot = *m_slots[size_t(n)];
+  std::deque<std::string> waiting = std::move(slot.waiting);
+  slot.waiting.clear();
+  slot.waitingBytes = 0;
+  slot.dropReported = false;
+  if (!slot.port.PortOpen()) return;
+  for (const std::string& bytes : waiting)
+    if (!slot.port.Output(bytes)) break;
 }
 
 void FrameSenders::ReportFault(int n, const std::string& error) {

@@ -2,7 +2,8 @@
 // The frame senders of the scoreboard slots: one serial port per slot, the family's terminators and
 // pacing, and a daily send log per family. Frames are logged whether or not the port is open; a
 // port that fails is reported once, its frames are logged and dropped, and it is opened again as
-// soon as the device is back.
+// soon as the device is back. A board that takes bytes slower than they come (or not at all) never
+// holds up the program: its frames wait in a bounded queue of the slot, whose oldest are dropped.
 
 #include <array>
 #include <functional>
@@ -40,6 +41,12 @@ struct FrameSendersPlatform {
 
 /// How often a slot port that failed is tried again while it should be open.
 inline constexpr int kBoardPortRetryMs = 2000;
+/// A frame is handed to a slot's port only while fewer bytes than this wait in the port, so a board
+/// that stops taking bytes holds up no more than this in the port; the frames wait in the slot.
+inline constexpr size_t kBoardPortPendingBytes = 1024;
+/// Frames waiting in a slot beyond either bound: the oldest are dropped (and it is said once).
+inline constexpr size_t kBoardQueueFrames = 256;
+inline constexpr size_t kBoardQueueBytes = 64 * 1024;
 
 /// The send log of a slot's family on the given day: prefix + "yymmdd" + ".log" (no folder).
 std::string BoardSendLogName(int slot, const LocalDateTime& day);
@@ -75,8 +82,15 @@ class FrameSenders : public BoardSenders {
   void OpenPort(int slot);
   void ClosePort(int slot);
   void RetryOpen(int slot);
-  /// Logs `logText` and, when the port is open, writes `bytes`. True when the bytes went out.
+  /// Logs `logText` and, when the port is open, queues `bytes` for it. True unless the port is closed
+  /// or a write failed.
   bool SendNow(int slot, const std::string& logText, const std::string& bytes);
+  /// Hands waiting frames to the port while it has room for them. False when a write failed.
+  bool Drain(int slot);
+  /// The oldest waiting frames beyond the bounds are dropped; said once until the line has drained.
+  void DropOverflow(int slot);
+  /// The port is closing: what waits is handed to it, to go out before it closes.
+  void FlushWaiting(int slot);
   void ReportFault(int slot, const std::string& error);
   void ReportRecovered(int slot);
   void AppendLog(int slot, const std::string& text);

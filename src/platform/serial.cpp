@@ -194,6 +194,7 @@ ComPort::~ComPort() {
     // No callbacks into an owner that is going away.
     m_port->OnReceive(nullptr);
     m_port->OnFailure(nullptr);
+    m_port->OnWritten(nullptr);
     m_port->Close();
   }
 }
@@ -235,6 +236,9 @@ bool ComPort::SetPortOpen(bool open, std::string* error) {
     m_port->OnReceive([this](std::string_view bytes) {
       if (m_onReceive) m_onReceive(bytes);
     });
+    m_port->OnWritten([this] {
+      if (m_onWritten) m_onWritten();
+    });
     m_port->OnFailure([this](const std::string& systemError) {
       if (m_failureReported) return;
       m_failureReported = true;
@@ -261,6 +265,14 @@ bool ComPort::Output(std::string_view bytes, std::string* error) {
     return false;
   }
   return m_port->Write(bytes, error);
+}
+
+size_t ComPort::BytesWaiting() const {
+  return PortOpen() ? m_port->BytesWaiting() : 0;
+}
+
+void ComPort::OnWritten(std::function<void()> handler) {
+  m_onWritten = std::move(handler);
 }
 
 void ComPort::OnReceive(std::function<void(std::string_view bytes)> handler) {

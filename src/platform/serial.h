@@ -48,6 +48,10 @@ class SerialPort {
   virtual bool IsOpen() const = 0;
   /// Queues bytes for sending. False with an error text when the port is closed or the write fails.
   virtual bool Write(std::string_view bytes, std::string* error) = 0;
+  /// Bytes written but not yet taken by the device; 0 for a port that hands them over at once.
+  virtual size_t BytesWaiting() const { return 0; }
+  /// Called when the device has taken some of the waiting bytes.
+  void OnWritten(std::function<void()> handler) { m_onWritten = std::move(handler); }
   /// Called with each chunk of received bytes.
   void OnReceive(std::function<void(std::string_view bytes)> handler) { m_onReceive = std::move(handler); }
   /// Called once when an open port fails for good (device unplugged, peer hung up); the port is closed by then.
@@ -56,6 +60,7 @@ class SerialPort {
  protected:
   std::function<void(std::string_view)> m_onReceive;
   std::function<void(const std::string&)> m_onFailure;
+  std::function<void()> m_onWritten;
 };
 
 class SerialPortFactory {
@@ -102,6 +107,10 @@ class ComPort {
   bool PortOpen() const;
   /// Sends bytes; false with the error text when the port is closed or the write fails.
   bool Output(std::string_view bytes, std::string* error = nullptr);
+  /// Bytes output but not yet taken by the device; 0 while closed.
+  size_t BytesWaiting() const;
+  /// Called when the device has taken some of the waiting bytes.
+  void OnWritten(std::function<void()> handler);
   void OnReceive(std::function<void(std::string_view bytes)> handler);
   /// Reported once when the open port fails (unplugged, hung up); the port is closed by then.
   /// The text is "COM<n> (<device>): " + the system's text.
@@ -120,6 +129,7 @@ class ComPort {
   bool m_failureReported = false;
   std::function<void(std::string_view)> m_onReceive;
   std::function<void(const std::string&)> m_onFailure;
+  std::function<void()> m_onWritten;
 };
 
 }  // namespace lumatafel

@@ -95,6 +95,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.diagnostic = true;
     else if (name == "list-ports")
       line.listPorts = true;
+    else if (name == "no-screens")
+      line.noScreens = true;
     else if (name.substr(0, 2) != "ga" || !BigDisplaySwitch(Upper(name), line.offerBigDisplaySlot))
       line.errors.push_back("unknown option: " + std::string(arg));
   }
@@ -123,6 +125,8 @@ std::string HelpText() {
          "  --diagnostic    diagnostic mode: replay of receive logs and the monitor list\n"
          "  --list-ports    print the serial ports as the settings dialogs offer them (COM numbers\n"
          "                  from the settings folder's \"Schnittstellen\"), and end\n"
+         "  --no-screens    no window and no display server: the feed and the scoreboards run,\n"
+         "                  the program's state is printed on standard output\n"
          "  -h, --help      show this text and end\n"
          "\n"
          "Only one instance runs per settings folder.\n";

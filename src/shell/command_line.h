@@ -15,6 +15,7 @@ struct CommandLine {
   bool diagnostic = false;   ///< diagnostic mode: "Logdatei einlesen" and "&Monitor" shown (--diagnostic)
   bool help = false;         ///< --help, -h
   bool listPorts = false;    ///< --list-ports: print the serial ports as the settings dialogs offer them, and end
+  bool noScreens = false;    ///< --no-screens: no window; the feed and the boards run, the state goes to stdout
   std::array<bool, 5> offerBigDisplaySlot{};  ///< "/GA1" .. "/GA5", --ga1 .. --ga5: slot 0..4 offered in its dialog
   std::optional<std::string> home;            ///< --home DIR: the program folder
   std::optional<std::string> config;          ///< --config DIR: the settings folder

@@ -23,9 +23,8 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
     : m_platform(std::move(platform)),
       m_windows(windows),
       m_commandLine(std::move(commandLine)),
-      m_screenPlatform{m_platform.screenWindows, m_platform.fonts, m_platform.monitors},
       m_engine(EnginePlatform{m_platform.loop, m_platform.dialogs, m_windows, m_platform.settings, m_systemClock,
-                              &m_screenPlatform, m_commandLine.diagnostic, &m_platform.serialPorts}),
+                              m_platform.screens, m_commandLine.diagnostic, &m_platform.serialPorts}),
       m_comPorts(m_platform.settings),
       m_inputPort(m_platform.serialPorts, m_comPorts),
       m_forwardPort(m_platform.serialPorts, m_comPorts),
@@ -97,7 +96,8 @@ void Program::WireCommands() {
   m_commands.SetEnabled(CommandId::OpenReceiveLog, !m_receiveLog.IsOpen());
   m_commands.SetEnabled(CommandId::CloseReceiveLog, m_receiveLog.IsOpen());
   // Escape on an output screen hides it: the race data are no longer in front.
-  m_engine.raceDataContext().hiddenByEscape = [this](int) { m_commands.SetChecked(CommandId::RaceData, false); };
+  if (m_platform.screens)
+    m_engine.raceDataContext().hiddenByEscape = [this](int) { m_commands.SetChecked(CommandId::RaceData, false); };
 }
 
 bool Program::Main() {

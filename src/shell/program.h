@@ -72,10 +72,8 @@ struct ProgramPlatform {
   SerialPortFactory& serialPorts;
   Network& network;
   SettingsStore& settings;
-  /// Windows of the output screens, the fonts they draw with and the monitors they are placed on.
-  CellWindowFactory& screenWindows;
-  FontCatalog& fonts;
-  const Monitors& monitors;
+  /// Where the output screens are drawn; null: none (the scoreboard-only display, without a screen).
+  const ScreenPlatform* screens;
   /// The installed, read-only data folder whose files seed the program folder.
   std::filesystem::path installedData;
   /// The settings folder (the single-instance lock lives there).
@@ -124,8 +122,9 @@ class Program : public LineDecoder {
   DisplayState& display() { return m_engine.display(); }
 
   RaceState& raceState() { return m_engine.raceState(); }
-  /// The output screens by index (one for now).
+  /// The output screens by index (one for now; none without a screen platform).
   const std::vector<frmRenndaten*>& outputScreens() const { return m_engine.outputScreens(); }
+  /// Only with a screen platform.
   ScreenConfig& screenConfig() { return m_engine.screenConfig(); }
   const ColumnCatalogue& columnCatalogue() const { return m_engine.columnCatalogue(); }
   DisplayTimer& displayTimer() { return m_engine.displayTimer(); }
@@ -170,7 +169,6 @@ class Program : public LineDecoder {
   std::filesystem::path m_programFolder;
   SingleInstanceLock m_instanceLock;
   PosixSystemClock m_systemClock;
-  ScreenPlatform m_screenPlatform;
   Engine m_engine;
   ComPortMap m_comPorts;
   ComPort m_inputPort;

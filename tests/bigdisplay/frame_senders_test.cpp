@@ -59,6 +59,12 @@ class FrameSendersTest : public ::testing::Test {
     FakeSerialPort* port = PortOf(slot);
     return port ? port->written : "";
   }
+  /// The Movenda slot in use and open; its port.
+  FakeSerialPort* OpenMovenda() {
+    senders.Configure(Using(board_slot::kMovenda));
+    senders.SetPortsOpen(true);
+    return PortOf(board_slot::kMovenda);
+  }
   std::filesystem::path LogPath(int slot) { return dir / "daten" / BoardSendLogName(slot, kStart); }
   std::string Log(int slot) { return ReadBytes(LogPath(slot)); }
   int LogLines(int slot) {
@@ -364,6 +370,97 @@ TEST_F(FrameSendersTest, ReconfigureClosesReopensAndDropsASlotWhosePortFails) {
   EXPECT_FALSE(senders.PortOpen(board_slot::kDmc));
   senders.SetPortsOpen(true);
   EXPECT_TRUE(senders.PortOpen(board_slot::kDmc));
+}
+
+// The frames a port got, one per "$" CR LF, as their numbers.
+std::vector<int> FrameNumbers(const std::string& written) {
+  std::vector<int> numbers;
+  for (size_t at = 0, end; (end = written.find("$\r\n", at)) != std::string::npos; at = end + 3)
+    numbers.push_back(std::stoi(written.substr(at + 5, 4)));
+  return numbers;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// A board that stops taking bytes: the port holds little, the slot keeps the newest frames up to a
+// bound of frames or of bytes, drops the oldest, and says so once until the line has drained.
+TEST_F(FrameSendersTest, AStalledBoardKeepsTheNewestFramesWithinTheBoundsAndSaysSoOnce) {
+  struct Case {
+    const char* what;
+    size_t frameSize;  // bytes on the line, "$" CR LF included
+  };
+  for (const Case& c : {Case{"short frames: the count bounds", 12}, Case{"long frames: the bytes bound", 1000}}) {
+    SCOPED_TRACE(c.what);
+    senders.CloseAll();
+    std::filesystem::remove(LogPath(board_slot::kMovenda));
+    if (FakeSerialPort* old = PortOf(board_slot::kMovenda)) old->written.clear();
+    panels.texts[size_t(StatusPanel::Status)].clear();
+    FakeSerialPort* port = OpenMovenda();
+    ASSERT_NE(port, nullptr);
+    port->stalled = true;
+
+    const int sent = 600;
+    const auto frame = [&](int number) {
+      char digits[8];
+      std::snprintf(digits, sizeof digits, "%04d", number);
+      return "!008 " + std::string(digits) + std::string(c.frameSize - 12, 'x');
+    };
+    for (int n = 1; n <= sent; ++n) senders.Send(board_slot::kMovenda, frame(n));
+    // The port was given frames only while it held less than its bound.
+    EXPECT_LT(port->waiting.size(), kBoardPortPendingBytes + c.frameSize);
+    const size_t inPort = FrameNumbers(port->waiting).size();
+    const size_t kept = std::min(kBoardQueueFrames, kBoardQueueBytes / c.frameSize);
+    // Every frame is in the send log, and the drop once, in the log and the status bar.
+    const std::string log = Log(board_slot::kMovenda);
+    EXPECT_EQ(Count(log, "$\t"), size_t(sent));
+    const std::string note = "COM1 nimmt keine Daten an: \344lteste Rahmen verworfen";
+    EXPECT_EQ(Count(log, "Fehler: " + note), 1u);
+    EXPECT_EQ(panels.text(StatusPanel::Status), "  Gro\337anzeige MOVENDA: " + note);
+
+    // The board takes bytes again: the frames in the port, then the newest that were kept, in order.
+    port->stalled = false;
+    while (!port->waiting.empty()) port->Take(100);
+    std::vector<int> expected;
+    for (int n = 1; n <= int(inPort); ++n) expected.push_back(n);
+    for (int n = sent - int(kept) + 1; n <= sent; ++n) expected.push_back(n);
+    EXPECT_EQ(FrameNumbers(port->written), expected);
+
+    // Drained, a new stall is news again.
+    port->stalled = true;
+    for (int n = 1; n <= sent; ++n) senders.Send(board_slot::kMovenda, frame(n));
+    EXPECT_EQ(Count(Log(board_slot::kMovenda), "Fehler: " + note), 2u);
+  }
+}
+
+TEST_F(FrameSendersTest, ABoardThatKeepsUpGetsEveryFrameAtOnce) {
+  FakeSerialPort* port = OpenMovenda();
+  ASSERT_NE(port, nullptr);
+  // A slow line: the port holds what it cannot pass on yet, and the slot waits for room.
+  port->stalled = true;
+  for (int n = 1; n <= 200; ++n) senders.Send(board_slot::kMovenda, "!008 " + std::to_string(1000 + n));
+  port->stalled = false;
+  port->Take();
+  EXPECT_EQ(FrameNumbers(port->written).size(), 200u);
+  EXPECT_EQ(Count(Log(board_slot::kMovenda), "Fehler"), 0u);
+  EXPECT_EQ(panels.text(StatusPanel::Status), "Status:");
+}
+
+TEST_F(FrameSendersTest, ClosingHandsTheWaitingFramesToThePortFirst) {
+  FakeSerialPort* port = OpenMovenda();
+  ASSERT_NE(port, nullptr);
+  port->stalled = true;
+  for (int n = 1; n <= 150; ++n) senders.Send(board_slot::kMovenda, "!008 " + std::to_string(1000 + n));
+  // The idle picture at the program's end comes after them, and the line lets it all out as it closes.
+  senders.Send(board_slot::kMovenda, "!001");
+  port->stalled = false;
+  senders.CloseAll();
+  const std::string written = port->written;
+  EXPECT_EQ(Count(written, "$\r\n"), 151u);
+  EXPECT_EQ(written.substr(written.size() - 7), "!001$\r\n");
 }
 
 }  // namespace

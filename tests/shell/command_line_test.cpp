@@ -21,6 +21,7 @@ TEST(CommandLine, Switches) {
     bool noCp, monitorMenu, diagnostic, help;
     std::array<bool, 5> slots;
     bool listPorts = false;
+    bool noScreens = false;
   };
   const Case cases[] = {
       {{}, false, false, false, false, {}},
@@ -32,6 +33,7 @@ TEST(CommandLine, Switches) {
       {{"--help"}, false, false, false, true, {}},
       {{"-h", "/GA2"}, false, false, false, true, {false, true, false, false, false}},
       {{"--list-ports", "--nocp"}, true, false, false, false, {}, true},
+      {{"--no-screens", "--ga2"}, false, false, false, false, {false, true, false, false, false}, false, true},
   };
   for (const Case& c : cases) {
     std::string trace;
@@ -45,6 +47,7 @@ TEST(CommandLine, Switches) {
     EXPECT_EQ(line.help, c.help);
     EXPECT_EQ(line.offerBigDisplaySlot, c.slots);
     EXPECT_EQ(line.listPorts, c.listPorts);
+    EXPECT_EQ(line.noScreens, c.noScreens);
   }
 }
 
@@ -91,8 +94,9 @@ TEST(CommandLine, ErrorsNameTheArgument) {
 
 TEST(CommandLine, HelpListsEveryOption) {
   const std::string help = HelpText();
-  for (const char* option : {"--home", "--config", "--ip", "--replay", "--cells-json", "--nocp", "/NoCP", "--mm", "/MM",
-                             "--ga1", "--ga5", "/GA1", "/GA5", "--diagnostic", "--list-ports", "--help", "-h"}) {
+  for (const char* option :
+       {"--home", "--config", "--ip", "--replay", "--cells-json", "--nocp", "/NoCP", "--mm", "/MM", "--ga1", "--ga5",
+        "/GA1", "/GA5", "--diagnostic", "--list-ports", "--no-screens", "--help", "-h"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

@@ -100,9 +100,9 @@ TEST_F(ProgramFixture, SecondInstanceOnTheSameSettingsIsRefused) {
   FakeWindows otherWindows;
   CommandLine cl;
   cl.home = (dir / "home").string();
-  Program second(ProgramPlatform{loop, otherDialogs, serial, network, store, screenWindows, fonts, monitors,
-                                 dir / "installed", dir / "config"},
-                 otherWindows, cl);
+  Program second(
+      ProgramPlatform{loop, otherDialogs, serial, network, store, &screens, dir / "installed", dir / "config"},
+      otherWindows, cl);
   EXPECT_FALSE(second.Main());
   ASSERT_EQ(otherDialogs.calls.size(), 1u);
   EXPECT_EQ(otherDialogs.calls[0].text, "Programm l\xE4uft bereits");

@@ -26,13 +26,14 @@ struct FakeProgramPlatform {
   FakeCellWindowFactory screenWindows;
   FakeFonts fonts;
   FixedMonitors monitors{{{0, 0, 1920, 1080}}};
+  ScreenPlatform screens{screenWindows, fonts, monitors};
 
   FakeProgramPlatform() {
     std::filesystem::create_directories(dir / "installed");
     WriteBytes(dir / "installed" / "default-cs.ini", "[Daten Rennen]\r\n");
   }
   ProgramPlatform Platform() {
-    return {loop, dialogs, serial, network, store, screenWindows, fonts, monitors, dir / "installed", dir / "config"};
+    return {loop, dialogs, serial, network, store, &screens, dir / "installed", dir / "config"};
   }
   /// A command line whose program folder is in the temp dir.
   CommandLine Command() {

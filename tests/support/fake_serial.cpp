@@ -31,8 +31,15 @@ bool FakeSerialPort::Write(std::string_view bytes, std::string* error) {
     if (error) *error = failWritesWith;
     return false;
   }
-  written.append(bytes);
+  (stalled || !waiting.empty() ? waiting : written).append(bytes);
   return true;
+}
+
+void FakeSerialPort::Take(size_t count) {
+  const size_t n = std::min(count, waiting.size());
+  written.append(waiting, 0, n);
+  waiting.erase(0, n);
+  if (n > 0 && m_onWritten) m_onWritten();
 }
 
 void FakeSerialPort::Receive(std::string_view bytes) {
@@ -41,6 +48,7 @@ void FakeSerialPort::Receive(std::string_view bytes) {
 
 void FakeSerialPort::Fail(const std::string& error) {
   m_open = false;
+  waiting.clear();
   if (m_onFailure) m_onFailure(error);
 }
 

@@ -16,21 +16,31 @@ class FakeSerialPort : public SerialPort {
   ~FakeSerialPort() override;
 
   bool Open(const std::string& devicePath, const SerialLineSettings& settings, std::string* error) override;
-  void Close() override { m_open = false; }
+  /// Closing lets out what waits, as a real line tries to, unless the device takes nothing.
+  void Close() override {
+    if (!stalled) written += waiting;
+    waiting.clear();
+    m_open = false;
+  }
   bool IsOpen() const override { return m_open; }
   bool Write(std::string_view bytes, std::string* error) override;
+  size_t BytesWaiting() const override { return m_open ? waiting.size() : 0; }
 
   /// Delivers bytes as the device would (only while open, like a real line).
   void Receive(std::string_view bytes);
   /// The device fails: the port closes and reports `error`. Each call reports, so a test can check that
   /// the layer above passes on only the first.
   void Fail(const std::string& error);
+  /// The device takes up to `count` waiting bytes (all by default) and the port says so.
+  void Take(size_t count = std::string::npos);
 
   std::string openedDevice;  // device of the last successful open
   SerialLineSettings openedSettings;
   int openCount = 0;           // successful opens
   std::string written;         // every byte written, in order
   std::string failWritesWith;  // when set, writes fail with this text
+  bool stalled = false;        // the device takes nothing: written bytes wait in `waiting` until Take
+  std::string waiting;         // bytes written but not yet taken by the device
 
  private:
   FakeSerialPortFactory* m_factory;

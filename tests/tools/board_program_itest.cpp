@@ -6,12 +6,10 @@
 
 #include <chrono>
 #include <csignal>
-#include <functional>
 #include <filesystem>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "support/board_line.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -20,30 +18,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  for (auto waited = 0ms; waited < limit; waited += 50ms) {
-    if (done()) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return done();
-}
-
 TEST(BoardFromProgram, ARaceReplayedInTheProgramReachesTheEmulatedBoard) {
   TempDir dir;
-  const std::string programSide = (dir / "program-side").string(), boardSide = (dir / "board-side").string();
-  ChildProcess socat({"/usr/bin/socat", "pty,raw,echo=0,link=" + programSide, "pty,raw,echo=0,link=" + boardSide});
-  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(programSide) && std::filesystem::exists(boardSide); }, 5s))
-      << "socat made no pty pair";
-
+  BoardLine line(dir.path());
+  ASSERT_TRUE(line.Ready()) << "socat made no pty pair";
+  const std::string& boardSide = line.boardSide;
   // The Movenda slot on COM9, which is the program's end of the pair; the input comes over the
   // network (loopback only), so the ports open with it at start.
-  std::filesystem::create_directories(dir / "config");
-  std::string ini;
-  for (const std::string& line : std::vector<std::string>{"[Allgemein]", "Anzeige via TCP/IP=T", "[Schnittstellen]", "COM9=" + programSide,
-                                 "[GrossAnzeige MOVENDA]", "verwenden=T", "COM-Anschlu\xDF=9",
-                                 "Einstellungen=19200,N,8,1", "Scrollzeilen=2", "DZ=0"})
-    ini += line + "\r\n";
-  WriteBytes(dir / "config" / "Lumatafel.ini", ini);
+  WriteMovendaBoardSettings(dir / "config", line.programSide);
 
   const std::filesystem::path log = dir / "board.log";
   ChildProcess board({"/bin/sh", "-c",

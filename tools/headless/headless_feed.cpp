@@ -10,63 +10,6 @@
 #include "shell/setting_descriptors.h"
 
 namespace lumatafel {
-namespace {
-
-void PrintUtf8(const char* prefix, std::string_view ansi) {
-  const std::string text = AnsiToUtf8(ansi);
-  std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
-}
-
-}  // namespace
-
-void HeadlessDialogs::Message(std::string_view text, std::string_view title, MessageIcon) {
-  if (!verbose) return;
-  PrintUtf8("message: ", std::string(title) + ": " + std::string(text));
-}
-
-Answer HeadlessDialogs::Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon) {
-  if (verbose) PrintUtf8("question (default answer): ", std::string(title) + ": " + std::string(text));
-  switch (buttons) {
-    case Buttons::Ok:
-      return Answer::Ok;
-    case Buttons::YesNo:
-      return Answer::No;
-    default:
-      return Answer::Cancel;
-  }
-}
-
-void HeadlessDialogs::MessageLater(std::string text, std::string title, MessageIcon icon,
-                                   std::function<void()> closed) {
-  m_loop.Post([this, text = std::move(text), title = std::move(title), icon, closed = std::move(closed)] {
-    Message(text, title, icon);
-    if (closed) closed();
-  });
-}
-
-void HeadlessDialogs::AskLater(std::string text, std::string title, Buttons buttons, MessageIcon icon,
-                               std::function<void(Answer)> answered) {
-  m_loop.Post([this, text = std::move(text), title = std::move(title), buttons, icon, answered = std::move(answered)] {
-    const Answer answer = Ask(text, title, buttons, icon);
-    if (answered) answered(answer);
-  });
-}
-
-void HeadlessDialogs::InputBoxLater(std::string prompt, std::string caption, std::string defaultText,
-                                    std::function<void(std::string)> entered) {
-  m_loop.Post([this, prompt = std::move(prompt), caption = std::move(caption), defaultText = std::move(defaultText),
-               entered = std::move(entered)] {
-    std::string text = InputBox(prompt, caption, defaultText);
-    if (entered) entered(std::move(text));
-  });
-}
-
-void HeadlessPanels::SetPanelText(StatusPanel panel, const std::string& text) {
-  if (!verbose || text.empty()) return;
-  static const char* const kNames[] = {"Status", "Settings", "IP", "ConnectTime"};
-  PrintUtf8((std::string(kNames[size_t(panel)]) + ":").c_str(), text);
-}
-
 bool RefusingClockSetter::SetDate(int, int, int, ClockSetError* error) {
   if (error) *error = {"the replay does not set the computer's clock", EPERM};
   return false;

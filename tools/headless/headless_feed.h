@@ -8,43 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "feed/status_panels.h"
-#include "platform/dialogs.h"
 #include "platform/memory_settings_store.h"
 #include "platform/system_clock.h"
 #include "platform/virtual_event_loop.h"
+#include "shell/console_windows.h"
 #include "shell/engine.h"
 
 namespace lumatafel {
-
-/// Messages go to stderr (when `verbose`); questions get their default answer. Posted ones are answered
-/// from the loop, as a box would be.
-class HeadlessDialogs : public Dialogs {
- public:
-  explicit HeadlessDialogs(EventLoop& loop) : m_loop(loop) {}
-  bool verbose = true;
-  void Message(std::string_view text, std::string_view title, MessageIcon icon) override;
-  Answer Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) override;
-  std::string OpenFile(std::string_view, std::string_view, std::string_view) override { return ""; }
-  /// Nobody to type: as if cancelled.
-  std::string InputBox(std::string_view, std::string_view, std::string_view) override { return ""; }
-  void MessageLater(std::string text, std::string title, MessageIcon icon, std::function<void()> closed) override;
-  void AskLater(std::string text, std::string title, Buttons buttons, MessageIcon icon,
-                std::function<void(Answer)> answered) override;
-  void InputBoxLater(std::string prompt, std::string caption, std::string defaultText,
-                     std::function<void(std::string)> entered) override;
-
- private:
-  EventLoop& m_loop;
-};
-
-/// Status panel texts go to stderr (when `verbose`).
-class HeadlessPanels : public StatusPanels {
- public:
-  bool verbose = false;
-  void SetPanelText(StatusPanel panel, const std::string& text) override;
-  void SetPanelVisible(StatusPanel, bool) override {}
-};
 
 /// A replay must never change this computer's clock.
 class RefusingClockSetter : public SystemClockSetter {

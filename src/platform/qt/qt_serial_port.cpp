@@ -16,6 +16,9 @@ constexpr int kCloseDrainMs = 1000;
 QtSerialPort::QtSerialPort(QObject* parent) : QObject(parent) {
   connect(&m_port, &QSerialPort::readyRead, this, &QtSerialPort::HandleReadyRead);
   connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialPort::HandleError);
+  connect(&m_port, &QSerialPort::bytesWritten, this, [this] {
+    if (m_onWritten) m_onWritten();
+  });
 }
 
 QtSerialPort::~QtSerialPort() {
@@ -114,6 +117,10 @@ bool QtSerialPort::Write(std::string_view bytes, std::string* error) {
     return false;
   }
   return true;
+}
+
+size_t QtSerialPort::BytesWaiting() const {
+  return m_port.isOpen() ? size_t(m_port.bytesToWrite()) : 0;
 }
 
 void QtSerialPort::HandleReadyRead() {

@@ -24,6 +24,7 @@ class QtSerialPort : public QObject, public SerialPort {
   void Close() override;
   bool IsOpen() const override;
   bool Write(std::string_view bytes, std::string* error) override;
+  size_t BytesWaiting() const override;
 
  private:
   void HandleReadyRead();
