@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <thread>
 
 #include "feed/status_panels.h"
 #include "platform/codepage.h"
@@ -151,8 +153,21 @@ void FrameSenders::SetPortsOpen(bool open) {
 }
 
 void FrameSenders::CloseAll() {
-  m_amcaTimer->Stop();
+  // A scheduled AMCA frame and the paced frames (the boards' idle picture, say) still go out.
+  if (m_amcaTimer->IsActive()) {
+    m_amcaTimer->Stop();
+    m_slots[board_slot::kAmca]->paced->Push(std::move(m_amcaFrame));
+  }
   m_amcaFrame.clear();
+  const auto pause = m_platform.pause ? m_platform.pause
+                                      : [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  int budgetMs = kBoardFinishMs;
+  for (const int n : {board_slot::kAmca, board_slot::kDmc}) {
+    const int64_t before = m_platform.loop.GetClock().MonotonicNanoseconds();
+    m_slots[size_t(n)]->paced->Finish(pause, budgetMs);
+    budgetMs -= int((m_platform.loop.GetClock().MonotonicNanoseconds() - before) / 1'000'000);
+    budgetMs = std::max(0, budgetMs);
+  }
   for (int n = 0; n < board_slot::kCount; ++n) {
     m_slots[size_t(n)]->inUse = false;
     ClosePort(n);

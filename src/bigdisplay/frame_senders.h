@@ -37,7 +37,13 @@ struct FrameSendersPlatform {
   std::function<std::string()> dailyFolder;  ///< the day's folder in the data directory; "" = no send logs
   std::function<LocalDateTime()> timingNow;  ///< local time plus the timing program's clock offset
   const Translator* translator = nullptr;    ///< the operator's language; null: the German texts
+  /// A wait of so many ms at the program's end, while the last paced frames go out; null: the
+  /// thread sleeps.
+  std::function<void(int ms)> pause;
 };
+
+/// The longest the program's end waits for paced frames (the AMCA and DMC idle picture) to go out.
+inline constexpr int kBoardFinishMs = 2000;
 
 /// How often a slot port that failed is tried again while it should be open.
 inline constexpr int kBoardPortRetryMs = 2000;
@@ -69,7 +75,8 @@ class FrameSenders : public BoardSenders {
   /// Every slot in use follows the timing input. A port that cannot be opened is reported once and
   /// tried again every kBoardPortRetryMs until it opens or is closed on purpose.
   void SetPortsOpen(bool open) override;
-  /// Program end: every slot not in use, every port closed, no retries.
+  /// Program end: the frames still waiting for their gap go out (within kBoardFinishMs), then every
+  /// slot is not in use, every port closed, no retries.
   void CloseAll();
   void Send(int slot, std::string frame) override;
   void ScheduleAmca(std::string frame) override;

@@ -42,6 +42,36 @@ void PacedQueue::Clear() {
   m_gapPending = false;
 }
 
+size_t PacedQueue::Finish(const std::function<void(int ms)>& pause, int maxPauseMs) {
+  m_timer->Stop();
+  int paused = 0;
+  while (!m_items.empty()) {
+    const int64_t now = m_loop.GetClock().MonotonicNanoseconds();
+    if (m_gapPending && now < m_nextSendNs) {
+      const int waitMs = int((m_nextSendNs - now + kNsPerMs - 1) / kNsPerMs);
+      if (paused + waitMs > maxPauseMs) break;
+      pause(waitMs);
+      paused += waitMs;
+      continue;
+    }
+    SendFront();
+  }
+  const size_t dropped = m_items.size();
+  m_items.clear();
+  return dropped;
+}
+
+void PacedQueue::SendFront() {
+  const std::string item = std::move(m_items.front());
+  m_items.pop_front();
+  m_sending = true;
+  m_send(item);
+  m_sending = false;
+  const int gapMs = m_gapAfterSend ? m_gapAfterSend() : 0;
+  m_gapPending = gapMs > 0;
+  m_nextSendNs = m_loop.GetClock().MonotonicNanoseconds() + int64_t(gapMs) * kNsPerMs;
+}
+
 void PacedQueue::SendDue() {
   while (!m_items.empty()) {
     const int64_t now = m_loop.GetClock().MonotonicNanoseconds();
@@ -52,14 +82,7 @@ void PacedQueue::SendDue() {
       m_timer->Start();
       return;
     }
-    const std::string item = std::move(m_items.front());
-    m_items.pop_front();
-    m_sending = true;
-    m_send(item);
-    m_sending = false;
-    const int gapMs = m_gapAfterSend ? m_gapAfterSend() : 0;
-    m_gapPending = gapMs > 0;
-    m_nextSendNs = m_loop.GetClock().MonotonicNanoseconds() + int64_t(gapMs) * kNsPerMs;
+    SendFront();
   }
 }
 

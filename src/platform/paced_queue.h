@@ -34,11 +34,17 @@ class PacedQueue {
   void Push(std::vector<std::string> items);
   /// Drops every waiting item and forgets the gap: the next item goes at once.
   void Clear();
+  /// Sends every waiting item now, for an owner that is about to go (the program's end): the gaps are
+  /// kept by `pause` (a wait of so many ms, after which the clock has moved on), but no more than
+  /// `maxPauseMs` in all; items that would need longer are dropped. Returns how many were dropped.
+  size_t Finish(const std::function<void(int ms)>& pause, int maxPauseMs);
   /// Items still waiting to be sent.
   size_t Waiting() const { return m_items.size(); }
 
  private:
   void SendDue();
+  /// Sends the oldest item and starts the gap after it.
+  void SendFront();
 
   EventLoop& m_loop;
   Sender m_send;

@@ -21,7 +21,7 @@ Engine::Engine(const EnginePlatform& platform)
           return m_feedSettings.dataFolder.empty() ? std::string() : DailyFolder(m_feedSettings.dataFolder, clock.Now());
         },
         [this, &clock] { return FromSerialDate(ToSerialDate(clock.Now()) + m_raceState.clockOffset); },
-        &m_translator});
+        &m_translator, nullptr});
     m_scoreboards = std::make_unique<Scoreboards>(loop, *m_boardSenders, m_raceState, clock);
     m_bigDisplayModule = std::make_unique<BigDisplayModule>(*m_scoreboards, m_raceState, clock);
   }

@@ -62,7 +62,8 @@ struct MovendaOnCom6 {
   std::string logFolder;
   LocalDateTime day{2026, 12, 13, 20, 0, 0, 0};
   FrameSenders senders{
-      FrameSendersPlatform{loop, factory, map, panels, dialogs, [this] { return logFolder; }, [this] { return day; }}};
+      FrameSendersPlatform{loop, factory, map, panels, dialogs, [this] { return logFolder; }, [this] { return day; },
+                           nullptr, nullptr}};
 };
 
 TEST(FrameSendersOnAPty, FramesArriveAndAPulledAdapterComesBack) {

@@ -83,7 +83,9 @@ class FrameSendersTest : public ::testing::Test {
   ScriptedDialogs dialogs;
   std::string dailyFolder = (dir / "daten").string() + "/";
   FrameSenders senders{FrameSendersPlatform{loop, factory, map, panels, dialogs, [this] { return dailyFolder; },
-                                            [this] { return loop.GetClock().Now(); }}};
+                                            [this] { return loop.GetClock().Now(); }, nullptr,
+                                            // The program's end waits on the virtual clock.
+                                            [this](int ms) { loop.clock().AdvanceNs(int64_t(ms) * 1'000'000); }}};
 
   void SetUp() override { std::filesystem::create_directories(dir / "daten"); }
 };
@@ -461,6 +463,28 @@ TEST_F(FrameSendersTest, ClosingHandsTheWaitingFramesToThePortFirst) {
   const std::string written = port->written;
   EXPECT_EQ(Count(written, "$\r\n"), 151u);
   EXPECT_EQ(written.substr(written.size() - 7), "!001$\r\n");
+}
+
+TEST_F(FrameSendersTest, TheProgramsEndLetsThePacedFramesOutWithTheirGapsWithinItsLimit) {
+  struct Case {
+    int slot, delayMs, frames;
+    size_t written;  // the first at once, then one per gap within kBoardFinishMs
+  };
+  const Case cases[] = {{board_slot::kDmc, 200, 20, 1 + kBoardFinishMs / 200}, {board_slot::kAmca, 50, 20, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    senders.Configure(Using(c.slot, c.delayMs));
+    senders.SetPortsOpen(true);
+    FakeSerialPort* port = PortOf(c.slot);
+    ASSERT_NE(port, nullptr);
+    for (int n = 0; n < c.frames; ++n) senders.Send(c.slot, "F" + std::to_string(n));
+    const int64_t before = loop.GetClock().MonotonicNanoseconds();
+    senders.CloseAll();
+    EXPECT_EQ(Count(port->written, "F"), c.written);
+    EXPECT_NE(port->written.find("F" + std::to_string(c.written - 1)), std::string::npos) << "in their order";
+    EXPECT_LE(loop.GetClock().MonotonicNanoseconds() - before, int64_t(kBoardFinishMs) * 1'000'000);
+    EXPECT_FALSE(port->IsOpen());
+  }
 }
 
 }  // namespace
