@@ -38,9 +38,13 @@ constexpr const char* kUsage =
     "                    \"!950001HHNNSSH:MS\" starts the board's own clock, \"!951\" stops it\n"
     "                    kloft: frames \"$KT\" + 2-digit line + text, ending with CR; \"$KT0reset\" blanks\n"
     "                    the board; \"#R\" red, \"#G\" green, \"#M\" neutral (amber) for what follows\n"
-    "                    amca, dmc: not supported yet\n"
+    "                    amca: frames of SOH, block address (\" \" lines 1..8, \"!\" lines 9..12) and FS,\n"
+    "                    then per line its digit in the block, 20 characters of CP850 text and FS, SYN\n"
+    "                    after each block, ending with CR LF; ESC \"Q\", chr(brightness + 32), FS sets the\n"
+    "                    brightness (shown below the face; the picture dims the LEDs, 15 and up full)\n"
+    "                    dmc: not supported yet\n"
     "  --serial DEVICE   the serial line or pty to read (opened raw, 8N1); a plain file is read to its end\n"
-    "  --baud N          1200 2400 4800 9600 19200 38400 57600 115200 (default movenda 19200, kloft 9600)\n"
+    "  --baud N          1200 2400 4800 9600 19200 38400 57600 115200 (default movenda 19200, others 9600)\n"
     "  --lines N         kloft: lines of the board, 1..99 (its \"Zeilen\" setting; default 1)\n"
     "  --width N         kloft: characters a line shows, 1..200 (default 24)\n"
     "  --log             print every frame received with the time it came (hh:nn:ss.zzz, TAB, the frame\n"
@@ -61,7 +65,10 @@ constexpr const char* kUsage =
     "command, a kloft line beyond the board's lines (or 00 other than \"0reset\") are ignored; text beyond\n"
     "position 61 or beyond the line width is cut; more than 256 (movenda) or 1024 (kloft) bytes without a\n"
     "frame end are dropped up to the next end; an unfinished frame when the line ends is dropped. Control\n"
-    "characters inside a text show as a middle dot.\n";
+    "characters inside a text show as a middle dot. amca: an unknown block address, a line digit beyond its\n"
+    "block, text outside a block and an ESC command other than \"Q\" are ignored, the rest of the frame is\n"
+    "shown; text beyond 20 characters is cut; after the last FS the rest is ignored; a CP850 byte shows as\n"
+    "its character, 0x7F lights the whole cell; more than 2048 bytes without CR LF are dropped.\n";
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) {
@@ -151,7 +158,7 @@ int ParseArguments(int argc, char** argv, Options& o) {
     std::fprintf(stderr, "lumatafel-board: --family and --serial are needed\n\n%s", kUsage);
     return 2;
   }
-  if (o.family == "amca" || o.family == "dmc") {
+  if (o.family == "dmc") {
     std::fprintf(stderr, "lumatafel-board: the %s board is not supported yet\n", o.family.c_str());
     return 2;
   }
