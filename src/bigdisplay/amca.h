@@ -71,6 +71,8 @@ class AmcaDisplay {
   std::string DirectFrame(const std::vector<std::string>& lines, int brightness);
   /// Idle picture: the change filters forgotten, the fixed texts on lines 1..12.
   std::string Reset(const AmcaOptions& options);
+  /// The whole display as it stands, without the brightness part.
+  std::string WholeFrame() const { return Frame(std::nullopt); }
   /// The text last given to line n (OEM, 20 characters; empty after a reset).
   const std::string& LastText(int n) const;
   /// Line 12 with the clock: `clockText` over the start of the text last given to line 12, or nothing

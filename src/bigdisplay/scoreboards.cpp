@@ -238,7 +238,7 @@ void Scoreboards::GaReset() {
   m_pages.clear();
   m_zone.Forget();
   if (InUse(board_slot::kMovenda)) Send(board_slot::kMovenda, m_movenda.Reset());
-  if (InUse(board_slot::kAmca)) m_senders.Send(board_slot::kAmca, m_amca.Reset(Amca()));
+  if (InUse(board_slot::kAmca)) AmcaSendNow(m_amca.Reset(Amca()));
   m_queue.QueueClear();
   if (InUse(board_slot::kKloft)) KloftSetLine(0, {});
   m_pageCursor = 0;
@@ -367,8 +367,17 @@ void Scoreboards::AmcaSetLine(int n, const std::string& text, bool oem) {
   const bool repeat = now <= m_amcaBrightnessUntilNs;
   const std::optional<std::string> frame = m_amca.SetLine(n, text, oem, brightness, repeat);
   if (!frame) return;
-  if (fresh) m_amcaBrightnessUntilNs = now + int64_t(m_settings.slotSettings[board_slot::kAmca].delayMs) * 1'000'000;
+  const int64_t delayNs = int64_t(m_settings.slotSettings[board_slot::kAmca].delayMs) * 1'000'000;
+  if (fresh) m_amcaBrightnessUntilNs = now + delayNs;
+  m_amcaPendingUntilNs = now + delayNs;
   m_senders.ScheduleAmca(*frame);
+}
+
+void Scoreboards::AmcaSendNow(const std::string& frame) {
+  m_senders.Send(board_slot::kAmca, frame);
+  // A frame still waiting for its delay was built before this one and would cover it (a result page
+  // under the lines of the run before it): it is replaced by what the board shows now.
+  if (ElapsedNs() <= m_amcaPendingUntilNs) m_senders.ScheduleAmca(m_amca.WholeFrame());
 }
 
 void Scoreboards::AmcaLine(int p, bool scroll) {
@@ -395,7 +404,7 @@ size_t Scoreboards::AmcaNextPage() {
   if (m_pages.empty()) return 0;
   std::vector<std::string> page;
   for (size_t i = 0; i < lines; ++i) page.push_back(m_pages[(m_pageCursor + i) % m_pages.size()]);
-  m_senders.Send(board_slot::kAmca, m_amca.DirectFrame(page, options.brightness));
+  AmcaSendNow(m_amca.DirectFrame(page, options.brightness));
   return lines;
 }
 

@@ -96,6 +96,8 @@ class Scoreboards : public BoardOperations {
   /// Line n of the AMCA board; the frame goes out once the slot's delay has passed, the latest of a burst.
   void AmcaSetLine(int n, const std::string& text, bool oem);
   void AmcaLine(int p, bool scroll);
+  /// Sends a frame of the reset or a result page at once.
+  void AmcaSendNow(const std::string& frame);
   void AmcaShowOrder(int fromPosition);
   /// Lines 1.. of the page from the cursor on, sent at once; returns the lines written.
   size_t AmcaNextPage();
@@ -115,6 +117,8 @@ class Scoreboards : public BoardOperations {
   // A new brightness goes out with every AMCA frame built within one delay after the first: the
   // sender passes on only the last frame of a burst.
   int64_t m_amcaBrightnessUntilNs = -1;
+  // Until then a frame built before may still wait for its delay in the sender.
+  int64_t m_amcaPendingUntilNs = -1;
   ScrollZone m_zone;
   ScrollQueue m_queue;
 

@@ -802,6 +802,20 @@ TEST_F(AmcaBoardsTest, ABurstReachesTheBoardAsOneFrameAfterTheDelay) {
   read = ReadAmcaFrame(written.substr(before, written.size() - before - 2));
   EXPECT_EQ(read.lines.at(6), "6  5               4");
   EXPECT_EQ(read.brightness, -1) << "sent already";
+
+  // A reset while a frame waits for its delay: the waiting frame no longer covers the idle picture.
+  loop.advance(1000);
+  const size_t beforeReset = written.size();
+  race.state.lapData[6].laps = 5;
+  amca.GaShowOrder(6);
+  amca.GaReset();
+  loop.advance(1000);
+  const std::string tail = written.substr(beforeReset);
+  const size_t split = tail.find("\r\n");
+  ASSERT_NE(split, std::string::npos);
+  EXPECT_EQ(ReadAmcaFrame(tail.substr(0, split)).lines.at(6), std::string(20, ' '));
+  const std::string last = tail.substr(split + 2, tail.size() - split - 4);
+  EXPECT_EQ(ReadAmcaFrame(last).lines.at(6), std::string(20, ' ')) << "the live line went out after the reset";
 }
 
 TEST_F(AmcaBoardsTest, ResultPagesAreSentAtOnceAndCycle) {

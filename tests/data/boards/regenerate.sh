@@ -21,7 +21,7 @@ LC_ALL=C
 export LC_ALL
 
 # Feed and how long the boards run on after it: long enough for the result pages to turn.
-for family in movenda kloft; do
+for family in movenda kloft amca; do
   for entry in race:30 training:10 regularity:25; do
     feed=${entry%%:*}
     settle=${entry#*:}
