@@ -362,14 +362,11 @@ AmcaOptions Scoreboards::Amca() const {
 
 void Scoreboards::AmcaSetLine(int n, const std::string& text, bool oem) {
   const int brightness = Amca().brightness;
-  const int64_t now = ElapsedNs();
   const bool fresh = m_amca.BrightnessDue(brightness);
-  const bool repeat = now <= m_amcaBrightnessUntilNs;
+  const bool repeat = m_amcaBrightnessWaits && m_senders.AmcaScheduled();
   const std::optional<std::string> frame = m_amca.SetLine(n, text, oem, brightness, repeat);
   if (!frame) return;
-  const int64_t delayNs = int64_t(m_settings.slotSettings[board_slot::kAmca].delayMs) * 1'000'000;
-  if (fresh) m_amcaBrightnessUntilNs = now + delayNs;
-  m_amcaPendingUntilNs = now + delayNs;
+  m_amcaBrightnessWaits = fresh || repeat;
   m_senders.ScheduleAmca(*frame);
 }
 
@@ -377,7 +374,7 @@ void Scoreboards::AmcaSendNow(const std::string& frame) {
   m_senders.Send(board_slot::kAmca, frame);
   // A frame still waiting for its delay was built before this one and would cover it (a result page
   // under the lines of the run before it): it is replaced by what the board shows now.
-  if (ElapsedNs() <= m_amcaPendingUntilNs) m_senders.ScheduleAmca(m_amca.WholeFrame());
+  if (m_senders.AmcaScheduled()) m_senders.ScheduleAmca(m_amca.WholeFrame());
 }
 
 void Scoreboards::AmcaLine(int p, bool scroll) {

@@ -114,11 +114,9 @@ class Scoreboards : public BoardOperations {
 
   MovendaDisplay m_movenda;
   AmcaDisplay m_amca;
-  // A new brightness goes out with every AMCA frame built within one delay after the first: the
-  // sender passes on only the last frame of a burst.
-  int64_t m_amcaBrightnessUntilNs = -1;
-  // Until then a frame built before may still wait for its delay in the sender.
-  int64_t m_amcaPendingUntilNs = -1;
+  // The AMCA frame waiting in the sender carries a new brightness: the frames that replace it carry
+  // it too, since the sender passes on only the last frame of a burst.
+  bool m_amcaBrightnessWaits = false;
   ScrollZone m_zone;
   ScrollQueue m_queue;
 
