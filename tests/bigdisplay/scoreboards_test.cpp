@@ -750,6 +750,16 @@ TEST_F(AmcaBoardsTest, RunningOrderFixedLinesScrollZoneAndQueue) {
                                 {1000, 2, AmcaCompose("6  5", "", "-1")},
                                 {2000, 2, AmcaCompose("5 21", "", " 5.38")}}));
   EXPECT_EQ(LastLine(11), AmcaCompose("6  5", "", "-1")) << "the zone moved up";
+
+  // In a regularity run a crossing within the fixed lines rolls through the zone as well.
+  race.state.runKind = RunKind::Regularity;
+  UseAmca([](BoardSlotSettings& s) { s.scrollLines = 2; });
+  boards.GaReset();
+  senders.Take();
+  boards.GaShowOrder(2);
+  EXPECT_EQ(LastLine(2), AmcaCompose("2 12", "", "5"));
+  EXPECT_EQ(LastLine(12), AmcaCompose("2 12", "", " 2.50")) << "not the scroll form of position 6 written last";
+  EXPECT_EQ(LastLine(11), std::string(20, ' ')) << "shifted up: what the zone held since the reset, nothing";
 }
 
 TEST_F(AmcaBoardsTest, ABurstReachesTheBoardAsOneFrameAfterTheDelay) {
