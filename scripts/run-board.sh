@@ -3,7 +3,7 @@
 # computer, the program shows it and drives the scoreboard slot of FAMILY through a pty pair made by
 # socat, and the board emulator on the other end of the pair shows the board's face in this terminal.
 # Everything stays on loopback, as in scripts/run.sh. Ctrl-C ends it all.
-#   scripts/run-board.sh [movenda|kloft|dmc] [program options]
+#   scripts/run-board.sh [movenda|kloft|amca|dmc] [program options]
 #   BOARD_OPTIONS="--png face.png" scripts/run-board.sh kloft    (options for the emulator)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,8 +12,9 @@ family=${1:-movenda}
 case "$family" in
   movenda) section='GrossAnzeige MOVENDA' baud=19200 board_args=() ;;
   kloft) section='GrossAnzeige Kloft-LED' baud=9600 board_args=(--lines 4) ;;
+  amca) section='GrossAnzeige AMCA' baud=9600 board_args=() ;;
   dmc) section='GrossAnzeige DMC-LED' baud=38400 board_args=() ;;
-  *) echo "usage: $0 [movenda|kloft|dmc] [program options]" >&2; exit 2 ;;
+  *) echo "usage: $0 [movenda|kloft|amca|dmc] [program options]" >&2; exit 2 ;;
 esac
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

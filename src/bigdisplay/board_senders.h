@@ -16,6 +16,8 @@ class BoardSenders {
   /// An AMCA frame that may be replaced by a newer one within the slot's delay: only the last frame
   /// of a burst goes out.
   virtual void ScheduleAmca(std::string frame) = 0;
+  /// Whether a scheduled AMCA frame still waits for its delay.
+  virtual bool AmcaScheduled() const { return false; }
   /// Opens or closes the ports of the slots in use (they follow the timing input).
   virtual void SetPortsOpen(bool open) = 0;
   /// Whether the port of `slot` is open.

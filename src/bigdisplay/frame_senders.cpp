@@ -174,6 +174,10 @@ void FrameSenders::CloseAll() {
   }
 }
 
+bool FrameSenders::AmcaScheduled() const {
+  return m_amcaTimer->IsActive();
+}
+
 bool FrameSenders::PortOpen(int slot) const {
   return slot >= 0 && slot < board_slot::kCount && m_slots[size_t(slot)]->port.PortOpen();
 }

@@ -80,6 +80,7 @@ class FrameSenders : public BoardSenders {
   void CloseAll();
   void Send(int slot, std::string frame) override;
   void ScheduleAmca(std::string frame) override;
+  bool AmcaScheduled() const override;
   bool PortOpen(int slot) const override;
 
  private:

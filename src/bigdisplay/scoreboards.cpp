@@ -157,8 +157,11 @@ void Scoreboards::SetLine(int n, const std::string& text) {
     case board_slot::kKloft:
       KloftSetLine(n, text);
       break;
+    case board_slot::kAmca:
+      AmcaSetLine(n, text, true);
+      break;
     default:
-      break;  // the AMCA and DMC boards write their lines their own way
+      break;  // the DMC board writes its lines its own way
   }
 }
 
@@ -170,6 +173,9 @@ void Scoreboards::ShiftScrollZone(std::string text) {
   } else if (m_slot == board_slot::kKloft) {
     lines = Kloft().lines;
     scrollLines = Kloft().scrollLines;
+  } else if (m_slot == board_slot::kAmca) {
+    lines = kAmcaLines;
+    scrollLines = Amca().scrollLines;
   } else {
     return;
   }
@@ -221,9 +227,10 @@ void Scoreboards::GaShowOrder(int fromPosition) {
     } else {
       KloftLine(from, true);
     }
+  } else if (m_slot == board_slot::kAmca) {
+    AmcaShowOrder(fromPosition);
   }
   if (m_slot == board_slot::kDmc) DmcShowOrder(fromPosition);
-  // The AMCA running order comes with that family.
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -236,6 +243,7 @@ void Scoreboards::GaReset() {
   m_pages.clear();
   m_zone.Forget();
   if (InUse(board_slot::kMovenda)) Send(board_slot::kMovenda, m_movenda.Reset());
+  if (InUse(board_slot::kAmca)) AmcaSendNow(m_amca.Reset(Amca()));
   if (InUse(board_slot::kDmc)) {
     m_dmcHeadlineCount = -1;
     Send(board_slot::kDmc, m_dmc.Initialise(m_settings.slotSettings[board_slot::kDmc].brightness));
@@ -259,10 +267,12 @@ void Scoreboards::GaBuildResults(int kind, bool championship) {
     m_pages = MovendaResultLines(m_state, Movenda(), runKind, championship);
   } else if (m_slot == board_slot::kKloft && !Kloft().LRP) {
     m_pages = KloftResultLines(m_state, Kloft(), runKind, championship);
+  } else if (m_slot == board_slot::kAmca) {
+    m_pages = AmcaResultLines(m_state, Amca(), runKind, championship);
   } else if (m_slot == board_slot::kDmc) {
     DmcBuildResults(kind, championship);
   } else {
-    // A Kloft board showing start numbers only has no pages; the AMCA pages come with that family.
+    // A Kloft board showing start numbers only has no pages.
     return;
   }
   m_pageTimer->Start();
@@ -284,6 +294,8 @@ void Scoreboards::GaNextPage() {
   } else if (InUse(board_slot::kKloft)) {
     Send(board_slot::kKloft, KloftPageFrames(m_pages, m_pageCursor, KloftLines()));
     written = size_t(KloftLines());
+  } else if (InUse(board_slot::kAmca)) {
+    written = AmcaNextPage();
   } else if (InUse(board_slot::kDmc)) {
     Send(board_slot::kDmc, m_dmc.Page(m_pages, m_pageCursor));
     written = size_t(kDmcPageLines);
@@ -305,13 +317,14 @@ void Scoreboards::GaShowClock(const std::string& timeOfDay) {
   if (InUse(board_slot::kMovenda) && !m_hold) MovendaSetLine(0, MovendaClockField(timeOfDay));
   if (InUse(board_slot::kKloft) && !m_state.runInProgress && !m_hold && !Kloft().LRP && !m_pageTimer->IsActive())
     KloftSetLine(1, KloftClockText(timeOfDay));
+  if (InUse(board_slot::kAmca)) AmcaShowClock(timeOfDay);
   if (InUse(board_slot::kDmc)) DmcShowClock(timeOfDay);
-  // The AMCA clock line comes with that family.
 }
 
 void Scoreboards::GaShowRemaining(int seconds) {
   if (InUse(board_slot::kMovenda))
     MovendaSetLine(0, MovendaRemainingField(seconds, m_state.runEndMode, m_state.runFinishing));
+  if (InUse(board_slot::kAmca)) AmcaShowRemaining(seconds);
   if (InUse(board_slot::kDmc)) {
     // A board set to show the clock keeps showing it while no run is under way.
     if (m_settings.slotSettings[board_slot::kDmc].clockOption > 0 && !m_state.runDataActive) {
@@ -321,7 +334,7 @@ void Scoreboards::GaShowRemaining(int seconds) {
       DmcSetLine(kDmcClockLine, DmcRemainingText(seconds));
     }
   }
-  // The Kloft board has no field for it; the AMCA line comes with that family.
+  // The Kloft board has no field for it.
 }
 
 void Scoreboards::GaLapsToGo(int laps) {
@@ -346,6 +359,7 @@ void Scoreboards::GaTest() {
     Send(board_slot::kKloft, KloftTestFrames(KloftLines()));
     if (KloftLines() <= 1) m_kloftTestTimer->Restart();
   }
+  if (InUse(board_slot::kAmca)) AmcaTest();
   if (InUse(board_slot::kMovenda)) Send(board_slot::kMovenda, MovendaDisplay::TestPattern());
   m_testTimer->Restart();
 }
@@ -354,6 +368,90 @@ void Scoreboards::KloftRollTick() {
   if (!m_hold || !InUse(board_slot::kKloft)) return;
   m_rollPattern = KloftRollPattern(m_rollPattern);
   for (int i = 1; i <= KloftLines(); ++i) KloftSetLine(i, m_rollPattern);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The AMCA board
+
+AmcaOptions Scoreboards::Amca() const {
+  const BoardSlotSettings& s = m_settings.slotSettings[board_slot::kAmca];
+  AmcaOptions options;
+  options.scrollLines = std::clamp(s.scrollLines, 0, kAmcaLines);
+  options.DZ = s.DZ;
+  options.KD = s.KD;
+  options.KGZ = s.KGZ;
+  options.KLL = s.KLL;
+  options.headline = s.headline;
+  options.clockOption = s.clockOption;
+  options.brightness = s.brightness;
+  options.fixedTexts = s.fixedTexts;
+  return options;
+}
+
+void Scoreboards::AmcaSetLine(int n, const std::string& text, bool oem) {
+  const int brightness = Amca().brightness;
+  const bool fresh = m_amca.BrightnessDue(brightness);
+  const bool repeat = m_amcaBrightnessWaits && m_senders.AmcaScheduled();
+  const std::optional<std::string> frame = m_amca.SetLine(n, text, oem, brightness, repeat);
+  if (!frame) return;
+  m_amcaBrightnessWaits = fresh || repeat;
+  m_senders.ScheduleAmca(*frame);
+}
+
+void Scoreboards::AmcaSendNow(const std::string& frame) {
+  m_senders.Send(board_slot::kAmca, frame);
+  // A frame still waiting for its delay was built before this one and would cover it (a result page
+  // under the lines of the run before it): it is replaced by what the board shows now.
+  if (m_senders.AmcaScheduled()) m_senders.ScheduleAmca(m_amca.WholeFrame());
+}
+
+void Scoreboards::AmcaLine(int p, bool scroll) {
+  Apply(m_amca.Line(m_state, Amca(), p, scroll));
+}
+
+void Scoreboards::AmcaShowOrder(int fromPosition) {
+  const int from = std::max(fromPosition, 1);
+  const int fixed = kAmcaLines - Amca().scrollLines;
+  if (fromPosition <= 0) {
+    for (int i = 1; i <= kAmcaLines; ++i) AmcaLine(i, false);
+  } else if (from > fixed) {
+    AmcaLine(from, true);
+  } else {
+    for (int i = from; i <= fixed; ++i) AmcaLine(i, false);
+    // A regularity crossing also rolls through the zone: the fixed lines show no times.
+    if (m_state.runKind == RunKind::Regularity) AmcaLine(from, true);
+  }
+}
+
+size_t Scoreboards::AmcaNextPage() {
+  const AmcaOptions options = Amca();
+  const size_t lines = size_t(AmcaPageLines(options));
+  if (m_pages.empty()) return 0;
+  std::vector<std::string> page;
+  for (size_t i = 0; i < lines; ++i) page.push_back(m_pages[(m_pageCursor + i) % m_pages.size()]);
+  AmcaSendNow(m_amca.DirectFrame(page, options.brightness));
+  return lines;
+}
+
+void Scoreboards::AmcaShowClock(const std::string& timeOfDay) {
+  if (Amca().clockOption != 1) return;
+  // The last text is already in the board's code page, the clock digits need none.
+  if (const std::optional<std::string> line = m_amca.ClockLine(timeOfDay)) AmcaSetLine(kAmcaLines, *line, false);
+}
+
+void Scoreboards::AmcaShowRemaining(int seconds) {
+  std::string base = "Time remaining      ";
+  if (Amca().clockOption > 0) {
+    const std::string now = TimingNow(m_state, m_clock);  // "dd.mm.yy hh:nn:ss"
+    base = now.size() >= 8 ? now.substr(now.size() - 8) : std::string();
+  }
+  if (const std::optional<std::string> line = m_amca.RemainingLine(base, FormatRunTime(seconds)))
+    AmcaSetLine(kAmcaLines, *line, true);
+}
+
+void Scoreboards::AmcaTest() {
+  // Every LED of every character: the board's own full cell, not a text to convert.
+  for (int i = 1; i <= kAmcaLines; ++i) AmcaSetLine(i, std::string(kAmcaWidth, ''), false);
 }
 
 void Scoreboards::GaStopCycles() {

@@ -1,7 +1,8 @@
 #pragma once
 // What the scoreboard in use shows and when: the idle picture, the running order with its fixed lines
 // and rolling scroll zone, the result pages cycling after a run, the clock, the remaining run time,
-// laps to go, and the test pattern. The families' line builders (movenda.h, kloft.h, dmc.h) give the texts;
+// laps to go, and the test pattern. The families' line builders (movenda.h, kloft.h, amca.h, dmc.h) give the
+// texts;
 // this class keeps the cycles, the scroll queue and the display hold, and hands every frame to the
 // senders.
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bigdisplay/amca.h"
 #include "bigdisplay/board_lines.h"
 #include "bigdisplay/board_operations.h"
 #include "bigdisplay/board_senders.h"
@@ -103,6 +105,18 @@ class Scoreboards : public BoardOperations {
   void DmcNextTitle();
   /// Line 13 with the time of day.
   void DmcShowClock(const std::string& timeOfDay);
+  AmcaOptions Amca() const;
+  /// Line n of the AMCA board; the frame goes out once the slot's delay has passed, the latest of a burst.
+  void AmcaSetLine(int n, const std::string& text, bool oem);
+  void AmcaLine(int p, bool scroll);
+  /// Sends a frame of the reset or a result page at once.
+  void AmcaSendNow(const std::string& frame);
+  void AmcaShowOrder(int fromPosition);
+  /// Lines 1.. of the page from the cursor on, sent at once; returns the lines written.
+  size_t AmcaNextPage();
+  void AmcaShowClock(const std::string& timeOfDay);
+  void AmcaShowRemaining(int seconds);
+  void AmcaTest();
 
   EventLoop& m_loop;
   BoardSenders& m_senders;
@@ -112,6 +126,10 @@ class Scoreboards : public BoardOperations {
   int m_slot = board_slot::kNone;
 
   MovendaDisplay m_movenda;
+  AmcaDisplay m_amca;
+  // The AMCA frame waiting in the sender carries a new brightness: the frames that replace it carry
+  // it too, since the sender passes on only the last frame of a burst.
+  bool m_amcaBrightnessWaits = false;
   ScrollZone m_zone;
   ScrollQueue m_queue;
 

@@ -18,8 +18,7 @@ using testing::TempDir;
 /// The replay tool with what it prints on standard error after its standard output; a run that
 /// takes longer than a minute is killed, so a hang fails instead of stalling the suite.
 testing::CommandResult RunReplay(const std::string& args) {
-  return testing::RunCommand("timeout -s KILL 60 " + std::string(LUMATAFEL_REPLAY_TOOL) + " " + args +
-                             " 2>&1");
+  return testing::RunCommand("timeout -s KILL 60 " + std::string(LUMATAFEL_REPLAY_TOOL) + " " + args + " 2>&1");
 }
 
 std::string Quoted(const std::string& text) {
@@ -40,8 +39,9 @@ TEST_P(BoardFrames, MatchTheReviewedStream) {
   const std::string feed = std::string(LUMATAFEL_SOURCE_DIR) + "/tests/data/feeds/" + c.feed + ".log";
   TempDir dir;
   const std::string out = (dir / "frames.txt").string();
-  const auto result = RunReplay(Quoted(feed) + " --config " + Quoted(boards + c.family) +
-                                " --now '2026-05-16 14:00:00' --quiet --settle " + c.settle + " --frames " + Quoted(out));
+  const auto result =
+      RunReplay(Quoted(feed) + " --config " + Quoted(boards + c.family) +
+                " --now '2026-05-16 14:00:00' --quiet --settle " + c.settle + " --frames " + Quoted(out));
   ASSERT_EQ(result.exitCode, 0) << result.out;
   EXPECT_EQ(ReadBytes(out), ReadBytes(boards + c.family + "/" + c.feed + ".frames"));
 }
@@ -49,10 +49,10 @@ TEST_P(BoardFrames, MatchTheReviewedStream) {
 INSTANTIATE_TEST_SUITE_P(Feeds, BoardFrames,
                          ::testing::Values(FrameCase{"movenda", "race", "30"}, FrameCase{"movenda", "training", "10"},
                                            FrameCase{"movenda", "regularity", "25"}, FrameCase{"kloft", "race", "30"},
-                                           FrameCase{"kloft", "training", "10"},
-                                           FrameCase{"kloft", "regularity", "25"}, FrameCase{"dmc", "race", "50"},
-                                           FrameCase{"dmc", "training", "30"},
-                                           FrameCase{"dmc", "regularity", "80"}),
+                                           FrameCase{"kloft", "training", "10"}, FrameCase{"kloft", "regularity", "25"},
+                                           FrameCase{"amca", "race", "30"}, FrameCase{"amca", "training", "10"},
+                                           FrameCase{"amca", "regularity", "25"}, FrameCase{"dmc", "race", "50"},
+                                           FrameCase{"dmc", "training", "30"}, FrameCase{"dmc", "regularity", "80"}),
                          [](const auto& info) { return std::string(info.param.family) + "_" + info.param.feed; });
 
 TEST(BoardFramesTool, WithoutABoardInUseSaysSo) {

@@ -8,11 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bigdisplay/board_race.h"
+#include "bigdisplay/frame_senders.h"
+#include "platform/serial.h"
+#include "platform/settings_store.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_serial.h"
+#include "support/recording_panels.h"
+#include "support/temp_dir.h"
 #include "support/virtual_event_loop.h"
 
 namespace lumatafel {
@@ -209,7 +218,6 @@ TEST_F(BoardsTest, RunningOrderGoesToTheFixedLinesAndTheScrollZone) {
        4,
        {"$KT02", "$KT03#M003#R1:03,00"}},
       {"Kloft, all lines of a one-line board", board_slot::kKloft, {}, 0, {"$KT01#M007#G005#R_#R_"}},
-      {"AMCA: later", board_slot::kAmca, {}, 0, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -778,6 +786,258 @@ TEST_F(DmcBoardsTest, TestPatternFillsTheDataLines) {
   Frames frames;
   for (int n = 1; n <= 12; ++n) frames.push_back(Line(n, "############"));
   EXPECT_EQ(senders.Take(), frames);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The AMCA board
+
+/// The lines an AMCA frame writes, by line number, and the brightness it carries (-1: none).
+struct AmcaFrameLines {
+  std::map<int, std::string> lines;
+  int brightness = -1;
+};
+
+AmcaFrameLines ReadAmcaFrame(const std::string& frame) {
+  AmcaFrameLines read;
+  int base = 0;
+  for (size_t at = 0; at < frame.size();) {
+    const char ch = frame[at];
+    const size_t end = frame.find('\x1C', at);
+    if (ch == '\x01') {
+      base = frame[at + 1] == '!' ? 8 : 0;
+    } else if (ch == '\x1B') {
+      read.brightness = static_cast<unsigned char>(frame[at + 2]) - 32;
+    } else if (ch == '\x16') {
+      ++at;
+      continue;
+    } else {
+      read.lines[base + ch - '0' + 1] = frame.substr(at + 1, end - at - 1);
+    }
+    at = end == std::string::npos ? frame.size() : end + 1;
+  }
+  return read;
+}
+
+struct AmcaBoardsTest : BoardsTest {
+  void UseAmca(const std::function<void(BoardSlotSettings&)>& adjust = {},
+               const std::function<void(BoardSettings&)>& general = {}) {
+    Use(
+        board_slot::kAmca,
+        [&](BoardSlotSettings& s) {
+          for (int i = 0; i < 12; ++i) s.fixedTexts[size_t(i)] = "Fix " + std::to_string(i + 1);
+          if (adjust) adjust(s);
+        },
+        general);
+  }
+  /// Line n as the last frame sent left it.
+  std::string LastLine(int n) const {
+    for (auto s = senders.sent.rbegin(); s != senders.sent.rend(); ++s) {
+      const AmcaFrameLines read = ReadAmcaFrame(s->frame);
+      if (read.lines.count(n)) return read.lines.at(n);
+    }
+    return "(none)";
+  }
+};
+
+TEST_F(AmcaBoardsTest, ResetSendsTheFixedTextsAtOnceAndForgetsTheLines) {
+  UseAmca([](BoardSlotSettings& s) { s.fixedTexts[0] = "HH:MM:SS"; });
+  boards.GaReset();
+  ASSERT_EQ(senders.sent.size(), 1u);
+  const AmcaFrameLines read = ReadAmcaFrame(senders.sent[0].frame);
+  ASSERT_EQ(read.lines.size(), 12u);
+  EXPECT_EQ(read.lines.at(1), std::string(20, ' '));
+  EXPECT_EQ(read.lines.at(2), "        Fix 2       ");  // 7.5 blanks in front: the even 8
+  EXPECT_EQ(read.lines.at(12), "       Fix 12       ");
+  EXPECT_EQ(read.brightness, 10);
+  SixInTheRace();
+  boards.GaShowOrder(1);
+  senders.Take();
+  boards.GaReset();
+  boards.GaShowOrder(1);  // the same line again after the reset: sent again
+  EXPECT_EQ(ReadAmcaFrame(senders.sent.back().frame).lines.at(1), "1  7               5");
+}
+
+TEST_F(AmcaBoardsTest, RunningOrderFixedLinesScrollZoneAndQueue) {
+  SixInTheRace();
+  // Headline, two scroll lines, display time 0: positions 1..9 fixed on lines 2..10, the zone 11..12.
+  UseAmca([](BoardSlotSettings& s) {
+    s.headline = true;
+    s.scrollLines = 2;
+  });
+  boards.GaReset();
+  senders.Take();
+  boards.GaShowOrder(0);
+  EXPECT_EQ(LastLine(1), "P Car Name      Laps");
+  EXPECT_EQ(LastLine(7), "6  5               3");
+  EXPECT_EQ(LastLine(12), "6  5              -1") << "display time 0: every line built also goes to the bottom";
+  senders.Take();
+  boards.GaShowOrder(11);  // nobody there: nothing
+  EXPECT_TRUE(senders.sent.empty());
+
+  // Display time 1 s: crossings beyond the fixed lines wait in the queue, a newer crossing of the
+  // same competitor drops his older entry and all before it.
+  UseAmca([](BoardSlotSettings& s) {
+    s.scrollLines = 9;  // fixed lines 1..3
+    s.DZ = 10;
+  });
+  loop.advance(5000);
+  boards.GaReset();
+  senders.Take();
+  const int64_t start = loop.nowMs();
+  boards.GaShowOrder(4);  // the queue was empty: shown at once
+  boards.GaShowOrder(5);
+  boards.GaShowOrder(6);
+  race.state.lapData[5].totalTime = 300500;
+  boards.GaShowOrder(5);
+  boards.GaShowOrder(2);  // within the fixed lines, not a regularity run: no zone
+  loop.advance(5000);
+  SentFrames bottom;
+  for (const Sent& s : senders.sent) {
+    const std::string line = ReadAmcaFrame(s.frame).lines.at(12);
+    if (bottom.empty() || bottom.back().frame != line) bottom.push_back({s.ms - start, 2, line});
+  }
+  EXPECT_EQ(bottom, (SentFrames{{0, 2, AmcaFixed("Fix 12")},  // the zone's upper lines shift first
+                                {0, 2, AmcaCompose("4  3", "", " 5.12")},
+                                {1000, 2, AmcaCompose("6  5", "", "-1")},
+                                {2000, 2, AmcaCompose("5 21", "", " 5.38")}}));
+  EXPECT_EQ(LastLine(11), AmcaCompose("6  5", "", "-1")) << "the zone moved up";
+
+  // In a regularity run a crossing within the fixed lines rolls through the zone as well.
+  race.state.runKind = RunKind::Regularity;
+  UseAmca([](BoardSlotSettings& s) { s.scrollLines = 2; });
+  boards.GaReset();
+  senders.Take();
+  boards.GaShowOrder(2);
+  EXPECT_EQ(LastLine(2), AmcaCompose("2 12", "", "5"));
+  EXPECT_EQ(LastLine(12), AmcaCompose("2 12", "", " 2.50")) << "not the scroll form of position 6 written last";
+  EXPECT_EQ(LastLine(11), std::string(20, ' ')) << "shifted up: what the zone held since the reset, nothing";
+}
+
+TEST_F(AmcaBoardsTest, ABurstReachesTheBoardAsOneFrameAfterTheDelay) {
+  testing::TempDir dir;
+  testing::FakeSerialPortFactory factory;
+  FolderSettingsStore store{dir / "config"};
+  ComPortMap map{store};
+  map.Assign(3, "/dev/amca");
+  testing::RecordingPanels panels;
+  testing::ScriptedDialogs dialogs;
+  FrameSenders frameSenders{FrameSendersPlatform{loop, factory, map, panels, dialogs, [] { return std::string(); },
+                                                 [this] { return loop.GetClock().Now(); }, nullptr, nullptr}};
+  Scoreboards amca{loop, frameSenders, race.state, loop.GetClock()};
+  BoardSettings settings;
+  BoardSlotSettings& s = settings.slotSettings[board_slot::kAmca];
+  s.inUse = true;
+  s.comPort = 3;
+  s.portSettings = "9600,N,8,1";
+  s.scrollLines = 0;
+  s.delayMs = 50;
+  s.brightness = 7;
+  frameSenders.Configure(settings);
+  amca.ApplySettings(settings);
+  frameSenders.SetPortsOpen(true);
+  ASSERT_EQ(factory.Ports().size(), 1u);
+  const std::string& written = factory.Ports()[0]->written;
+
+  amca.GaReset();  // at once
+  ASSERT_EQ(written.substr(written.size() - 2), "\r\n");
+  EXPECT_EQ(ReadAmcaFrame(written.substr(0, written.size() - 2)).lines.size(), 12u);
+  const size_t afterReset = written.size();
+  SixInTheRace();
+  amca.GaShowOrder(0);  // six line changes within the delay
+  loop.advance(49);
+  EXPECT_EQ(written.size(), afterReset);
+  loop.advance(1);
+  std::string frame = written.substr(afterReset);
+  ASSERT_EQ(frame.substr(frame.size() - 2), "\r\n");
+  frame.resize(frame.size() - 2);
+  EXPECT_EQ(frame.find("\r\n"), std::string::npos) << "one frame";
+  AmcaFrameLines read = ReadAmcaFrame(frame);
+  EXPECT_EQ(read.lines.at(6), "6  5               3");
+  EXPECT_EQ(read.brightness, 7) << "the brightness of the first frame of the burst is not lost with it";
+
+  loop.advance(1000);
+  const size_t before = written.size();
+  race.state.lapData[6].laps = 4;
+  amca.GaShowOrder(6);
+  loop.advance(50);
+  read = ReadAmcaFrame(written.substr(before, written.size() - before - 2));
+  EXPECT_EQ(read.lines.at(6), "6  5               4");
+  EXPECT_EQ(read.brightness, -1) << "sent already";
+
+  // A reset while a frame waits for its delay: the waiting frame no longer covers the idle picture.
+  loop.advance(1000);
+  const size_t beforeReset = written.size();
+  race.state.lapData[6].laps = 5;
+  amca.GaShowOrder(6);
+  amca.GaReset();
+  loop.advance(1000);
+  const std::string tail = written.substr(beforeReset);
+  const size_t split = tail.find("\r\n");
+  ASSERT_NE(split, std::string::npos);
+  EXPECT_EQ(ReadAmcaFrame(tail.substr(0, split)).lines.at(6), std::string(20, ' '));
+  const std::string last = tail.substr(split + 2, tail.size() - split - 4);
+  EXPECT_EQ(ReadAmcaFrame(last).lines.at(6), std::string(20, ' ')) << "the live line went out after the reset";
+}
+
+TEST_F(AmcaBoardsTest, ResultPagesAreSentAtOnceAndCycle) {
+  for (int j = 1; j <= 11; ++j) race.AddResult(std::to_string(j), 12 - j, 300000, 59000);
+  UseAmca([](BoardSlotSettings& s) { s.clockOption = 1; },
+          [](BoardSettings& g) {
+            g.resultPageSeconds = 10;
+            g.resultHideSeconds = 25;
+          });
+  boards.GaBuildResults(4, false);
+  ASSERT_EQ(senders.sent.size(), 2u);  // reset, first page
+  AmcaFrameLines page = ReadAmcaFrame(senders.sent[1].frame);
+  ASSERT_EQ(page.lines.size(), 11u) << "line 12 keeps the clock";
+  EXPECT_EQ(page.lines.at(1), "P Car Name      Laps");
+  EXPECT_EQ(page.lines.at(11), AmcaCompose("10 10", "", "2"));
+  EXPECT_EQ(page.brightness, 10);
+  senders.Take();
+  loop.advance(10000);
+  ASSERT_EQ(senders.sent.size(), 1u);
+  page = ReadAmcaFrame(senders.sent[0].frame);
+  EXPECT_EQ(page.lines.at(1), AmcaCompose("11 11", "", "1"));
+  EXPECT_EQ(page.lines.at(10), "       Fix 10       ");
+  EXPECT_EQ(page.lines.at(11), "       Fix 11       ");
+  senders.Take();
+  loop.advance(10000);
+  EXPECT_EQ(ReadAmcaFrame(senders.Take().at(0)).lines.at(1), "P Car Name      Laps") << "from the top again";
+  loop.advance(10000);
+  EXPECT_EQ(ReadAmcaFrame(senders.Take().at(0)).lines.at(1), "        Fix 1       ") << "hidden: the idle picture";
+  EXPECT_FALSE(boards.ResultPagesRunning());
+}
+
+TEST_F(AmcaBoardsTest, ClockAndRemainingTimeOnLineTwelve) {
+  UseAmca([](BoardSlotSettings& s) { s.clockOption = 1; });
+  boards.GaReset();
+  senders.Take();
+  boards.GaShowClock("14:00:07");
+  EXPECT_EQ(LastLine(12), "14:00:07            ") << "the line was forgotten with the reset";
+  boards.GaShowClock("14:00:07");
+  EXPECT_EQ(senders.sent.size(), 1u);
+  boards.GaShowRemaining(125);
+  EXPECT_EQ(LastLine(12), "14:00:07        2:05");
+  boards.GaShowRemaining(125);
+  EXPECT_EQ(senders.sent.size(), 2u);
+  boards.GaShowClock("14:00:08");
+  EXPECT_EQ(LastLine(12), "14:00:08        2:05");
+
+  UseAmca([](BoardSlotSettings& s) { s.clockOption = 0; });
+  senders.Take();
+  boards.GaShowClock("14:00:09");
+  EXPECT_TRUE(senders.sent.empty()) << "no clock without the option";
+  boards.GaShowRemaining(3725);
+  EXPECT_EQ(LastLine(12), "Time remainin1:02:05");
+}
+
+TEST_F(AmcaBoardsTest, TestPatternLightsEveryCellUnconverted) {
+  UseAmca();
+  boards.GaTest();
+  ASSERT_FALSE(senders.sent.empty());
+  const AmcaFrameLines read = ReadAmcaFrame(senders.sent.back().frame);
+  ASSERT_EQ(read.lines.size(), 12u);
+  for (const auto& [n, text] : read.lines) EXPECT_EQ(text, std::string(20, '\x7F')) << n;
   EXPECT_TRUE(boards.DisplayHold());
   loop.advance(10000);
   EXPECT_FALSE(boards.DisplayHold());

@@ -26,14 +26,24 @@ bool BoardLine::Ready() const {
   return WaitFor([&] { return std::filesystem::exists(programSide) && std::filesystem::exists(boardSide); }, 5s);
 }
 
-void WriteMovendaBoardSettings(const std::filesystem::path& configFolder, const std::string& programSide) {
+void WriteBoardSettings(const std::filesystem::path& configFolder, const std::string& programSide,
+                        const std::vector<std::string>& slotSection) {
   std::filesystem::create_directories(configFolder);
   std::string ini;
-  for (const std::string& line : std::vector<std::string>{
-           "[Allgemein]", "Anzeige via TCP/IP=T", "[Schnittstellen]", "COM9=" + programSide, "[GrossAnzeige MOVENDA]",
-           "verwenden=T", "COM-Anschlu\xDF=9", "Einstellungen=19200,N,8,1", "Scrollzeilen=2", "DZ=0"})
+  for (const std::string& line :
+       std::vector<std::string>{"[Allgemein]", "Anzeige via TCP/IP=T", "[Schnittstellen]", "COM9=" + programSide})
     ini += line + "\r\n";
+  for (const std::string& line : slotSection) ini += line + "\r\n";
   WriteBytes(configFolder / "Lumatafel.ini", ini);
+}
+
+std::vector<std::string> MovendaSlotSection() {
+  return {"[GrossAnzeige MOVENDA]",     "verwenden=T",    "COM-Anschlu\xDF=9",
+          "Einstellungen=19200,N,8,1", "Scrollzeilen=2", "DZ=0"};
+}
+
+void WriteMovendaBoardSettings(const std::filesystem::path& configFolder, const std::string& programSide) {
+  WriteBoardSettings(configFolder, programSide, MovendaSlotSection());
 }
 
 }  // namespace lumatafel::testing

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/child_process.h"
 
@@ -24,8 +25,13 @@ struct BoardLine {
   ChildProcess socat;
 };
 
-/// Writes `configFolder`/Lumatafel.ini: input over the network, COM9 = `programSide`, the Movenda
-/// slot on COM9 at 19200 baud with two rolling lines shown at once.
+/// Writes `configFolder`/Lumatafel.ini: input over the network, COM9 = `programSide`, and the lines of a
+/// board slot's section (which puts the slot on COM9).
+void WriteBoardSettings(const std::filesystem::path& configFolder, const std::string& programSide,
+                        const std::vector<std::string>& slotSection);
+/// The Movenda slot's section: on COM9 at 19200 baud with two rolling lines shown at once.
+std::vector<std::string> MovendaSlotSection();
+/// WriteBoardSettings with the Movenda slot.
 void WriteMovendaBoardSettings(const std::filesystem::path& configFolder, const std::string& programSide);
 
 }  // namespace lumatafel::testing

@@ -223,7 +223,7 @@ TEST(BoardEmulator, RefusesWhatItCannotDo) {
     const char* says;
   };
   const Case cases[] = {
-      {"--family amca --serial /dev/null", 2, "not supported yet"},
+      {"--family amca --lines 2 --serial /dev/null", 2, "for the kloft board only"},
       {"--family movenda --serial /nonexistent/tty", 1, "/nonexistent/tty: No such file or directory"},
       {"--family movenda --lines 2 --serial /dev/null", 2, "for the kloft board only"},
       {"--family kloft --baud 14400 --serial /dev/null", 2, "bad or missing value for --baud"},

@@ -316,7 +316,7 @@ TEST(BoardModel, UnfinishedFrameAtTheEndIsReportedOnce) {
 TEST(BoardModel, OnlyTheFamiliesOfThisEmulator) {
   EXPECT_TRUE(MakeBoard("movenda", BoardOptions{}));
   EXPECT_TRUE(MakeBoard("kloft", BoardOptions{}));
-  EXPECT_FALSE(MakeBoard("amca", BoardOptions{}));
+  EXPECT_TRUE(MakeBoard("amca", BoardOptions{}));
   EXPECT_TRUE(MakeBoard("dmc", BoardOptions{}));
 }
 

@@ -1,4 +1,4 @@
-// The program drives an emulated board: a race replayed in the program goes out of its Movenda slot
+// The program drives an emulated board: a race replayed in the program goes out of a board slot
 // onto one end of a pty pair made by socat, and the board emulator on the other end receives the
 // frames byte for byte, as a board on a serial line would.
 
@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/board_line.h"
 #include "support/child_process.h"
@@ -18,19 +19,29 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(BoardFromProgram, ARaceReplayedInTheProgramReachesTheEmulatedBoard) {
+struct BoardCase {
+  const char* family;
+  std::vector<std::string> section;  ///< the slot's settings section, on COM9
+  std::string firstPage;             ///< as the emulator logs it: the winner with his laps
+  std::string idle;                  ///< the idle picture at the program's end
+  std::string sendLogPrefix;
+};
+
+class BoardFromProgram : public ::testing::TestWithParam<BoardCase> {};
+
+TEST_P(BoardFromProgram, ARaceReplayedInTheProgramReachesTheEmulatedBoard) {
+  const BoardCase& c = GetParam();
   TempDir dir;
   BoardLine line(dir.path());
   ASSERT_TRUE(line.Ready()) << "socat made no pty pair";
-  const std::string& boardSide = line.boardSide;
-  // The Movenda slot on COM9, which is the program's end of the pair; the input comes over the
-  // network (loopback only), so the ports open with it at start.
-  WriteMovendaBoardSettings(dir / "config", line.programSide);
+  // The slot on COM9, which is the program's end of the pair; the input comes over the network
+  // (loopback only), so the ports open with it at start.
+  WriteBoardSettings(dir / "config", line.programSide, c.section);
 
   const std::filesystem::path log = dir / "board.log";
   ChildProcess board({"/bin/sh", "-c",
-                      std::string("exec timeout -s KILL 60 ") + LUMATAFEL_BOARD_TOOL +
-                          " --family movenda --serial '" + boardSide + "' --log --png '" + (dir / "face.png").string() +
+                      std::string("exec timeout -s KILL 60 ") + LUMATAFEL_BOARD_TOOL + " --family " + c.family +
+                          " --serial '" + line.boardSide + "' --log --png '" + (dir / "face.png").string() +
                           "' --at-end > '" + log.string() + "' 2>&1"});
   ASSERT_TRUE(board.Started());
 
@@ -40,15 +51,13 @@ TEST(BoardFromProgram, ARaceReplayedInTheProgramReachesTheEmulatedBoard) {
                        {{"QT_QPA_PLATFORM", "offscreen"}});
   ASSERT_TRUE(program.Started());
   // The race's result list starts the page cycle: its first page shows the winner with his laps.
-  EXPECT_TRUE(WaitFor([&] { return ReadBytes(log).find("!008 1  9 4LP") != std::string::npos; }, 20s))
-      << ReadBytes(log);
+  EXPECT_TRUE(WaitFor([&] { return ReadBytes(log).find(c.firstPage) != std::string::npos; }, 20s)) << ReadBytes(log);
   EXPECT_EQ(program.Terminate(10), 0);
   // At its end the program leaves the board with its idle picture.
-  const std::string clear = "!001" + std::string(61, ' ');
   const auto clearedAfterThePages = [&] {
     const std::string frames = ReadBytes(log);
-    const size_t lastClear = frames.rfind(clear);
-    return lastClear != std::string::npos && lastClear > frames.find("!008 1  9 4LP");
+    const size_t lastClear = frames.rfind(c.idle);
+    return lastClear != std::string::npos && lastClear > frames.find(c.firstPage);
   };
   EXPECT_TRUE(WaitFor(clearedAfterThePages, 5s)) << ReadBytes(log);
   EXPECT_EQ(board.Terminate(10, SIGTERM), 0);
@@ -56,9 +65,24 @@ TEST(BoardFromProgram, ARaceReplayedInTheProgramReachesTheEmulatedBoard) {
   // The program's send log kept every frame it wrote.
   bool sendLogFound = false;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "home"))
-    if (entry.path().filename().string().rfind("GaMovenda-", 0) == 0) sendLogFound = true;
+    if (entry.path().filename().string().rfind(c.sendLogPrefix, 0) == 0) sendLogFound = true;
   EXPECT_TRUE(sendLogFound);
 }
+
+const std::string kAmcaBlank(20, ' ');
+
+INSTANTIATE_TEST_SUITE_P(Families, BoardFromProgram,
+                         ::testing::Values(BoardCase{"movenda", MovendaSlotSection(), "!008 1  9 4LP",
+                                                     "!001" + std::string(61, ' '), "GaMovenda-"},
+                                           // The CP850 "ß" of the fixed text reaches the board as its byte.
+                                           BoardCase{
+                                               "amca",
+                                               {"[GrossAnzeige AMCA]", "verwenden=T", "COM-Anschlu\xDF=9",
+                                                "Einstellungen=9600,N,8,1", "Scrollzeilen=2", "DZ=0", "TT01=Gro\xDF"},
+                                               "\\x1C11 9 Vogt           4\\x1C",
+                                               "\\x01 \\x1C0        Gro\\xE1        \\x1C1" + kAmcaBlank,
+                                               "GaAmCa-"}),
+                         [](const auto& info) { return std::string(info.param.family); });
 
 }  // namespace
 }  // namespace lumatafel::testing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "board/amca_board.h"
 #include "board/dmc_board.h"
 #include "board/kloft_board.h"
 #include "board/movenda_board.h"
@@ -93,6 +94,7 @@ std::vector<FrameEvent> BoardModel::Receive(std::string_view bytes, double now) 
 std::unique_ptr<BoardModel> MakeBoard(std::string_view family, const BoardOptions& options) {
   if (family == "movenda") return std::make_unique<MovendaBoard>();
   if (family == "kloft") return std::make_unique<KloftBoard>(options.lines, options.width);
+  if (family == "amca") return std::make_unique<AmcaBoard>();
   if (family == "dmc") return std::make_unique<DmcBoard>();
   return nullptr;
 }
@@ -183,7 +185,12 @@ std::string FaceText(const BoardFace& face, bool ansiColours) {
         lit = cell.colour;
         coloured = true;
       }
-      characters += cell.ch;
+      if (cell.ch == kAllLit) {
+        out += AnsiToUtf8(characters) + "\u2588";  // a full block
+        characters.clear();
+      } else {
+        characters += cell.ch;
+      }
     }
     out += AnsiToUtf8(characters);
     if (coloured) out += "\x1b[0m";
@@ -191,6 +198,7 @@ std::string FaceText(const BoardFace& face, bool ansiColours) {
     out += "|\n";
   }
   out += rule;
+  if (face.brightness >= 0) out += "brightness " + std::to_string(face.brightness) + "\n";
   return out;
 }
 

@@ -15,8 +15,11 @@ namespace lumatafel::board {
 /// The LED colours a cell can light in. Boards without colours light everything amber.
 enum class LedColour { Amber, Red, Green };
 
+/// A cell with every LED lit (the AMCA test pattern's 0x7F): no character, the whole cell.
+inline constexpr char kAllLit = '\x7F';
+
 struct LedCell {
-  char ch = ' ';  ///< Windows-1252, as received; control characters are stored as a middle dot
+  char ch = ' ';  ///< Windows-1252, as received; control characters are stored as a middle dot; kAllLit
   LedColour colour = LedColour::Amber;
   int pixels = 0;  ///< on a board with a proportional font: the LED columns it takes, spacing included
 };
@@ -27,6 +30,8 @@ struct BoardFace {
   /// A board with a proportional font: the LED columns of a line; the cells carry their own widths and
   /// a character that runs over the edge is cut there. 0: one character per cell.
   int pixelWidth = 0;
+  /// The brightness the board was last sent (AMCA, "Helligkeit"); -1: none, the LEDs at full.
+  int brightness = -1;
   /// The widest line, in cells.
   size_t Width() const;
   /// The characters of one line, without colours.
@@ -93,7 +98,7 @@ struct BoardOptions {
   int width = 24;  ///< Kloft: characters a line can show
 };
 
-/// The board of `family` ("movenda", "kloft", "dmc"); null for a family this emulator does not know yet.
+/// The board of `family` ("movenda", "kloft", "amca", "dmc"); null for a family this emulator does not know.
 std::unique_ptr<BoardModel> MakeBoard(std::string_view family, const BoardOptions& options);
 
 /// Bytes as a readable line: bytes below 0x20, 0x7F and above 0x7E as \xNN (uppercase hex), a
@@ -101,7 +106,7 @@ std::unique_ptr<BoardModel> MakeBoard(std::string_view family, const BoardOption
 std::string EscapeBytes(std::string_view bytes);
 
 /// The face as framed text lines in UTF-8, each ending with LF; with `ansiColours` every cell is lit
-/// in its colour by ANSI escapes.
+/// in its colour by ANSI escapes. A board with a brightness shows it below the face.
 std::string FaceText(const BoardFace& face, bool ansiColours);
 
 /// The cell a received character lights: control characters show as a middle dot.

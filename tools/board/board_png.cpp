@@ -1,5 +1,7 @@
 #include "board/board_png.h"
 
+#include <algorithm>
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
@@ -60,6 +62,13 @@ void DrawPixelFace(QPainter& painter, const BoardFace& face) {
   painter.setClipping(false);
 }
 
+// The LEDs driven at `brightness`: 0 dimmest, 15 and above full; none sent, full.
+QColor Dimmed(QColor colour, int brightness) {
+  if (brightness < 0) return colour;
+  const double level = 0.25 + 0.75 * std::min(brightness, 15) / 15.0;
+  return QColor(int(colour.red() * level), int(colour.green() * level), int(colour.blue() * level));
+}
+
 }  // namespace
 
 bool WriteFacePng(const BoardFace& face, const std::string& path, std::string& error) {
@@ -88,7 +97,12 @@ bool WriteFacePng(const BoardFace& face, const std::string& path, std::string& e
         // The dark cell shows where the board has LEDs, lit or not.
         painter.fillRect(box.adjusted(1, 1, -1, -1), QColor(28, 24, 20));
         if (cell.ch == ' ') continue;
-        painter.setPen(Lit(cell.colour));
+        const QColor lit = Dimmed(Lit(cell.colour), face.brightness);
+        if (cell.ch == kAllLit) {
+          painter.fillRect(box.adjusted(2, 2, -2, -2), lit);
+          continue;
+        }
+        painter.setPen(lit);
         painter.drawText(box, Qt::AlignCenter, QString::fromStdString(AnsiToUtf8(std::string(1, cell.ch))));
       }
     }

@@ -38,14 +38,17 @@ constexpr const char* kUsage =
     "                    \"!950001HHNNSSH:MS\" starts the board's own clock, \"!951\" stops it\n"
     "                    kloft: frames \"$KT\" + 2-digit line + text, ending with CR; \"$KT0reset\" blanks\n"
     "                    the board; \"#R\" red, \"#G\" green, \"#M\" neutral (amber) for what follows\n"
+    "                    amca: frames of SOH, block address (\" \" lines 1..8, \"!\" lines 9..12) and FS,\n"
+    "                    then per line its digit in the block, 20 characters of CP850 text and FS, SYN\n"
+    "                    after each block, ending with CR LF; ESC \"Q\", chr(brightness + 32), FS sets the\n"
+    "                    brightness (shown below the face; the picture dims the LEDs, 15 and up full)\n"
     "                    dmc: frames SOH + command + EOT NUL; ENQ + group letter + STX SUB \"C\" + one CR\n"
     "                    per row + BS \"00\" SI (data) or SO \"00\" (plain) + text + ETX writes a row, FF\n"
     "                    blanks the board, ESC + 2 digits sets the brightness; rows of 128 LED columns in\n"
     "                    the board's proportional font: the clock row, the headline row, 12 data lines\n"
-    "                    amca: not supported yet\n"
     "  --serial DEVICE   the serial line or pty to read (opened raw, 8N1); a plain file is read to its end\n"
     "  --baud N          1200 2400 4800 9600 19200 38400 57600 115200 (default movenda 19200, kloft 9600,\n"
-    "                    dmc 38400)\n"
+    "                    amca 9600, dmc 38400)\n"
     "  --lines N         kloft: lines of the board, 1..99 (its \"Zeilen\" setting; default 1)\n"
     "  --width N         kloft: characters a line shows, 1..200 (default 24)\n"
     "  --log             print every frame received with the time it came (hh:nn:ss.zzz, TAB, the frame\n"
@@ -69,7 +72,10 @@ constexpr const char* kUsage =
     "LED columns of a dmc row is cut (a dmc character is cut at the row's edge); more than 256 (movenda),\n"
     "512 (dmc) or 1024 (kloft) bytes without a frame end are dropped up to the next end; an unfinished frame\n"
     "when the line ends is dropped. Control characters inside a text show as a middle dot; on a dmc row a\n"
-    "character the board's font lacks takes one blank LED column.\n";
+    "character the board's font lacks takes one blank LED column. amca: an unknown block address, a line\n"
+    "digit beyond its block, text outside a block and an ESC command other than \"Q\" are ignored, the rest\n"
+    "of the frame is shown; text beyond 20 characters is cut; after the last FS the rest is ignored; a CP850\n"
+    "byte shows as its character, 0x7F lights the whole cell; more than 2048 bytes without CR LF are dropped.\n";
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) {
@@ -157,10 +163,6 @@ int ParseArguments(int argc, char** argv, Options& o) {
   }
   if (o.family.empty() || o.serial.empty()) {
     std::fprintf(stderr, "lumatafel-board: --family and --serial are needed\n\n%s", kUsage);
-    return 2;
-  }
-  if (o.family == "amca") {
-    std::fprintf(stderr, "lumatafel-board: the %s board is not supported yet\n", o.family.c_str());
     return 2;
   }
   if (o.family != "kloft" && (o.linesGiven || o.widthGiven)) {

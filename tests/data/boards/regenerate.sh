@@ -23,7 +23,7 @@ export LC_ALL
 # Feed and how long the boards run on after it: long enough for the result pages to turn. The DMC
 # board takes one frame per Delay (200 ms): it runs on until what the whole feed queued at once has
 # gone out and the title has turned a few times.
-for family in movenda kloft dmc; do
+for family in movenda kloft amca dmc; do
   entries="race:30 training:10 regularity:25"
   [ "$family" = dmc ] && entries="race:50 training:30 regularity:80"
   for entry in $entries; do
