@@ -41,8 +41,11 @@ QImage MakeClockDigitPicture() {
   QRectF largest;
   for (const char* c = kWideGlyphCharacters; *c; ++c)
     largest = largest.united(QFontMetricsF(font).tightBoundingRect(QString(QChar(*c))));
-  const double fit = std::min(0.88 * kClockGlyphWidth / largest.width(), 0.85 * kClockGlyphHeight / largest.height());
-  font.setPixelSize(std::max(1, int(kProbePixels * fit)));
+  // A font that measures nothing keeps the probe size rather than dividing by zero.
+  if (!largest.isEmpty()) {
+    const double fit = std::min(0.88 * kClockGlyphWidth / largest.width(), 0.85 * kClockGlyphHeight / largest.height());
+    font.setPixelSize(std::clamp(int(kProbePixels * fit), 1, kClockGlyphHeight));
+  }
   painter.setFont(font);
   painter.setPen(Qt::white);
 
