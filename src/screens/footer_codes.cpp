@@ -5,6 +5,7 @@
 #include "feed/fields.h"
 #include "feed/formatters.h"
 #include "platform/text_values.h"
+#include "screens/clock_window.h"
 #include "screens/race_data_screen.h"
 
 namespace lumatafel {
@@ -143,8 +144,7 @@ std::string ReplaceFooterCodes(std::string_view footer, const FooterData& d) {
 }
 
 std::string CountdownText(int32_t seconds) {
-  std::string text = FormatRunTime(seconds);
-  if (text.size() > 5) text.erase(0, text.size() - 5);
+  std::string text = ClockWindowCountdownText(seconds);
   // Minutes and seconds without what leads: "05:07" shows 5:07, "0:45" shows 45, "0:05" shows 5.
   for (char lead : {'0', '0', ':', '0'})
     if (!text.empty() && text.front() == lead) text.erase(0, 1);
