@@ -14,9 +14,10 @@ struct Commands::Declaration {
   std::string buttonText;  // empty: the menu text
   std::string shortcut;
   bool checkable = false;
-  bool visible = true;    // at start
-  int copies = 1;         // kMaxScreenCopies for per-screen commands
-  bool numbered = false;  // copy k reads text + " " + (k + 1)
+  bool visible = true;            // at start
+  int copies = 1;                 // kMaxScreenCopies for per-screen commands
+  bool numbered = false;          // copy k reads text + " " + (k + 1)
+  bool numberedWhenMany = false;  // numbered only while more than one copy is visible
   Handler handler;
 };
 
@@ -33,6 +34,11 @@ struct Commands::Subscription::Listeners {
 
 namespace {
 
+// The tooltip of a command whose part of the program is not there yet.
+constexpr const char* kPendingTip =
+    "Noch nicht verf\xFC"
+    "gbar";
+
 static_assert(int(CommandId::LayoutTickerUndMeldungen) - int(CommandId::LayoutDatenTraining) + 1 == kScreenKindCount);
 
 // The declared commands. Texts are the program's own, Windows-1252. No command has a shortcut of its
@@ -43,16 +49,14 @@ static_assert(int(CommandId::LayoutTickerUndMeldungen) - int(CommandId::LayoutDa
 // "Protokolldrucker", "PID-Log", "Präsentation" and its button, "Netzwerkeinstellungen", "Netzwerk
 // zurücksetzen", the second "Standardeinstellungen erstellen"), the diagnostic items ("Logdatei
 // einlesen", "&Monitor": the program shows them by its command line), "&Bestzeiten löschen" (until
-// speed or sector data arrive), "Sprachauswahl" (until a language file is found) and the per-screen
-// menus "Bildschirm 1" ... (with one output screen its items sit in "&Einstellungen" directly).
+// speed or sector data arrive), "Sprachauswahl" (until a language file is found), the manual (until
+// its file is found), the button "Pid Info" (nothing offers it; the general settings hide it again),
+// the start screen items of absent start screens and the per-screen menus "Bildschirm 1" ... (with
+// one output screen its items sit in "&Einstellungen" directly).
 //
-// Not wired yet, so not shown and not runnable: the dialogs (settings, screen arrangement, start
-// screen, big displays, layout files, screen options, layout editor), "Standardeinstellungen
-// erstellen", "Bildschirm schwarz", "Meldung testen", "&Uhr auf Großanzeige an", "Test Großanzeige",
-// the buttons "Startbildschirm", "Renndaten Testen", "Großanzeige löschen" and "Pid Info", "über diese
-// &Software", the manual, the update check, "&Monitor", "&Bestzeiten löschen" and the hidden file and
-// printer items. Each shows up once its part of the program sets a handler. The items of
-// "Sprachauswahl" are not declared here: there is one per language file found.
+// A visible command that nothing runs yet shows disabled with a tooltip saying so, and enables
+// itself when its part of the program sets a handler. The items of "Sprachauswahl" are not declared
+// here: there is one per language file found.
 struct Row {
   CommandId id;
   CommandKind kind;
@@ -148,7 +152,7 @@ constexpr Row kRows[] = {
     {CommandId::Manual, kAction,
      "Kurzanleitung mit PDF-Reader \xF6"
      "ffnen",
-     "", false, true, 1},
+     "", false, false, 1},
     {CommandId::CheckUpdate, kAction,
      "auf Update pr\xFC"
      "fen",
@@ -162,7 +166,7 @@ constexpr Row kRows[] = {
      "anzeige l\xF6schen",
      false, true, 1},
     {CommandId::StartPresentation, kAction, "", "Pr\xE4sentation starten", false, false, 1},
-    {CommandId::PidInfo, kAction, "", "Pid Info", false, true, 1},
+    {CommandId::PidInfo, kAction, "", "Pid Info", false, false, 1},
 };
 
 // Where everything sits, in order. The settings items of an output screen are its settings menu:
@@ -315,6 +319,7 @@ Commands::Commands(const Translator& translator)
     declared[size_t(row.id)] = true;
   }
   m_declarations[size_t(CommandId::MenuScreen)].numbered = true;
+  m_declarations[size_t(CommandId::StartScreenSettings)].numberedWhenMany = true;
   for (ScreenKind kind : kScreenKinds) {
     Declaration& d = m_declarations[size_t(LayoutCommand(kind))];
     d.text = std::string(ScreenKindCaption(kind));
@@ -335,6 +340,9 @@ Commands::Commands(const Translator& translator)
   for (size_t id = 0; id < m_declarations.size(); ++id)
     for (int index = 0; index < m_declarations[id].copies; ++index)
       m_slots[m_firstSlot[id] + size_t(index)].state.visible = m_declarations[id].visible;
+  // There is one start screen until the program says otherwise.
+  for (int index = 1; index < kMaxScreenCopies; ++index)
+    m_slots[SlotOf(CommandId::StartScreenSettings, index)].state.visible = false;
 
   m_entries = BuildEntries();
   for (size_t e = 0; e < m_entries.size(); ++e) {
@@ -416,7 +424,7 @@ bool Commands::Shown(CommandRef ref) const {
     case CommandKind::Root:
       return true;
     case CommandKind::Action:
-      return s.state.visible && d.handler != nullptr;
+      return s.state.visible;
     case CommandKind::Menu:
     case CommandKind::Group:
       return s.state.visible && std::any_of(s.children.begin(), s.children.end(), [this](size_t e) {
@@ -432,10 +440,30 @@ bool Commands::EntryShown(const MenuEntry& entry) const {
   return Shown(entry.item);
 }
 
+bool Commands::Enabled(CommandRef ref) const {
+  const CommandState& state = State(ref.id, ref.index);
+  return state.enabled && (Kind(ref.id) != CommandKind::Action || Wired(ref.id));
+}
+
+bool Commands::Wired(CommandId id) const {
+  return m_declarations[size_t(id)].handler != nullptr;
+}
+
+std::string Commands::PendingTip(CommandId id) const {
+  if (Kind(id) != CommandKind::Action || Wired(id)) return {};
+  return m_translator.Translate(kToolTipTexts, kPendingTip);
+}
+
 std::string Commands::Text(CommandRef ref) const {
   const Declaration& d = m_declarations[size_t(ref.id)];
   std::string german = d.text;
-  if (d.numbered) german += " " + std::to_string(ref.index + 1);
+  bool numbered = d.numbered;
+  if (d.numberedWhenMany) {
+    int visible = 0;
+    for (int index = 0; index < d.copies; ++index) visible += State(ref.id, index).visible ? 1 : 0;
+    numbered = visible > 1;
+  }
+  if (numbered) german += " " + std::to_string(ref.index + 1);
   return m_translator.Translate(kWindowTexts, german);
 }
 

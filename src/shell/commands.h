@@ -161,7 +161,8 @@ class Commands {
   Commands& operator=(const Commands&) = delete;
 
   /// Makes a command runnable; one handler serves every copy and is told which. A command without a
-  /// handler is not shown and does not run: its part of the program is not there yet.
+  /// handler still shows where it is visible, but disabled and with PendingTip(): its part of the
+  /// program is not there yet. Setting the handler enables it.
   void SetHandler(CommandId id, Handler handler);
   /// Runs the command when the operator could: it has a handler, is shown, enabled, and sits in a
   /// reachable place (menus up to the menu bar visible and enabled, or the button row). True when it ran.
@@ -172,8 +173,14 @@ class Commands {
   void SetChecked(CommandId id, bool checked, int index = 0);
   void SetVisible(CommandId id, bool visible, int index = 0);
   const CommandState& State(CommandId id, int index = 0) const;
-  /// What the operator sees: visible, and for an action a handler, for a menu at least one shown entry.
+  /// What the operator sees: visible, and for a menu at least one shown entry.
   bool Shown(CommandRef ref) const;
+  /// Whether the operator can choose it where it shows: enabled and, for an action, wired.
+  bool Enabled(CommandRef ref) const;
+  /// Whether the command has a handler yet.
+  bool Wired(CommandId id) const;
+  /// The tooltip of a shown command that has no handler yet (through the lookup); empty once wired.
+  std::string PendingTip(CommandId id) const;
   /// Whether an entry shows: its command is shown and, inside a group, the group is visible.
   bool EntryShown(const MenuEntry& entry) const;
 
