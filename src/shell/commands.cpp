@@ -23,6 +23,7 @@ struct Commands::Declaration {
 
 struct Commands::Slot {
   CommandState state;
+  std::string suffix;              // after the looked-up text: a file name, which no lookup may change
   std::vector<size_t> placements;  // entries that place this command
   std::vector<size_t> children;    // entries inside this menu, group or root
 };
@@ -267,6 +268,12 @@ std::vector<MenuEntry> BuildEntries() {
 
 }  // namespace
 
+std::string MainWindowCaption(const Translator& translator, const std::vector<std::string>& layoutFiles) {
+  const std::string inside =
+      layoutFiles.size() == 1 ? layoutFiles.front() : std::to_string(layoutFiles.size()) + " Bildschirme";
+  return translator.WindowText("Anzeige") + " [" + inside + "]";
+}
+
 CommandId LayoutCommand(ScreenKind kind) {
   assert(IsScreenKind(kind));
   return CommandId(int(CommandId::LayoutDatenTraining) + ScreenKindNumber(kind));
@@ -340,9 +347,7 @@ Commands::Commands(const Translator& translator)
   for (size_t id = 0; id < m_declarations.size(); ++id)
     for (int index = 0; index < m_declarations[id].copies; ++index)
       m_slots[m_firstSlot[id] + size_t(index)].state.visible = m_declarations[id].visible;
-  // There is one start screen until the program says otherwise.
-  for (int index = 1; index < kMaxScreenCopies; ++index)
-    m_slots[SlotOf(CommandId::StartScreenSettings, index)].state.visible = false;
+  ShowStartScreenItems(1);  // until the program says otherwise
 
   m_entries = BuildEntries();
   for (size_t e = 0; e < m_entries.size(); ++e) {
@@ -464,7 +469,41 @@ std::string Commands::Text(CommandRef ref) const {
     numbered = visible > 1;
   }
   if (numbered) german += " " + std::to_string(ref.index + 1);
-  return m_translator.Translate(kWindowTexts, german);
+  return m_translator.Translate(kWindowTexts, german) + m_slots[SlotOf(ref.id, ref.index)].suffix;
+}
+
+void Commands::ShowScreenMenus(const std::vector<std::string>& layoutFiles) {
+  const int count = std::clamp(int(layoutFiles.size()), 1, kMaxScreenCopies);
+  SetVisible(CommandId::ScreenSettingsGroup, count == 1);
+  for (int screen = 0; screen < kMaxScreenCopies; ++screen) {
+    SetVisible(CommandId::MenuScreen, count > 1 && screen < count, screen);
+    std::string suffix;
+    if (count > 1 && screen < int(layoutFiles.size())) suffix = " - " + layoutFiles[size_t(screen)];
+    std::string& current = m_slots[SlotOf(CommandId::ScreenOptions, screen)].suffix;
+    if (current == suffix) continue;
+    current = std::move(suffix);
+    Notify({CommandId::ScreenOptions, screen});
+  }
+}
+
+void Commands::EnableScreenKindItems(bool onlyResults, bool noResults, bool ownView) {
+  using enum ScreenKind;
+  for (ScreenKind kind : {DatenTraining, DatenRennen, DatenGleichmaessigkeit, Startaufstellung, Meisterschaft})
+    SetEnabled(LayoutCommand(kind), !onlyResults && !ownView);
+  for (ScreenKind kind : {ErgebnisTraining, ErgebnisRennen, ErgebnisGleichmaessigkeit})
+    SetEnabled(LayoutCommand(kind), !noResults && !ownView);
+}
+
+void Commands::CheckScreenKind(ScreenKind kind, int screen) {
+  for (ScreenKind each : kScreenKinds) SetChecked(LayoutCommand(each), each == kind, screen);
+}
+
+void Commands::ShowStartScreenItems(int count) {
+  count = std::clamp(count, 1, kMaxScreenCopies);
+  for (int screen = 0; screen < kMaxScreenCopies; ++screen)
+    SetVisible(CommandId::StartScreenSettings, screen < count, screen);
+  // The numbering of the first item changes with the count.
+  Notify({CommandId::StartScreenSettings, 0});
 }
 
 std::string Commands::ButtonText(CommandRef ref) const {

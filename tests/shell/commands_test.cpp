@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -291,9 +292,81 @@ TEST(Commands, TheMenusAndButtonsAtStart) {
     EXPECT_FALSE(commands.State(MenuScreen, screen).visible) << screen;
     EXPECT_EQ(commands.State(StartScreenSettings, screen).visible, screen == 0) << screen;
   }
-  commands.SetVisible(StartScreenSettings, true, 1);
-  EXPECT_EQ(commands.Text({StartScreenSettings, 0}), "Startbildschirm 1");
-  EXPECT_EQ(commands.Text({StartScreenSettings, 1}), "Startbildschirm 2");
+}
+
+// After a change of layout file or screen count: the screen menus, the start screen items and the
+// caption follow.
+TEST_F(CommandsFixture, ScreenMenusStartScreenItemsAndCaptionFollowTheScreensAndTheirSettings) {
+  const MenuEntry direct{{CommandId::ScreenSettingsGroup, 0}, {CommandId::ScreenOptions, 0}};
+  std::vector<CommandRef> told;
+  auto subscription = commands.Subscribe([&](CommandRef ref) { told.push_back(ref); });
+
+  commands.ShowScreenMenus({"C:\\Lauf\\a.ini", "C:\\Lauf\\B.INI", "c.ini"});
+  EXPECT_FALSE(commands.EntryShown(direct));
+  for (int screen = 0; screen < kMaxScreenCopies; ++screen)
+    EXPECT_EQ(commands.State(CommandId::MenuScreen, screen).visible, screen < 3) << screen;
+  EXPECT_EQ(commands.Text({CommandId::ScreenOptions, 1}), "Allgemein - C:\\Lauf\\B.INI");
+  EXPECT_EQ(commands.Text({CommandId::ScreenOptions, 3}), "Allgemein");
+  EXPECT_NE(std::find(told.begin(), told.end(), CommandRef{CommandId::ScreenOptions, 2}), told.end())
+      << "a changed text is told";
+
+  commands.ShowScreenMenus({"C:\\Lauf\\a.ini"});
+  EXPECT_TRUE(commands.EntryShown(direct));
+  for (int screen = 0; screen < kMaxScreenCopies; ++screen)
+    EXPECT_FALSE(commands.State(CommandId::MenuScreen, screen).visible) << screen;
+  EXPECT_EQ(commands.Text({CommandId::ScreenOptions, 0}), "Allgemein");
+
+  // The file name after "Allgemein - " is no text to translate.
+  SectionMarker marker;
+  Commands marked(marker);
+  marked.ShowScreenMenus({"a.ini", "b.ini"});
+  EXPECT_EQ(marked.Text({CommandId::ScreenOptions, 1}), "[Main]Allgemein - b.ini");
+
+  commands.ShowStartScreenItems(2);
+  EXPECT_EQ(commands.Text({CommandId::StartScreenSettings, 0}), "Startbildschirm 1");
+  EXPECT_EQ(commands.Text({CommandId::StartScreenSettings, 1}), "Startbildschirm 2");
+  EXPECT_FALSE(commands.State(CommandId::StartScreenSettings, 2).visible);
+  commands.ShowStartScreenItems(1);
+  EXPECT_EQ(commands.Text({CommandId::StartScreenSettings, 0}), "Startbildschirm");
+  EXPECT_FALSE(commands.State(CommandId::StartScreenSettings, 1).visible);
+
+  // The layout items of screen 1 its settings allow (sector view and message history keep theirs).
+  struct Allowed {
+    bool onlyResults, noResults, ownView;
+    bool data, results;
+  };
+  for (const Allowed& a : {Allowed{false, false, false, true, true}, Allowed{true, false, false, false, true},
+                           Allowed{false, true, false, true, false}, Allowed{false, false, true, false, false}}) {
+    commands.EnableScreenKindItems(a.onlyResults, a.noResults, a.ownView);
+    for (ScreenKind kind : kScreenKinds) {
+      const int n = ScreenKindNumber(kind);
+      const bool expected = n >= 8 || (n >= 3 && n <= 5 ? a.results : a.data);
+      EXPECT_EQ(commands.State(LayoutCommand(kind)).enabled, expected)
+          << "kind " << n << " onlyResults " << a.onlyResults << " noResults " << a.noResults;
+    }
+  }
+
+  // The kind an output screen shows carries the check mark in its own menu only.
+  commands.CheckScreenKind(ScreenKind::ErgebnisRennen, 1);
+  commands.CheckScreenKind(ScreenKind::DatenRennen, 1);
+  for (ScreenKind kind : kScreenKinds) {
+    EXPECT_EQ(commands.State(LayoutCommand(kind), 1).checked, kind == ScreenKind::DatenRennen);
+    EXPECT_FALSE(commands.State(LayoutCommand(kind), 0).checked);
+  }
+  commands.CheckScreenKind(ScreenKind::None, 1);
+  EXPECT_FALSE(commands.State(LayoutCommand(ScreenKind::DatenRennen), 1).checked);
+
+  struct Case {
+    std::vector<std::string> files;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {{"C:\\Programme\\Lumatafel\\default-cs.ini"}, "Anzeige [C:\\Programme\\Lumatafel\\default-cs.ini]"},
+      {{"a.ini", "b.ini"}, "Anzeige [2 Bildschirme]"},
+      {{"a", "b", "c", "d", "e", "f", "g", "h"}, "Anzeige [8 Bildschirme]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MainWindowCaption(german, c.files), c.caption);
+  EXPECT_EQ(MainWindowCaption(marker, {"x.ini"}), "[Main]Anzeige [x.ini]");
 }
 
 TEST(Commands, EveryTextPassesTheLookupAsAWindowText) {

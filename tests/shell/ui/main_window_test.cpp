@@ -281,6 +281,25 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
   settings->hide();
 }
 
+// With more output screens each has its menu, its "Allgemein" naming its layout file; with more start
+// screens their items are numbered.
+TEST_F(ProgramWindow, MenusFollowTheNumberOfScreens) {
+  program.commands().ShowScreenMenus({"a.ini", "b.ini"});
+  program.commands().ShowStartScreenItems(2);
+  QAction* second = nullptr;
+  for (QAction* item : Menu(window, "&Einstellungen")->menu()->actions())
+    if (item->menu() && item->text() == "Bildschirm 2") second = item;
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->isVisible());
+  QStringList items;
+  for (QAction* item : second->menu()->actions())
+    if (item->isVisible() && !item->isSeparator()) items << item->text();
+  EXPECT_TRUE(items.contains("Allgemein - b.ini")) << items.join('|').toStdString();
+  EXPECT_FALSE(MenuItem(window, "&Einstellungen", "Allgemein")->isVisible()) << "screen 1's items moved to its menu";
+  EXPECT_TRUE(MenuItem(window, "&Einstellungen", "Startbildschirm 1")->isVisible());
+  EXPECT_TRUE(MenuItem(window, "&Einstellungen", "Startbildschirm 2")->isVisible());
+}
+
 // The page-switch bars: one per output screen, shown only for the screens that page, each saying
 // which screen it counts for; the frame hides when no screen pages.
 TEST(MainWindow, PageSwitchBarsShowForThePagingScreensOnly) {
