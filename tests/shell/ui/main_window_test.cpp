@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <cstdlib>
 
 #include "feed/terminal_echo.h"
@@ -229,6 +231,20 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
     EXPECT_TRUE(!Menu(window, hidden) || !Menu(window, hidden)->isVisible()) << hidden;
   for (const char* hidden : {"Großanzeige löschen", "Präsentation starten", "Pid Info"})
     EXPECT_FALSE(button(hidden)->isVisibleTo(&window)) << hidden;
+
+  // The operator sees that tooltip over the disabled item in its open menu.
+  {
+    window.show();
+    QMenu* view = Menu(window, "&Ansicht")->menu();
+    view->popup(window.mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    const QPoint over = view->actionGeometry(MenuItem(window, "&Ansicht", "Meldung testen")).center();
+    QHelpEvent hover(QEvent::ToolTip, over, view->mapToGlobal(over));
+    QApplication::sendEvent(view, &hover);
+    EXPECT_EQ(QToolTip::text(), later);
+    QToolTip::hideText();
+    view->hide();
+  }
 
   // A handler arriving enables the item and its tooltip goes; a click then runs it.
   QAction* testMessage = MenuItem(window, "&Ansicht", "Meldung testen");
