@@ -14,14 +14,16 @@ struct Commands::Declaration {
   std::string buttonText;  // empty: the menu text
   std::string shortcut;
   bool checkable = false;
-  bool visible = true;    // at start
-  int copies = 1;         // kMaxScreenCopies for per-screen commands
-  bool numbered = false;  // copy k reads text + " " + (k + 1)
+  bool visible = true;            // at start
+  int copies = 1;                 // kMaxScreenCopies for per-screen commands
+  bool numbered = false;          // copy k reads text + " " + (k + 1)
+  bool numberedWhenMany = false;  // numbered only while more than one copy is visible
   Handler handler;
 };
 
 struct Commands::Slot {
   CommandState state;
+  std::string suffix;              // after the looked-up text: a file name, which no lookup may change
   std::vector<size_t> placements;  // entries that place this command
   std::vector<size_t> children;    // entries inside this menu, group or root
 };
@@ -33,6 +35,11 @@ struct Commands::Subscription::Listeners {
 
 namespace {
 
+// The tooltip of a command whose part of the program is not there yet.
+constexpr const char* kPendingTip =
+    "Noch nicht verf\xFC"
+    "gbar";
+
 static_assert(int(CommandId::LayoutTickerUndMeldungen) - int(CommandId::LayoutDatenTraining) + 1 == kScreenKindCount);
 
 // The declared commands. Texts are the program's own, Windows-1252. No command has a shortcut of its
@@ -43,16 +50,14 @@ static_assert(int(CommandId::LayoutTickerUndMeldungen) - int(CommandId::LayoutDa
 // "Protokolldrucker", "PID-Log", "Präsentation" and its button, "Netzwerkeinstellungen", "Netzwerk
 // zurücksetzen", the second "Standardeinstellungen erstellen"), the diagnostic items ("Logdatei
 // einlesen", "&Monitor": the program shows them by its command line), "&Bestzeiten löschen" (until
-// speed or sector data arrive), "Sprachauswahl" (until a language file is found) and the per-screen
-// menus "Bildschirm 1" ... (with one output screen its items sit in "&Einstellungen" directly).
+// speed or sector data arrive), "Sprachauswahl" (until a language file is found), the manual (until
+// its file is found), the button "Pid Info" (nothing offers it; the general settings hide it again),
+// the start screen items of absent start screens and the per-screen menus "Bildschirm 1" ... (with
+// one output screen its items sit in "&Einstellungen" directly).
 //
-// Not wired yet, so not shown and not runnable: the dialogs (settings, screen arrangement, start
-// screen, big displays, layout files, screen options, layout editor), "Standardeinstellungen
-// erstellen", "Bildschirm schwarz", "Meldung testen", "&Uhr auf Großanzeige an", "Test Großanzeige",
-// the buttons "Startbildschirm", "Renndaten Testen", "Großanzeige löschen" and "Pid Info", "über diese
-// &Software", the manual, the update check, "&Monitor", "&Bestzeiten löschen" and the hidden file and
-// printer items. Each shows up once its part of the program sets a handler. The items of
-// "Sprachauswahl" are not declared here: there is one per language file found.
+// A visible command that nothing runs yet shows disabled with a tooltip saying so, and enables
+// itself when its part of the program sets a handler. The items of "Sprachauswahl" are not declared
+// here: there is one per language file found.
 struct Row {
   CommandId id;
   CommandKind kind;
@@ -148,7 +153,7 @@ constexpr Row kRows[] = {
     {CommandId::Manual, kAction,
      "Kurzanleitung mit PDF-Reader \xF6"
      "ffnen",
-     "", false, true, 1},
+     "", false, false, 1},
     {CommandId::CheckUpdate, kAction,
      "auf Update pr\xFC"
      "fen",
@@ -162,7 +167,7 @@ constexpr Row kRows[] = {
      "anzeige l\xF6schen",
      false, true, 1},
     {CommandId::StartPresentation, kAction, "", "Pr\xE4sentation starten", false, false, 1},
-    {CommandId::PidInfo, kAction, "", "Pid Info", false, true, 1},
+    {CommandId::PidInfo, kAction, "", "Pid Info", false, false, 1},
 };
 
 // Where everything sits, in order. The settings items of an output screen are its settings menu:
@@ -263,6 +268,12 @@ std::vector<MenuEntry> BuildEntries() {
 
 }  // namespace
 
+std::string MainWindowCaption(const Translator& translator, const std::vector<std::string>& layoutFiles) {
+  const std::string inside =
+      layoutFiles.size() == 1 ? layoutFiles.front() : std::to_string(layoutFiles.size()) + " Bildschirme";
+  return translator.WindowText("Anzeige") + " [" + inside + "]";
+}
+
 CommandId LayoutCommand(ScreenKind kind) {
   assert(IsScreenKind(kind));
   return CommandId(int(CommandId::LayoutDatenTraining) + ScreenKindNumber(kind));
@@ -315,6 +326,7 @@ Commands::Commands(const Translator& translator)
     declared[size_t(row.id)] = true;
   }
   m_declarations[size_t(CommandId::MenuScreen)].numbered = true;
+  m_declarations[size_t(CommandId::StartScreenSettings)].numberedWhenMany = true;
   for (ScreenKind kind : kScreenKinds) {
     Declaration& d = m_declarations[size_t(LayoutCommand(kind))];
     d.text = std::string(ScreenKindCaption(kind));
@@ -335,6 +347,7 @@ Commands::Commands(const Translator& translator)
   for (size_t id = 0; id < m_declarations.size(); ++id)
     for (int index = 0; index < m_declarations[id].copies; ++index)
       m_slots[m_firstSlot[id] + size_t(index)].state.visible = m_declarations[id].visible;
+  ShowStartScreenItems(1);  // until the program says otherwise
 
   m_entries = BuildEntries();
   for (size_t e = 0; e < m_entries.size(); ++e) {
@@ -416,7 +429,7 @@ bool Commands::Shown(CommandRef ref) const {
     case CommandKind::Root:
       return true;
     case CommandKind::Action:
-      return s.state.visible && d.handler != nullptr;
+      return s.state.visible;
     case CommandKind::Menu:
     case CommandKind::Group:
       return s.state.visible && std::any_of(s.children.begin(), s.children.end(), [this](size_t e) {
@@ -432,11 +445,65 @@ bool Commands::EntryShown(const MenuEntry& entry) const {
   return Shown(entry.item);
 }
 
+bool Commands::Enabled(CommandRef ref) const {
+  const CommandState& state = State(ref.id, ref.index);
+  return state.enabled && (Kind(ref.id) != CommandKind::Action || Wired(ref.id));
+}
+
+bool Commands::Wired(CommandId id) const {
+  return m_declarations[size_t(id)].handler != nullptr;
+}
+
+std::string Commands::PendingTip(CommandId id) const {
+  if (Kind(id) != CommandKind::Action || Wired(id)) return {};
+  return m_translator.Translate(kToolTipTexts, kPendingTip);
+}
+
 std::string Commands::Text(CommandRef ref) const {
   const Declaration& d = m_declarations[size_t(ref.id)];
   std::string german = d.text;
-  if (d.numbered) german += " " + std::to_string(ref.index + 1);
-  return m_translator.Translate(kWindowTexts, german);
+  bool numbered = d.numbered;
+  if (d.numberedWhenMany) {
+    int visible = 0;
+    for (int index = 0; index < d.copies; ++index) visible += State(ref.id, index).visible ? 1 : 0;
+    numbered = visible > 1;
+  }
+  if (numbered) german += " " + std::to_string(ref.index + 1);
+  return m_translator.Translate(kWindowTexts, german) + m_slots[SlotOf(ref.id, ref.index)].suffix;
+}
+
+void Commands::ShowScreenMenus(const std::vector<std::string>& layoutFiles) {
+  const int count = std::clamp(int(layoutFiles.size()), 1, kMaxScreenCopies);
+  SetVisible(CommandId::ScreenSettingsGroup, count == 1);
+  for (int screen = 0; screen < kMaxScreenCopies; ++screen) {
+    SetVisible(CommandId::MenuScreen, count > 1 && screen < count, screen);
+    std::string suffix;
+    if (count > 1 && screen < int(layoutFiles.size())) suffix = " - " + layoutFiles[size_t(screen)];
+    std::string& current = m_slots[SlotOf(CommandId::ScreenOptions, screen)].suffix;
+    if (current == suffix) continue;
+    current = std::move(suffix);
+    Notify({CommandId::ScreenOptions, screen});
+  }
+}
+
+void Commands::EnableScreenKindItems(bool onlyResults, bool noResults, bool ownView) {
+  using enum ScreenKind;
+  for (ScreenKind kind : {DatenTraining, DatenRennen, DatenGleichmaessigkeit, Startaufstellung, Meisterschaft})
+    SetEnabled(LayoutCommand(kind), !onlyResults && !ownView);
+  for (ScreenKind kind : {ErgebnisTraining, ErgebnisRennen, ErgebnisGleichmaessigkeit})
+    SetEnabled(LayoutCommand(kind), !noResults && !ownView);
+}
+
+void Commands::CheckScreenKind(ScreenKind kind, int screen) {
+  for (ScreenKind each : kScreenKinds) SetChecked(LayoutCommand(each), each == kind, screen);
+}
+
+void Commands::ShowStartScreenItems(int count) {
+  count = std::clamp(count, 1, kMaxScreenCopies);
+  for (int screen = 0; screen < kMaxScreenCopies; ++screen)
+    SetVisible(CommandId::StartScreenSettings, screen < count, screen);
+  // The numbering of the first item changes with the count.
+  Notify({CommandId::StartScreenSettings, 0});
 }
 
 std::string Commands::ButtonText(CommandRef ref) const {

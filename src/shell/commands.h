@@ -104,6 +104,10 @@ enum class CommandId : uint8_t {
 /// The layout editor command of a screen kind (not None).
 CommandId LayoutCommand(ScreenKind kind);
 
+/// The main window's caption: "Anzeige [" and the layout file of the only output screen and "]", or
+/// "Anzeige [", the count and " Bildschirme]" with more screens. "Anzeige" passes the lookup.
+std::string MainWindowCaption(const Translator& translator, const std::vector<std::string>& layoutFiles);
+
 /// One command, or one copy of a command that exists per screen.
 struct CommandRef {
   CommandId id = CommandId::MenuBar;
@@ -161,7 +165,8 @@ class Commands {
   Commands& operator=(const Commands&) = delete;
 
   /// Makes a command runnable; one handler serves every copy and is told which. A command without a
-  /// handler is not shown and does not run: its part of the program is not there yet.
+  /// handler still shows where it is visible, but disabled and with PendingTip(): its part of the
+  /// program is not there yet. Setting the handler enables it.
   void SetHandler(CommandId id, Handler handler);
   /// Runs the command when the operator could: it has a handler, is shown, enabled, and sits in a
   /// reachable place (menus up to the menu bar visible and enabled, or the button row). True when it ran.
@@ -172,10 +177,32 @@ class Commands {
   void SetChecked(CommandId id, bool checked, int index = 0);
   void SetVisible(CommandId id, bool visible, int index = 0);
   const CommandState& State(CommandId id, int index = 0) const;
-  /// What the operator sees: visible, and for an action a handler, for a menu at least one shown entry.
+  /// What the operator sees: visible, and for a menu at least one shown entry.
   bool Shown(CommandRef ref) const;
+  /// Whether the operator can choose it where it shows: enabled and, for an action, wired.
+  bool Enabled(CommandRef ref) const;
+  /// Whether the command has a handler yet.
+  bool Wired(CommandId id) const;
+  /// The tooltip of a shown command that has no handler yet (through the lookup); empty once wired.
+  std::string PendingTip(CommandId id) const;
   /// Whether an entry shows: its command is shown and, inside a group, the group is visible.
   bool EntryShown(const MenuEntry& entry) const;
+
+  /// The screen menus for `layoutFiles.size()` output screens (1 .. kMaxScreenCopies), each with its
+  /// layout file: with one, its settings items sit in "&Einstellungen" directly; with more, each screen
+  /// has its menu "Bildschirm k" whose "Allgemein" names the screen's layout file.
+  void ShowScreenMenus(const std::vector<std::string>& layoutFiles);
+  /// One "Startbildschirm" item per start screen (1 .. kMaxScreenCopies), numbered when there are more.
+  void ShowStartScreenItems(int count);
+
+  /// Enables the layout items of output screen 1 its settings allow: the data kinds, "Startaufstellung"
+  /// and "Meisterschaft" unless it shows only results; the result kinds unless it shows no results;
+  /// none of these while it shows the sector view or the message history.
+  void EnableScreenKindItems(bool onlyResults, bool noResults, bool ownView);
+
+  /// Puts the check mark on the layout item of `kind` in output screen `screen`'s settings, and takes it
+  /// from the others (None: from all).
+  void CheckScreenKind(ScreenKind kind, int screen);
 
   /// Menu text with "&" before the access key, through the text lookup (window texts).
   std::string Text(CommandRef ref) const;

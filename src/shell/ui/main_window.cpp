@@ -1,8 +1,11 @@
 #include "shell/ui/main_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -15,9 +18,9 @@
 #include <QVBoxLayout>
 
 #include "feed/terminal_echo.h"
-#include "platform/translator.h"
 #include "platform/product.h"
 #include "platform/qt/qt_text.h"
+#include "platform/translator.h"
 #include "shell/ui/terminal_window.h"
 
 namespace lumatafel {
@@ -27,6 +30,10 @@ constexpr StatusPanel kPanels[] = {StatusPanel::Status, StatusPanel::Settings, S
 constexpr const char* kPanelNames[] = {"Status", "Settings", "IP", "ConnectTime"};
 constexpr const char* kCaption = "Anzeige";
 constexpr const char* kLastLineTip = "Zuletzt empfangene Zeile der Zeitnahme";
+// The tooltip of a page-switch bar reads these two around the screen number.
+constexpr const char* kPageBarTipBefore = " Hier wird angezeigt wie lange es noch zum weiterschalten von Bildschirm ";
+constexpr const char* kPageBarTipAfter = " dauert ";
+constexpr int kPageBarTwips = 120;
 
 int Dpi(const QWidget* widget) {
   const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
@@ -50,9 +57,28 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   m_progress->hide();
   m_buttonRow = new QHBoxLayout();
   m_buttonRow->addStretch();
+  m_pageBarsFrame = new QFrame(central);
+  m_pageBarsFrame->setObjectName("Weiterschalten");
+  auto* bars = new QVBoxLayout(m_pageBarsFrame);
+  bars->setContentsMargins(0, 0, 0, 0);
+  bars->setSpacing(1);
+  for (size_t screen = 0; screen < m_pageBars.size(); ++screen) {
+    auto* bar = new QProgressBar(m_pageBarsFrame);
+    bar->setObjectName(QStringLiteral("ProgressBar%1").arg(screen + 1));
+    bar->setTextVisible(false);
+    bar->setFixedHeight(TwipsToPixels(kPageBarTwips, Dpi(this)) - 1);
+    bar->setRange(0, 1);
+    bar->setValue(0);
+    bar->hide();
+    bars->addWidget(bar);
+    m_pageBars[screen] = bar;
+  }
+  m_pageBarsFrame->hide();
+  PageBarTips(GermanTexts());
   layout->addWidget(m_lineCount);
   layout->addWidget(m_lastLine);
   layout->addWidget(m_progress);
+  layout->addWidget(m_pageBarsFrame);
   layout->addStretch();
   layout->addLayout(m_buttonRow);
   setCentralWidget(central);
@@ -105,7 +131,15 @@ void MainWindow::Translate(const Translator& translator) {
     if (!initial.empty() && label->text() == ToQString(initial)) label->setText(ToQString(translator.Text(initial)));
     label->setToolTip(ToQString(translator.Translate(kToolTipTexts, std::string(PanelTooltip(panel)))));
   }
+  PageBarTips(translator);
   m_terminal->Translate(translator);
+}
+
+void MainWindow::PageBarTips(const Translator& translator) {
+  const std::string before = translator.Translate(kToolTipTexts, kPageBarTipBefore);
+  const std::string after = translator.Translate(kToolTipTexts, kPageBarTipAfter);
+  for (size_t screen = 0; screen < m_pageBars.size(); ++screen)
+    m_pageBars[screen]->setToolTip(ToQString(before + std::to_string(screen + 1) + after));
 }
 
 void MainWindow::BuildEntries(CommandRef parent, QWidget* widget) {
@@ -125,6 +159,7 @@ void MainWindow::BuildEntries(CommandRef parent, QWidget* widget) {
         break;
       case CommandKind::Menu: {
         auto* menu = new QMenu(ToQString(m_commands->Text(ref)), widget);
+        menu->setToolTipsVisible(true);  // a command that comes later says so
         widget->addAction(menu->menuAction());
         m_placements.push_back({entry, menu->menuAction()});
         BuildEntries(ref, menu);
@@ -152,14 +187,20 @@ void MainWindow::Run(CommandRef ref) {
 
 void MainWindow::FollowCommands() {
   for (const Placement& p : m_placements) {
-    const CommandState& state = m_commands->State(p.entry.item.id, p.entry.item.index);
-    p.action->setVisible(m_commands->EntryShown(p.entry));
-    p.action->setEnabled(state.enabled);
-    if (p.action->isCheckable()) p.action->setChecked(state.checked);
+    const CommandRef ref = p.entry.item;
+    const bool shown = m_commands->EntryShown(p.entry);
+    p.action->setVisible(shown);
+    // A text may depend on the state (the start screen items are numbered once there are several);
+    // a hidden item still carries its state (the check mark of "Anschluß öffnen" is the input's).
+    if (shown) p.action->setText(ToQString(m_commands->Text(ref)));
+    p.action->setEnabled(m_commands->Enabled(ref));
+    p.action->setToolTip(ToQString(m_commands->PendingTip(ref.id)));
+    if (p.action->isCheckable()) p.action->setChecked(m_commands->State(ref.id, ref.index).checked);
   }
   for (const auto& [ref, button] : m_buttons) {
     button->setVisible(m_commands->Shown(ref));
-    button->setEnabled(m_commands->State(ref.id, ref.index).enabled);
+    button->setEnabled(m_commands->Enabled(ref));
+    button->setToolTip(ToQString(m_commands->PendingTip(ref.id)));
   }
 }
 
@@ -167,6 +208,27 @@ QPushButton* MainWindow::commandButton(CommandId id) const {
   for (const auto& [ref, button] : m_buttons)
     if (ref.id == id) return button;
   return nullptr;
+}
+
+void MainWindow::SetPagingScreens(const std::vector<bool>& paging) {
+  bool any = false;
+  for (size_t screen = 0; screen < m_pageBars.size(); ++screen) {
+    const bool shown = screen < paging.size() && paging[screen];
+    m_pageBars[screen]->setVisible(shown);
+    any = any || shown;
+  }
+  m_pageBarsFrame->setVisible(any);
+}
+
+void MainWindow::SetPageProgress(int screen, int maximum, int value) {
+  QProgressBar* bar = pageBar(screen);
+  if (!bar) return;
+  bar->setRange(0, std::max(1, maximum));
+  bar->setValue(std::clamp(value, 0, std::max(1, maximum)));
+}
+
+QProgressBar* MainWindow::pageBar(int screen) const {
+  return screen >= 0 && screen < int(m_pageBars.size()) ? m_pageBars[size_t(screen)] : nullptr;
 }
 
 void MainWindow::SetPanelText(StatusPanel panel, const std::string& text) {

@@ -50,7 +50,16 @@ class MainWindow : public QMainWindow, public ProgramWindows {
   void LineDecoded(const std::string& line) override;
   void Quit(int exitCode) override;
 
+  /// Lays out the page-switch bars (frame "Weiterschalten"): one per output screen, shown for the
+  /// screens in `paging` that page through their data; the frame hides when none does.
+  void SetPagingScreens(const std::vector<bool>& paging);
+  /// How far output screen `screen` is into its page: `value` of `maximum`.
+  void SetPageProgress(int screen, int maximum, int value);
+
   QLabel* panelLabel(StatusPanel panel) const { return m_panels[size_t(panel)]; }
+  QWidget* pageBarsFrame() const { return m_pageBarsFrame; }
+  /// The page-switch bar of an output screen; null for a screen out of range.
+  QProgressBar* pageBar(int screen) const;
   /// The button of a command in the button row; null when it has none.
   QPushButton* commandButton(CommandId id) const;
   TerminalWindow* terminal() const { return m_terminal; }
@@ -64,6 +73,7 @@ class MainWindow : public QMainWindow, public ProgramWindows {
   void BuildEntries(CommandRef parent, QWidget* widget);
   /// Caption, tooltips, the status panels' first texts and the terminal window through the lookup.
   void Translate(const Translator& translator);
+  void PageBarTips(const Translator& translator);
   /// Brings every menu item and button in line with the commands' state.
   void FollowCommands();
   void Run(CommandRef ref);
@@ -80,6 +90,8 @@ class MainWindow : public QMainWindow, public ProgramWindows {
   QLabel* m_lineCount = nullptr;
   QProgressBar* m_progress = nullptr;
   QHBoxLayout* m_buttonRow = nullptr;
+  QWidget* m_pageBarsFrame = nullptr;
+  std::array<QProgressBar*, kMaxScreenCopies> m_pageBars{};
   Commands* m_commands = nullptr;
   std::vector<Placement> m_placements;
   std::vector<std::pair<CommandRef, QPushButton*>> m_buttons;

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolTip>
+#include <cstdlib>
 
 #include "feed/terminal_echo.h"
 #include "shell/ui/terminal_window.h"
@@ -31,6 +35,18 @@ QAction* MenuItem(const MainWindow& window, const char* title, const char* text)
       if (item->text() == QString::fromUtf8(text)) return item;
   return nullptr;
 }
+
+// The main window of a started program on fakes.
+struct ProgramWindow : ::testing::Test {
+  testing::FakeProgramPlatform platform;
+  MainWindow window;
+  Program program{platform.Platform(), window, platform.Command()};
+
+  void SetUp() override {
+    window.Attach(&program);
+    ASSERT_TRUE(program.Main());
+  }
+};
 
 TEST(MainWindow, StatusPanelsCarryTheirTextsAndTooltips) {
   MainWindow window;
@@ -91,13 +107,7 @@ TEST(MainWindow, TerminalShowsTheFeedInBlueAndClosingOnlyHidesIt) {
   EXPECT_EQ(terminal->Text(), QString::fromUtf8("%A;1;Müller\n%B\n%C\n")) << "hidden, not cleared";
 }
 
-TEST(MainWindow, MenusAndButtonsFollowTheCommandsOfTheProgram) {
-  testing::FakeProgramPlatform platform;
-  MainWindow window;
-  Program program(platform.Platform(), window, platform.Command());
-  window.Attach(&program);
-  ASSERT_TRUE(program.Main());
-
+TEST_F(ProgramWindow, MenusAndButtonsFollowTheCommandsOfTheProgram) {
   // Run by id, the command's check mark shows in its menu.
   QAction* onTop = MenuItem(window, "&Ansicht", "On Top");
   ASSERT_NE(onTop, nullptr);
@@ -115,15 +125,16 @@ TEST(MainWindow, MenusAndButtonsFollowTheCommandsOfTheProgram) {
   window.terminal()->close();
   EXPECT_FALSE(terminal->isChecked());
 
-  // The hidden "Anschluß öffnen" carries the input's state; what the program cannot do yet is not
-  // offered, and a menu with nothing to offer is not shown.
+  // The hidden "Anschluß öffnen" carries the input's state; what the program cannot do yet shows
+  // disabled.
   QAction* openInput = MenuItem(window, "&Programm", "Anschluß öffnen");
   ASSERT_NE(openInput, nullptr);
   EXPECT_FALSE(openInput->isVisible());
   EXPECT_TRUE(openInput->isChecked());
   EXPECT_FALSE(MenuItem(window, "&Programm", "Logdatei einlesen")->isVisible()) << "diagnostic mode only";
-  EXPECT_FALSE(MenuItem(window, "&Einstellungen", "Generell")->isVisible());
-  EXPECT_FALSE(Menu(window, "&Einstellungen")->isVisible());
+  EXPECT_TRUE(MenuItem(window, "&Einstellungen", "Generell")->isVisible());
+  EXPECT_FALSE(MenuItem(window, "&Einstellungen", "Generell")->isEnabled());
+  EXPECT_TRUE(Menu(window, "&Einstellungen")->isVisible());
   EXPECT_TRUE(Menu(window, "&Programm")->isVisible());
 
   // The buttons are commands too: "Renndaten" checks its menu item.
@@ -131,7 +142,7 @@ TEST(MainWindow, MenusAndButtonsFollowTheCommandsOfTheProgram) {
   ASSERT_NE(raceData, nullptr);
   EXPECT_EQ(raceData->text(), "Renndaten");
   EXPECT_TRUE(raceData->isVisibleTo(&window));
-  EXPECT_FALSE(window.commandButton(CommandId::TestRaceData)->isVisibleTo(&window));
+  EXPECT_FALSE(window.commandButton(CommandId::TestRaceData)->isEnabled());
   raceData->click();
   EXPECT_TRUE(MenuItem(window, "&Ansicht", "&Renndaten")->isChecked());
   EXPECT_TRUE(platform.screenWindows.created[0]->IsVisible());
@@ -144,6 +155,201 @@ TEST(MainWindow, MenusAndButtonsFollowTheCommandsOfTheProgram) {
   quit->click();
   EXPECT_EQ(platform.dialogs.calls.back().text, "Programm wirklich beenden");
   EXPECT_FALSE(program.ended());
+}
+
+// Every item of every menu and every button as the operator finds them at start, on the real
+// program's commands: shown with its text, enabled when the program runs it, otherwise disabled with
+// a tooltip saying it comes later, until a handler arrives.
+TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesLater) {
+  struct Item {
+    const char* menu;  ///< empty for a button
+    const char* text;
+    bool runs;  ///< the program has its handler today
+  };
+  const Item shown[] = {
+      {"&Programm", "&Beenden", true},
+      {"&Ansicht", "&Renndaten", true},
+      {"&Ansicht", "Bildschirm schwarz", false},
+      {"&Ansicht", "&Terminal-Fenster", true},
+      {"&Ansicht", "On Top", true},
+      {"&Ansicht", "Meldung testen", false},
+      {"&Einstellungen", "Generell", false},
+      {"&Einstellungen", "Bildschirmanordnung", false},
+      {"&Einstellungen", "Startbildschirm", false},
+      {"&Einstellungen", "Großanzeigen", false},
+      {"&Einstellungen", "Standardeinstellungen erstellen", false},
+      {"&Einstellungen", "Einstellungen öffnen", false},
+      {"&Einstellungen", "neue Einstellungen erzeugen", false},
+      {"&Einstellungen", "Allgemein", false},
+      {"&Einstellungen", "Daten Training", false},
+      {"&Einstellungen", "Daten Rennen", false},
+      {"&Einstellungen", "Ergebnis Training", false},
+      {"&Einstellungen", "Ergebnis Rennen", false},
+      {"&Einstellungen", "Startaufstellung", false},
+      {"&Einstellungen", "Meisterschaft", false},
+      {"&Info", "über diese &Software", false},
+      {"&Info", "auf Update prüfen", false},
+      {"", "Renndaten", true},
+      {"", "Startbildschirm", false},
+      {"", "Renndaten Testen", false},
+      {"", "Programm Beenden", true},
+  };
+  auto button = [&](const char* text) -> QPushButton* {
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+      if (b->text() == QString::fromUtf8(text)) return b;
+    return nullptr;
+  };
+  const QString later = QString::fromUtf8("Noch nicht verfügbar");
+  for (const Item& item : shown) {
+    SCOPED_TRACE(std::string(item.menu) + " / " + item.text);
+    if (*item.menu) {
+      ASSERT_TRUE(Menu(window, item.menu) && Menu(window, item.menu)->isVisible());
+      QAction* action = MenuItem(window, item.menu, item.text);
+      ASSERT_NE(action, nullptr);
+      EXPECT_TRUE(action->isVisible());
+      EXPECT_EQ(action->isEnabled(), item.runs);
+      EXPECT_EQ(action->toolTip(), item.runs ? action->text().remove('&') : later) << "no tooltip: Qt's the text";
+    } else {
+      QPushButton* b = button(item.text);
+      ASSERT_NE(b, nullptr);
+      EXPECT_TRUE(b->isVisibleTo(&window));
+      EXPECT_EQ(b->isEnabled(), item.runs);
+      EXPECT_EQ(b->toolTip(), item.runs ? QString() : later);
+    }
+  }
+  // What shows in a menu is exactly the table: hidden, diagnostic and absent-screen items stay away.
+  for (const char* menu : {"&Programm", "&Ansicht", "&Einstellungen", "&Info"}) {
+    QStringList visible;
+    for (QAction* action : Menu(window, menu)->menu()->actions())
+      if (action->isVisible() && !action->isSeparator()) visible << action->text();
+    QStringList expected;
+    for (const Item& item : shown)
+      if (std::string_view(item.menu) == menu) expected << QString::fromUtf8(item.text);
+    EXPECT_EQ(visible, expected) << menu;
+  }
+  for (const char* hidden : {"Sprachauswahl", "&Bestzeiten löschen", "Bildschirm 1"})
+    EXPECT_TRUE(!Menu(window, hidden) || !Menu(window, hidden)->isVisible()) << hidden;
+  for (const char* hidden : {"Großanzeige löschen", "Präsentation starten", "Pid Info"})
+    EXPECT_FALSE(button(hidden)->isVisibleTo(&window)) << hidden;
+
+  // The operator sees that tooltip over the disabled item in its open menu.
+  {
+    window.show();
+    QMenu* view = Menu(window, "&Ansicht")->menu();
+    view->popup(window.mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    const QPoint over = view->actionGeometry(MenuItem(window, "&Ansicht", "Meldung testen")).center();
+    QHelpEvent hover(QEvent::ToolTip, over, view->mapToGlobal(over));
+    QApplication::sendEvent(view, &hover);
+    EXPECT_EQ(QToolTip::text(), later);
+    QToolTip::hideText();
+    view->hide();
+  }
+
+  // A handler arriving enables the item and its tooltip goes; a click then runs it.
+  QAction* testMessage = MenuItem(window, "&Ansicht", "Meldung testen");
+  QPushButton* startScreen = button("Startbildschirm");
+  int messages = 0, startScreens = 0;
+  program.commands().SetHandler(CommandId::TestMessage, [&](int) { ++messages; });
+  program.commands().SetHandler(CommandId::ShowStartScreen, [&](int) { ++startScreens; });
+  EXPECT_TRUE(testMessage->isEnabled());
+  EXPECT_NE(testMessage->toolTip(), later);
+  EXPECT_TRUE(startScreen->isEnabled());
+  EXPECT_EQ(startScreen->toolTip(), "");
+  testMessage->trigger();
+  startScreen->click();
+  EXPECT_EQ(messages, 1);
+  EXPECT_EQ(startScreens, 1);
+
+  // A disabled item is no dead click: it runs nothing.
+  program.commands().SetEnabled(CommandId::TestMessage, false);
+  EXPECT_FALSE(testMessage->isEnabled());
+  testMessage->trigger();
+  EXPECT_EQ(messages, 1);
+
+  // The menu as the operator sees it: opened over the window, drawn offscreen. With
+  // LUMATAFEL_PICTURES set, the picture is saved there to be looked at.
+  window.show();
+  QMenu* settings = Menu(window, "&Ansicht")->menu();
+  const QRect bar = window.menuBar()->actionGeometry(Menu(window, "&Ansicht"));
+  settings->popup(window.menuBar()->mapToGlobal(bar.bottomLeft()));
+  QApplication::processEvents();
+  ASSERT_TRUE(settings->isVisible());
+  const QImage windowShot = window.grab().toImage();
+  const QImage menuShot = settings->grab().toImage();
+  const QPoint at = settings->pos() - window.geometry().topLeft() + window.pos() - window.frameGeometry().topLeft();
+  QImage picture(std::max(windowShot.width(), at.x() + menuShot.width()),
+                 std::max(windowShot.height(), at.y() + menuShot.height()), QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  {
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, windowShot);
+    painter.drawImage(at, menuShot);
+  }
+  // The open menu draws the texts of its enabled items dark (those that come later are grey).
+  int dark = 0;
+  for (int y = 0; y < menuShot.height(); ++y)
+    for (int x = 0; x < menuShot.width(); ++x) dark += qGray(menuShot.pixel(x, y)) < 100 ? 1 : 0;
+  EXPECT_GT(dark, 200) << "the menu's texts are drawn";
+  if (const char* folder = std::getenv("LUMATAFEL_PICTURES")) {
+    EXPECT_TRUE(picture.save(QString::fromLocal8Bit(folder) + "/main_window_menu.png", "PNG"));
+  }
+  settings->hide();
+}
+
+// With more output screens each has its menu, its "Allgemein" naming its layout file; with more start
+// screens their items are numbered.
+TEST_F(ProgramWindow, MenusFollowTheNumberOfScreens) {
+  program.commands().ShowScreenMenus({"a.ini", "b.ini"});
+  program.commands().ShowStartScreenItems(2);
+  QAction* second = nullptr;
+  for (QAction* item : Menu(window, "&Einstellungen")->menu()->actions())
+    if (item->menu() && item->text() == "Bildschirm 2") second = item;
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->isVisible());
+  QStringList items;
+  for (QAction* item : second->menu()->actions())
+    if (item->isVisible() && !item->isSeparator()) items << item->text();
+  EXPECT_TRUE(items.contains("Allgemein - b.ini")) << items.join('|').toStdString();
+  EXPECT_FALSE(MenuItem(window, "&Einstellungen", "Allgemein")->isVisible()) << "screen 1's items moved to its menu";
+  EXPECT_TRUE(MenuItem(window, "&Einstellungen", "Startbildschirm 1")->isVisible());
+  EXPECT_TRUE(MenuItem(window, "&Einstellungen", "Startbildschirm 2")->isVisible());
+}
+
+// The page-switch bars: one per output screen, shown only for the screens that page, each saying
+// which screen it counts for; the frame hides when no screen pages.
+TEST(MainWindow, PageSwitchBarsShowForThePagingScreensOnly) {
+  MainWindow window;
+  window.show();
+  EXPECT_FALSE(window.pageBarsFrame()->isVisible());
+  EXPECT_EQ(window.pageBar(1)->toolTip(),
+            " Hier wird angezeigt wie lange es noch zum weiterschalten von Bildschirm 2 dauert ");
+  window.SetPagingScreens({true, false, true});
+  EXPECT_TRUE(window.pageBarsFrame()->isVisible());
+  EXPECT_TRUE(window.pageBar(0)->isVisible());
+  EXPECT_FALSE(window.pageBar(1)->isVisible());
+  EXPECT_TRUE(window.pageBar(2)->isVisible());
+  EXPECT_FALSE(window.pageBar(3)->isVisible());
+  EXPECT_EQ(window.pageBar(kMaxScreenCopies), nullptr);
+
+  window.SetPageProgress(2, 120, 30);
+  EXPECT_EQ(window.pageBar(2)->maximum(), 120);
+  EXPECT_EQ(window.pageBar(2)->value(), 30);
+  window.SetPageProgress(2, 120, 500);
+  EXPECT_EQ(window.pageBar(2)->value(), 120) << "never beyond the end";
+  window.SetPageProgress(2, 0, 0);
+  EXPECT_EQ(window.pageBar(2)->value(), 0) << "stopped paging";
+  window.SetPageProgress(9, 10, 5);  // no such screen: nothing happens
+
+  window.SetPagingScreens({false, false, false});
+  EXPECT_FALSE(window.pageBarsFrame()->isVisible());
+
+  testing::MarkingTranslator texts;
+  Commands commands(texts);
+  MainWindow translated;
+  translated.ShowCommands(commands);
+  EXPECT_EQ(translated.pageBar(0)->toolTip(),
+            "[ToolTip: Hier wird angezeigt wie lange es noch zum weiterschalten von Bildschirm ]1[ToolTip: dauert ]");
 }
 
 // The window's own texts and those of its menus and buttons pass the lookup: window texts from
