@@ -12,8 +12,9 @@ declare -A allowed=(
   [screens]="feed platform"
   [bigdisplay]="feed platform"
   [shell]="bigdisplay feed platform screens"
-  [shell/ui]="bigdisplay feed platform platform/qt screens shell"
-  [app]="bigdisplay feed platform platform/qt screens shell shell/ui"
+  [screens/ui]="feed platform platform/qt screens"
+  [shell/ui]="bigdisplay feed platform platform/qt screens screens/ui shell"
+  [app]="bigdisplay feed platform platform/qt screens screens/ui shell shell/ui"
 )
 
 folder_of() {  # src-relative path -> layer name

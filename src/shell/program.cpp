@@ -77,8 +77,8 @@ void Program::RequestEnd() {
   m_platform.loop.Exit();
 }
 
-// Only what the program can do today is wired: every other command stays declared, unseen and
-// unrunnable until its part arrives.
+// Only what the program can do today is wired: every other command shows disabled, with a tooltip
+// saying it comes later, until its part arrives and sets its handler.
 void Program::WireCommands() {
   m_commands.SetHandler(CommandId::OpenInput, [this](int) { ToggleInput(); });
   m_commands.SetHandler(CommandId::ReplayLog, [this](int) { ReplayLogFile(); });
