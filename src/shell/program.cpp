@@ -172,6 +172,7 @@ bool Program::Form_Init() {
   CreateOutputScreens();
 
   // From here on single failures do not stop the start.
+  RefreshScreenMenus();
   m_engine.Start();
 
   // Until start screens exist there is nothing to show instead of the race data.
@@ -179,6 +180,18 @@ bool Program::Form_Init() {
   if (general.terminalOpen) ToggleTerminal();
   m_input->ToggleInput();
   return true;
+}
+
+void Program::RefreshScreenMenus() {
+  std::vector<std::string> layoutFiles;
+  for (size_t screen = 0; screen < outputScreens().size(); ++screen)
+    layoutFiles.push_back(screenConfig().Settings(int(screen)).Einstellung);
+  if (layoutFiles.empty()) return;  // no output screens: nothing to name
+  m_commands.ShowScreenMenus(layoutFiles);
+  m_windows.SetCaption(MainWindowCaption(m_engine.translator(), layoutFiles));
+  const ScreenSettings& first = screenConfig().Settings(0);
+  m_commands.EnableScreenKindItems(first.NurErgebnisAnzeigen, first.KeinErgebnisAnzeigen,
+                                   first.Sektordarstellung || first.Meldungshistory);
 }
 
 void Program::UpdateBoardCommands() {

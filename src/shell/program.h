@@ -155,6 +155,9 @@ class Program : public LineDecoder {
   bool EstablishDataDirectory();
   /// Reads output screen 1's settings and layout and creates its window.
   void CreateOutputScreens();
+  /// The screen menus, one copy per output screen, the caption naming the layout files, and the
+  /// screen-kind items output screen 1 allows (after the start and after a change of layout file).
+  void RefreshScreenMenus();
   /// Shows the scoreboard commands that the slot in use offers (`GaUpdateControls`).
   void UpdateBoardCommands();
   /// Puts a window where its stored record says, kept on the primary screen; with or without its size.

@@ -74,6 +74,10 @@ TEST_F(ProgramFixture, StartsOnEmbeddedDefaultsWithTheNetworkInputOpen) {
   EXPECT_TRUE(std::filesystem::is_directory(DailyFolder((dir / "home").string() + "/", today)));
   EXPECT_TRUE(std::filesystem::exists(dir / "home" / ReceiveLogName(today)));
   EXPECT_TRUE(windows.logOpen);
+  // The caption names output screen 1's layout file.
+  const std::string layout = program->screenConfig().Settings(0).Einstellung;
+  EXPECT_NE(layout.find("default-cs.ini"), std::string::npos) << layout;
+  EXPECT_EQ(windows.caption, "Anzeige [" + layout + "]");
 }
 
 TEST_F(ProgramFixture, NetworkInputSearchesTheServerOnLoopbackWithALoopbackOwnAddress) {
