@@ -43,6 +43,9 @@ Scoreboards::~Scoreboards() = default;
 
 void Scoreboards::ApplySettings(const BoardSettings& settings) {
   m_settings = settings;
+  m_movendaOptions = MovendaOptionsOf(settings);
+  m_kloftOptions = KloftOptionsOf(settings);
+  m_amcaOptions = AmcaOptionsOf(settings);
   // One slot is in use at a time; should several be marked, the first one is.
   const auto& slots = m_settings.slotSettings;
   const int slot = m_settings.SlotInUse();
@@ -65,8 +68,8 @@ void Scoreboards::ApplySettings(const BoardSettings& settings) {
 // ---------------------------------------------------------------------------------------------
 // What the settings make of the families' options
 
-MovendaOptions Scoreboards::Movenda() const {
-  const BoardSlotSettings& s = m_settings.slotSettings[board_slot::kMovenda];
+MovendaOptions Scoreboards::MovendaOptionsOf(const BoardSettings& settings) {
+  const BoardSlotSettings& s = settings.slotSettings[board_slot::kMovenda];
   MovendaOptions options;
   options.lines = kBoardSlots[board_slot::kMovenda].lines;
   options.scrollLines = std::clamp(s.scrollLines, 0, options.lines);
@@ -78,14 +81,10 @@ MovendaOptions Scoreboards::Movenda() const {
   return options;
 }
 
-int Scoreboards::KloftLines() const {
-  return std::max(1, m_settings.slotSettings[board_slot::kKloft].lines);
-}
-
-KloftOptions Scoreboards::Kloft() const {
-  const BoardSlotSettings& s = m_settings.slotSettings[board_slot::kKloft];
+KloftOptions Scoreboards::KloftOptionsOf(const BoardSettings& settings) {
+  const BoardSlotSettings& s = settings.slotSettings[board_slot::kKloft];
   KloftOptions options;
-  options.lines = KloftLines();
+  options.lines = std::max(1, s.lines);
   options.scrollLines = std::clamp(s.scrollLines, 0, options.lines);
   options.DZ = s.DZ;
   options.POS = s.POS;
@@ -199,7 +198,7 @@ void Scoreboards::KloftLine(int p, bool scroll) {
 void Scoreboards::GaShowOrder(int fromPosition) {
   const int from = std::max(fromPosition, 1);
   if (m_slot == board_slot::kMovenda) {
-    const MovendaOptions options = Movenda();
+    const MovendaOptions& options = Movenda();
     const int fixed = options.lines - options.scrollLines;
     const BoardSlotSettings& s = m_settings.slotSettings[board_slot::kMovenda];
     if (fromPosition <= 0) {
@@ -218,7 +217,7 @@ void Scoreboards::GaShowOrder(int fromPosition) {
       if (options.scrollLines > 0 && alsoScroll) MovendaLine(from, true);
     }
   } else if (m_slot == board_slot::kKloft) {
-    const KloftOptions options = Kloft();
+    const KloftOptions& options = Kloft();
     const int fixed = options.lines - options.scrollLines;
     if (fromPosition <= 0) {
       for (int i = 1; i <= options.lines; ++i) KloftLine(i, false);
@@ -373,8 +372,8 @@ void Scoreboards::KloftRollTick() {
 // ---------------------------------------------------------------------------------------------
 // The AMCA board
 
-AmcaOptions Scoreboards::Amca() const {
-  const BoardSlotSettings& s = m_settings.slotSettings[board_slot::kAmca];
+AmcaOptions Scoreboards::AmcaOptionsOf(const BoardSettings& settings) {
+  const BoardSlotSettings& s = settings.slotSettings[board_slot::kAmca];
   AmcaOptions options;
   options.scrollLines = std::clamp(s.scrollLines, 0, kAmcaLines);
   options.DZ = s.DZ;
@@ -424,7 +423,7 @@ void Scoreboards::AmcaShowOrder(int fromPosition) {
 }
 
 size_t Scoreboards::AmcaNextPage() {
-  const AmcaOptions options = Amca();
+  const AmcaOptions& options = Amca();
   const size_t lines = size_t(AmcaPageLines(options));
   if (m_pages.empty()) return 0;
   std::vector<std::string> page;

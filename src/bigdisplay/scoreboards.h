@@ -74,9 +74,12 @@ class Scoreboards : public BoardOperations {
   bool ResultPagesRunning() const;
 
  private:
-  MovendaOptions Movenda() const;
-  KloftOptions Kloft() const;
-  int KloftLines() const;
+  /// The families' options as the settings make them (worked out once, when the settings apply).
+  const MovendaOptions& Movenda() const { return m_movendaOptions; }
+  const KloftOptions& Kloft() const { return m_kloftOptions; }
+  int KloftLines() const { return m_kloftOptions.lines; }
+  static MovendaOptions MovendaOptionsOf(const BoardSettings& settings);
+  static KloftOptions KloftOptionsOf(const BoardSettings& settings);
   bool InUse(int slot) const;
   /// The time of day for the Movenda board's own clock, "HHNNSS", with the timing program's offset.
   std::string ClockDigits() const;
@@ -105,7 +108,8 @@ class Scoreboards : public BoardOperations {
   void DmcNextTitle();
   /// Line 13 with the time of day.
   void DmcShowClock(const std::string& timeOfDay);
-  AmcaOptions Amca() const;
+  const AmcaOptions& Amca() const { return m_amcaOptions; }
+  static AmcaOptions AmcaOptionsOf(const BoardSettings& settings);
   /// Line n of the AMCA board; the frame goes out once the slot's delay has passed, the latest of a burst.
   void AmcaSetLine(int n, const std::string& text, bool oem);
   void AmcaLine(int p, bool scroll);
@@ -123,6 +127,9 @@ class Scoreboards : public BoardOperations {
   const RaceState& m_state;
   const Clock& m_clock;
   BoardSettings m_settings;
+  MovendaOptions m_movendaOptions;
+  KloftOptions m_kloftOptions;
+  AmcaOptions m_amcaOptions;
   int m_slot = board_slot::kNone;
 
   MovendaDisplay m_movenda;
