@@ -51,8 +51,8 @@ class RecordingPort : public SerialPort {
   bool m_open = false;
 };
 
-FrameRecorder::FrameRecorder(std::function<int(const std::string&)> slotOfDevice)
-    : m_slotOfDevice(std::move(slotOfDevice)) {}
+FrameRecorder::FrameRecorder(std::ostream& out, std::function<int(const std::string&)> slotOfDevice)
+    : m_slotOfDevice(std::move(slotOfDevice)), m_out(out) {}
 
 std::unique_ptr<SerialPort> FrameRecorder::CreatePort() {
   return std::make_unique<RecordingPort>(*this);
@@ -68,9 +68,7 @@ void FrameRecorder::Record(const std::string& devicePath, std::string_view bytes
   char stamp[48];
   std::snprintf(stamp, sizeof stamp, "%" PRId64 ".%03" PRId64 "\t%d\t", ms / 1000, ms % 1000,
                 m_slotOfDevice ? m_slotOfDevice(devicePath) : -1);
-  m_lines += stamp;
-  m_lines += EscapedFrame(bytes);
-  m_lines += '\n';
+  m_out << stamp << EscapedFrame(bytes) << '\n';
 }
 
 }  // namespace lumatafel

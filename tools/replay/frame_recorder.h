@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -18,18 +19,17 @@ class Clock;
 /// backslash as \\, every other byte as it is.
 std::string EscapedFrame(std::string_view bytes);
 
-/// Ports that always open and write each frame as "seconds TAB slot TAB frame" (EscapedFrame), the
-/// seconds with three decimals on `clock` from the moment Begin was called (0 before).
+/// Ports that always open and write each frame to `out` as a line "seconds TAB slot TAB frame"
+/// (EscapedFrame), the seconds with three decimals on `clock` from the moment Begin was called (0
+/// before). Nothing is kept: a long replay writes as it goes.
 class FrameRecorder : public SerialPortFactory {
  public:
   /// `slotOfDevice` names the slot whose port is `devicePath` (-1 when none).
-  explicit FrameRecorder(std::function<int(const std::string& devicePath)> slotOfDevice);
+  FrameRecorder(std::ostream& out, std::function<int(const std::string& devicePath)> slotOfDevice);
   std::unique_ptr<SerialPort> CreatePort() override;
 
   /// Time 0 is now on `clock`, which outlives the recorder's use.
   void Begin(const Clock& clock);
-  /// The lines written so far, each ending with LF.
-  const std::string& Lines() const { return m_lines; }
 
  private:
   friend class RecordingPort;
@@ -38,7 +38,7 @@ class FrameRecorder : public SerialPortFactory {
   const Clock* m_clock = nullptr;
   std::function<int(const std::string&)> m_slotOfDevice;
   int64_t m_startNs = 0;
-  std::string m_lines;
+  std::ostream& m_out;
 };
 
 }  // namespace lumatafel

@@ -273,9 +273,16 @@ int main(int argc, char** argv) {
   // The scoreboard's port writes into the frame list; the slot of a device is the slot in use whose
   // port maps to it.
   std::unique_ptr<lumatafel::FrameRecorder> frames;
+  std::ofstream framesFile;
   lumatafel::HeadlessFeed* feedForSlots = nullptr;
   if (!framesPath.empty()) {
-    frames = std::make_unique<lumatafel::FrameRecorder>([&](const std::string& device) {
+    // Written as the boards send, so a long log needs no memory for its frames.
+    framesFile.open(framesPath, std::ios::binary | std::ios::trunc);
+    if (!framesFile) {
+      std::fprintf(stderr, "lumatafel-replay: %s: cannot be written\n", framesPath.c_str());
+      return 1;
+    }
+    frames = std::make_unique<lumatafel::FrameRecorder>(framesFile, [&](const std::string& device) {
       return feedForSlots ? SlotOfDevice(*feedForSlots, device) : -1;
     });
   }
@@ -364,7 +371,8 @@ int main(int argc, char** argv) {
     // The boards' timers run on: result pages cycle, queued lines scroll in, paced frames go out.
     const int64_t due = startMs + int64_t(std::llround(settleSeconds * 1000));
     if (due > feed.loop().nowMs()) feed.loop().advance(due - feed.loop().nowMs());
-    if (!WriteFile(framesPath, frames->Lines())) failures.push_back(framesPath + ": cannot be written");
+    framesFile.close();
+    if (!framesFile) failures.push_back(framesPath + ": cannot be written");
   }
   if (stateJson) {
     const std::string json = lumatafel::RaceStateToJson(feed.state());
