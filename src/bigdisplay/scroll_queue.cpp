@@ -87,6 +87,10 @@ void ScrollQueue::QueuePush(std::string entry) {
       // one display time later.
       m_text += kKloftSeparator;
       m_text += entry;
+      // Each waiting entry follows a TAB (the oldest may have lost its own when the one before it was
+      // taken): beyond the bound the oldest entry goes.
+      if (size_t(std::count(m_text.begin(), m_text.end(), kKloftSeparator)) > kMaxKloftEntries)
+        m_text.erase(0, m_text.find(kKloftSeparator) + 1);
       break;
     case BoardFamily::None:
     case BoardFamily::Dmc:

@@ -43,6 +43,9 @@ class ScrollQueue {
   /// Shows an entry taken from the queue (never called with an empty one).
   using Show = std::function<void(const std::string& entry)>;
   static constexpr int kTickMs = 100;
+  /// The most Kloft entries that wait: nothing else drops one, so a board shown fewer crossings than
+  /// come would otherwise fall ever further behind; beyond this the oldest go.
+  static constexpr size_t kMaxKloftEntries = 256;
 
   ScrollQueue(EventLoop& loop, Show show);
   ScrollQueue(const ScrollQueue&) = delete;

@@ -23,6 +23,17 @@ struct QueueTest : ::testing::Test {
   ScrollQueue queue{loop, [this](const std::string& entry) { shown.emplace_back(loop.nowMs(), entry); }};
 };
 
+TEST_F(QueueTest, AKloftQueueThatFallsBehindKeepsTheNewestEntriesInOrder) {
+  queue.SetFormat(BoardFamily::Kloft, 10);
+  const size_t pushed = ScrollQueue::kMaxKloftEntries + 40;
+  for (size_t n = 1; n <= pushed; ++n) queue.QueuePush("E" + std::to_string(n));
+  loop.advance(int64_t(pushed + 2) * 1000);
+  ASSERT_LE(shown.size(), ScrollQueue::kMaxKloftEntries + 1);
+  EXPECT_EQ(shown.back().second, "E" + std::to_string(pushed));
+  for (size_t i = 1; i < shown.size(); ++i)
+    EXPECT_EQ(std::stoul(shown[i].second.substr(1)), std::stoul(shown[i - 1].second.substr(1)) + 1) << i;
+}
+
 TEST_F(QueueTest, ASecondCrossingDropsTheOlderEntryAndAllOlderThanIt) {
   const struct {
     const char* name;
