@@ -26,6 +26,7 @@
 #include "platform/settings_store.h"
 #include "screens/race_data_screen.h"
 #include "screens/screen_dump.h"
+#include "screens/ui/clock_window_view.h"
 #include "shell/command_line.h"
 #include "shell/console_windows.h"
 #include "shell/program.h"
@@ -176,7 +177,8 @@ int main(int argc, char** argv) {
   lumatafel::QtCellWindowFactory screenWindows;
   lumatafel::QtFonts fonts;
   lumatafel::QtMonitors monitors;
-  const lumatafel::ScreenPlatform screens{screenWindows, fonts, monitors};
+  lumatafel::QtClockWindowFactory clockWindows(dialogs);
+  const lumatafel::ScreenPlatform screens{screenWindows, fonts, monitors, &clockWindows};
   lumatafel::MainWindow window;
   dialogs.SetParent(&window);
   fonts.SetParent(&window);

@@ -336,6 +336,27 @@ void Scoreboards::GaShowRemaining(int seconds) {
   // The Kloft board has no field for it.
 }
 
+void Scoreboards::GaStartScreenClock(const std::string& clockText, const std::optional<std::string>& countdown) {
+  if (m_hold || m_state.runInProgress) return;
+  if (InUse(board_slot::kMovenda)) {
+    if (!MovendaClockOn()) GaMovendaClock(true);
+    return;
+  }
+  if (InUse(board_slot::kKloft)) {
+    if (Kloft().LRP) return;
+    if (countdown) {
+      m_pageTimer->Stop();
+      KloftSetLine(1, KloftCountdownText(*countdown));
+      return;
+    }
+  }
+  if (InUse(board_slot::kDmc)) {
+    GaShowClock(DmcStartScreenClockText(clockText, m_settings.slotSettings[board_slot::kDmc].stopwatch, countdown));
+    return;
+  }
+  GaShowClock(clockText);
+}
+
 void Scoreboards::GaLapsToGo(int laps) {
   if (InUse(board_slot::kMovenda)) Send(board_slot::kMovenda, m_movenda.LapsToGo(laps));
 }

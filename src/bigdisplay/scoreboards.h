@@ -7,6 +7,7 @@
 // senders.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ class Scoreboards : public BoardOperations {
   bool MovendaClockOn() const override;
   int SlotInUse() const override;
   int AmcaClockOption() const override;
+
+  /// The clock of start screen 1, once a second while the display hold is clear and no run is under
+  /// way: `clockText` as its clock shows it, `countdown` the run clock text of a running countdown.
+  /// The Movenda board runs its own clock; a Kloft board shows the countdown in red on line 1.
+  void GaStartScreenClock(const std::string& clockText, const std::optional<std::string>& countdown);
 
   /// Menu "Test Großanzeige": every segment lit for ten seconds (a one-line Kloft board rolls its
   /// pattern every two seconds meanwhile).

@@ -4,6 +4,8 @@
 // where and how large the window is and where it stands; the Qt view only copies the glyphs.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +98,28 @@ class ClockWindow {
   ClockWindowGeometry m_geometry;
   std::string m_text;
   std::vector<ClockGlyphPlace> m_glyphs;
+};
+
+/// A clock window on the screen, as the shell drives it (the Qt view, or a fake in tests).
+class ClockWindowHost {
+ public:
+  virtual ~ClockWindowHost() = default;
+  /// Places and sizes the window over output screen 1 (`screen`, pixels) for 8 or 5 characters;
+  /// `place` and `halfSize` are "BigDisplay" and "BigDisplayH".
+  virtual void Place(bool eightCharacters, const PixelRect& screen, int place, int halfSize) = 0;
+  /// Shows up to 8 characters.
+  virtual void SetText(std::string_view text) = 0;
+  /// Shows the window on top of all others.
+  virtual void Show() = 0;
+  /// The operator closed the window (a double click answered "Yes"); told its place in pixels.
+  virtual void SetClosed(std::function<void(const PixelRect&)> closed) = 0;
+};
+
+/// Makes the clock windows; the shell makes one for each countdown and throws it away when it ends.
+class ClockWindowFactory {
+ public:
+  virtual ~ClockWindowFactory() = default;
+  virtual std::unique_ptr<ClockWindowHost> CreateClockWindow() = 0;
 };
 
 }  // namespace lumatafel

@@ -1,5 +1,7 @@
 #include "shell/engine.h"
 
+#include <algorithm>
+
 #include "platform/serial.h"
 #include "platform/timer.h"
 #include "shell/folders.h"
@@ -51,6 +53,23 @@ Engine::Engine(const EnginePlatform& platform)
   m_display.showMessage = [this](const std::string& targets, const std::string& text, int seconds) {
     m_messages->MeldungAusgeben(targets, text, seconds);
   };
+
+  if (const ScreenPlatform* screens = m_platform.screens) {
+    m_startScreenContext = std::make_unique<StartScreenContext>(
+        StartScreenContext{loop, m_raceState, m_display, m_stopwatch, m_displaySettings});
+    if (Scoreboards* boards = m_scoreboards.get()) {
+      m_startScreenContext->boardClock = [boards](const std::string& clockText,
+                                                  const std::optional<std::string>& countdown) {
+        boards->GaStartScreenClock(clockText, countdown);
+      };
+      m_startScreenContext->boardClockShown = [boards](bool shown) { boards->GaMovendaClock(shown); };
+    }
+    m_startScreens = std::make_unique<StartScreens>(
+        StartScreensContext{loop, *m_startScreenContext, screens->windows, screens->clockWindows,
+                            *m_screenSettingsContext, *m_screenConfig, m_outputScreenList, m_display,
+                            m_generalSettings});
+    m_display.startScreens = m_startScreens.get();
+  }
 }
 
 Engine::~Engine() = default;
@@ -119,12 +138,29 @@ void Engine::Start() {
   m_runClock->Start();
 }
 
+void Engine::CreateStartScreens() {
+  if (!m_startScreens) return;
+  m_screenSettingsContext->programFolder = m_programFolder;
+  m_startScreens->Create(std::max<int>(1, int(m_outputScreenList.size())));
+  m_messages->SetStartScreens(m_startScreens->Tickers());
+}
+
 void Engine::ShowOutputScreens() {
   for (frmRenndaten* screen : m_outputScreenList) {
     screen->startScreenInFront = false;
     screen->Show();
     screen->Window().Raise();
   }
+  if (m_startScreens) m_startScreens->HideAll();
+}
+
+void Engine::BlackScreen() {
+  if (m_startScreens) m_startScreens->BlackScreen();
+}
+
+void Engine::ShowStartScreens() {
+  if (m_startScreens) m_startScreens->ShowStartScreens();
+  if (m_scoreboards) m_scoreboards->GaReset();
 }
 
 void Engine::Stop() {
@@ -132,6 +168,7 @@ void Engine::Stop() {
   m_runClock->Stop();
   m_resultFileRetry->Finish();
   m_messages->Stop();
+  if (m_startScreens) m_startScreens->Close();
   if (m_scoreboards) {
     // The boards are left with their idle picture, not with the last race.
     m_scoreboards->GaStopCycles();

@@ -35,10 +35,12 @@
 #include "shell/display_timer.h"
 #include "shell/general_settings.h"
 #include "shell/messages.h"
+#include "shell/start_screens.h"
 
 namespace lumatafel {
 
 class CellWindowFactory;
+class ClockWindowFactory;
 class Dialogs;
 class EventLoop;
 class FontCatalog;
@@ -52,6 +54,8 @@ struct ScreenPlatform {
   CellWindowFactory& windows;
   FontCatalog& fonts;
   const Monitors& monitors;
+  /// The digital clock window of a countdown; null: none (the headless tools).
+  ClockWindowFactory* clockWindows = nullptr;
 };
 
 /// What the engine needs of the platform. Everything referenced outlives the engine.
@@ -98,8 +102,19 @@ class Engine {
   /// The race begins empty: a fresh race state, the key log in the daily folder of the data directory
   /// (none without one) and the run clock.
   void Start();
-  /// The output screens in front (the race data, not the start screens).
+  /// Creates the start screens (one for each output screen, at least one), each built, shown in
+  /// front and flagged as showing; their tickers take the messages. Start screen 1 covers output
+  /// screen 1 when that is the only one, so call this after CreateOutputScreens. Nothing happens
+  /// without a screen platform.
+  void CreateStartScreens();
+  /// The output screens in front (the race data, not the start screens): "Renndaten".
   void ShowOutputScreens();
+  /// "Bildschirm schwarz": every start screen black and in front, unless a dialog or the layout
+  /// editor is open.
+  void BlackScreen();
+  /// Button "Startbildschirm": the start screens in front, built anew (not while a dialog is open);
+  /// the scoreboards go back to their idle picture in any case.
+  void ShowStartScreens();
   /// Stops the timers of the feed and the screens; unwritten result files get their last try; the
   /// scoreboards go back to their idle picture and their ports close.
   void Stop();
@@ -132,6 +147,8 @@ class Engine {
   DisplayTimer& displayTimer() { return *m_displayTimer; }
   /// Messages to the screens (`MeldungAusgeben`).
   MessageDelivery& messages() { return *m_messages; }
+  /// The start screens and the clock window; null without a screen platform.
+  StartScreens* startScreens() { return m_startScreens.get(); }
 
  private:
   /// Reads the scoreboard settings and configures the slots (their ports stay closed).
@@ -168,6 +185,8 @@ class Engine {
   std::vector<frmRenndaten*> m_outputScreenList;
   std::unique_ptr<DisplayTimer> m_displayTimer;
   std::unique_ptr<MessageDelivery> m_messages;
+  std::unique_ptr<StartScreenContext> m_startScreenContext;
+  std::unique_ptr<StartScreens> m_startScreens;
   std::optional<std::string> m_fixedDataFolder;
   SettingsSubscription m_settingsFollower;  // last: ends before anything it hands the settings to
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/timer.h"
+#include "screens/start_screen.h"  // StartScreenTicker
 
 namespace lumatafel {
 
@@ -16,18 +17,6 @@ class DisplayTimer;
 class clsGSHiPerfTimer;
 class frmRenndaten;
 struct DisplaySettings;
-
-/// A start screen as the message delivery drives its ticker (the start screen window implements it).
-class StartScreenTicker {
- public:
-  virtual ~StartScreenTicker() = default;
-  /// Starts a message in its ticker, replacing a running one (start screens take no keyword colours).
-  virtual void StartMessage(const std::string& text) = 0;
-  virtual void TickerStep() = 0;
-  virtual void HideMessageStrip() = 0;
-  virtual bool MeldungOK() const = 0;
-  virtual void SetMeldungOK(bool on) = 0;
-};
 
 class MessageDelivery {
  public:

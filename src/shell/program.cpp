@@ -170,6 +170,11 @@ bool Program::Form_Init() {
   m_input->Configure(input);
 
   CreateOutputScreens();
+  // The start screens stand in front of the output screens until the race data are asked for; the
+  // operator shows them black or in front again.
+  m_engine.CreateStartScreens();
+  m_commands.SetHandler(CommandId::BlackScreen, [this](int) { m_engine.BlackScreen(); });
+  m_commands.SetHandler(CommandId::ShowStartScreen, [this](int) { m_engine.ShowStartScreens(); });
 
   // From here on single failures do not stop the start.
   RefreshScreenMenus();

@@ -199,6 +199,8 @@ TEST(ProgramMessages, AMeldungLineOfTheFeedRunsTheTickerOfOutputScreenOne) {
   VirtualEventLoop& loop = platform.loop;
   ASSERT_TRUE(program.Main());
   frmRenndaten& screen = *program.outputScreens().at(0);
+  // The race data in front: the start screen, in front since the start, steps aside with its ticker.
+  program.ShowRaceData();
 
   program.DecodeLine(">MELDUNGalle\\5\\Hallo Fahrer");
   ASSERT_TRUE(screen.MeldungOK());

@@ -19,23 +19,23 @@ namespace lumatafel {
 /// light pixels turn yellow.
 QImage MakeClockDigitPicture();
 
-class ClockWindowView : public QWidget {
+class ClockWindowView : public QWidget, public ClockWindowHost {
  public:
   /// `dialogs` asks before a double click closes the window; it must outlive the window.
   explicit ClockWindowView(Dialogs& dialogs);
 
   /// Places and sizes the window over output screen 1 (`screen`, pixels) for 8 or 5 characters;
   /// `place` and `halfSize` are "BigDisplay" and "BigDisplayH".
-  void Place(bool eightCharacters, const PixelRect& screen, int place, int halfSize);
+  void Place(bool eightCharacters, const PixelRect& screen, int place, int halfSize) override;
   /// Shows up to 8 characters (a time of day "HH:NN:SS" or a countdown text).
-  void SetText(std::string_view text);
+  void SetText(std::string_view text) override;
   /// Shows the seconds left of a countdown.
   void SetCountdown(int32_t seconds);
-  void Show();
+  void Show() override;
   void Hide() { hide(); }
 
   /// Told the window's place when it closes, so it can be stored.
-  void SetClosed(std::function<void(const PixelRect&)> closed) { m_closed = std::move(closed); }
+  void SetClosed(std::function<void(const PixelRect&)> closed) override { m_closed = std::move(closed); }
 
   const ClockWindow& State() const { return m_state; }
   const QImage& DigitPicture() const { return m_picture; }
@@ -60,6 +60,17 @@ class ClockWindowView : public QWidget {
   std::function<void(const PixelRect&)> m_closed;
   QPoint m_dragOffset;
   bool m_asking = false;
+};
+
+/// Makes the clock windows of the program on Qt.
+class QtClockWindowFactory : public ClockWindowFactory {
+ public:
+  /// `dialogs` asks before a double click closes a window; it must outlive the windows.
+  explicit QtClockWindowFactory(Dialogs& dialogs) : m_dialogs(dialogs) {}
+  std::unique_ptr<ClockWindowHost> CreateClockWindow() override { return std::make_unique<ClockWindowView>(m_dialogs); }
+
+ private:
+  Dialogs& m_dialogs;
 };
 
 }  // namespace lumatafel

@@ -169,7 +169,7 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
   const Item shown[] = {
       {"&Programm", "&Beenden", true},
       {"&Ansicht", "&Renndaten", true},
-      {"&Ansicht", "Bildschirm schwarz", false},
+      {"&Ansicht", "Bildschirm schwarz", true},
       {"&Ansicht", "&Terminal-Fenster", true},
       {"&Ansicht", "On Top", true},
       {"&Ansicht", "Meldung testen", false},
@@ -190,7 +190,7 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
       {"&Info", "über diese &Software", false},
       {"&Info", "auf Update prüfen", false},
       {"", "Renndaten", true},
-      {"", "Startbildschirm", false},
+      {"", "Startbildschirm", true},
       {"", "Renndaten Testen", false},
       {"", "Programm Beenden", true},
   };
