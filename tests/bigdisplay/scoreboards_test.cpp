@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -524,6 +525,56 @@ TEST_F(BoardsTest, ClockRemainingTimeAndLapsToGo) {
     c.call(boards, state);
     EXPECT_EQ(senders.Take(), c.frames);
   }
+}
+
+// Start screen 1 hands its clock on once a second: the Movenda board runs its own clock, a Kloft board
+// shows the clock or the countdown in red; nothing while a run is under way or the display is held.
+TEST_F(BoardsTest, TheStartScreenClock) {
+  const std::optional<std::string> none;
+  const std::optional<std::string> countdown = "3:05";
+  const struct {
+    const char* name;
+    int slot;
+    std::function<void(Scoreboards&, RaceState&)> call;
+    std::vector<std::string> frames;
+  } cases[] = {
+      {"Movenda: its own clock, switched on once",
+       board_slot::kMovenda,
+       [&](Scoreboards& b, RaceState&) {
+         b.GaStartScreenClock("14:00:07", none);
+         b.GaStartScreenClock("14:00:08", countdown);
+       },
+       {"!950001140007H:MS"}},
+      {"Kloft clock", board_slot::kKloft, [&](Scoreboards& b, RaceState&) { b.GaStartScreenClock("14:00:07", none); },
+       {"$KT01#R_#G14:00:07"}},
+      {"Kloft countdown",
+       board_slot::kKloft,
+       [&](Scoreboards& b, RaceState&) { b.GaStartScreenClock("    3:05", countdown); },
+       {"$KT01#R_#R_#R03:05"}},
+      {"nothing while a run is under way",
+       board_slot::kKloft,
+       [&](Scoreboards& b, RaceState& s) {
+         s.runInProgress = true;
+         b.GaStartScreenClock("    3:05", countdown);
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    race.state.runInProgress = false;
+    Use(c.slot);
+    c.call(boards, race.state);
+    EXPECT_EQ(senders.Take(), c.frames);
+  }
+
+  Use(board_slot::kKloft, [](BoardSlotSettings& s) { s.LRP = true; });
+  boards.GaStartScreenClock("14:00:07", none);
+  EXPECT_TRUE(senders.Take().empty()) << "start numbers only";
+  Use(board_slot::kKloft);
+  boards.GaTest();
+  senders.Take();
+  boards.GaStartScreenClock("14:00:07", none);
+  EXPECT_TRUE(senders.Take().empty()) << "held by the test pattern";
 }
 
 TEST_F(BoardsTest, KloftClockStaysOffWithStartNumbersOnly) {
