@@ -8,8 +8,13 @@
 #include "platform/window.h"
 #include "screens/race_data_screen.h"
 #include "shell/general_settings.h"
+#include "shell/window_position.h"
 
 namespace lumatafel {
+
+namespace {
+constexpr std::string_view kClockWindowForm = "frmBigDisplay";
+}  // namespace
 
 StartScreens::StartScreens(StartScreensContext context) : m_ctx(std::move(context)) {
   m_clockWindowTimer = m_ctx.loop.CreateTimer([this] { DrawClockWindow(); });
@@ -94,7 +99,12 @@ void StartScreens::ShowCountdownWindow() {
   if (!m_clockWindow) {
     m_clockWindow = m_ctx.clockWindows->CreateClockWindow();
     // The operator closed it: gone once the window's own handling has returned.
-    m_clockWindow->SetClosed([this](const PixelRect&) {
+    m_clockWindow->SetClosed([this](const PixelRect& place) {
+      const WindowPositionRecord record{kWindowNormal, PixelsToTwips(place.top), PixelsToTwips(place.left),
+                                        PixelsToTwips(place.height), PixelsToTwips(place.width), true};
+      std::string error;
+      // Where it stood is only remembered; a store that cannot keep it changes nothing else.
+      SaveWindowPosition(m_ctx.store, kClockWindowForm, record, &error);
       m_ctx.loop.Post([this] {
         m_clockWindowTimer->Stop();
         m_clockWindow.reset();

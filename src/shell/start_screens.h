@@ -15,6 +15,7 @@ namespace lumatafel {
 class CellWindowFactory;
 class Scoreboards;
 class ScreenConfigSource;
+class SettingsStore;
 class frmRenndaten;
 struct GeneralSettings;
 struct ScreenSettingsContext;
@@ -30,6 +31,7 @@ struct StartScreensContext {
   const std::vector<frmRenndaten*>& outputScreens;
   const DisplayState& display;     ///< the dialog and layout editor flags
   const GeneralSettings& general;  ///< "BigDisplay", "BigDisplayH"
+  SettingsStore& store;            ///< keeps where the operator left the clock window
 };
 
 class StartScreens : public StartScreenOperations {
@@ -59,7 +61,8 @@ class StartScreens : public StartScreenOperations {
   /// The race data are in front again: a start screen goes once its output screen shows (a start
   /// screen without a shown output screen stays, so the desktop never shows).
   void StartScreensBack() override;
-  /// A countdown starts: with "BigDisplay" above 0 the clock window comes over output screen 1.
+  /// A countdown starts: with "BigDisplay" above 0 the clock window comes over output screen 1. When
+  /// the operator closes it, its place is stored ("frmBigDisplay").
   void ShowCountdownWindow() override;
   void CloseCountdownWindow() override;
 

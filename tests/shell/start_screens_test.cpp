@@ -12,6 +12,7 @@
 
 #include "screens/race_data_screen.h"
 #include "shell/setting_descriptors.h"
+#include "shell/window_position.h"
 #include "support/fake_program_platform.h"
 #include "support/no_windows.h"
 
@@ -208,8 +209,12 @@ TEST_F(StartScreensFixture, TheClockWindowOpensForACountdownAndClosesWhenItStops
   // The operator closes it with a double click; the countdown runs on, without it.
   program->DecodeLine(">STOPSTART 60");
   ASSERT_NE(clockWindows.open, nullptr);
+  const PixelRect place = clockWindows.open->geometry.rect;
   clockWindows.open->CloseByOperator();
   loop.advance(100);
+  const WindowPositionRecord stored = ReadWindowPosition(platform.store, "frmBigDisplay", -1, -1);
+  EXPECT_EQ(stored.topTwips, place.top * 15);
+  EXPECT_EQ(stored.widthTwips, place.width * 15);
   EXPECT_EQ(clockWindows.open, nullptr);
   EXPECT_TRUE(program->raceState().countdownRunning);
   EXPECT_EQ(clockWindows.created, 3);
