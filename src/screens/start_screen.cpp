@@ -63,9 +63,9 @@ frmBlank::frmBlank(StartScreenContext& context, std::unique_ptr<CellWindow> wind
   m_opaqueClock = scene.Add(CellKind::Text, kNoCell, {CellRole::Clock, -1, 0});
   m_transparentClock = scene.Add(CellKind::Text, kNoCell, {CellRole::Clock, -1, 1});
   m_footer = scene.Add(CellKind::Text, kNoCell, {CellRole::Footer});
-  m_bottom = std::make_unique<BottomRow>(BottomRowContext{*m_window, m_ctx.loop, m_ctx.state, m_ctx.shell,
-                                                          m_ctx.stopwatch, m_ctx.display, m_layout, m_clockFont,
-                                                          [](int) { return kNoCell; }});
+  m_bottom =
+      std::make_unique<BottomRow>(BottomRowContext{*m_window, m_ctx.loop, m_ctx.state, m_ctx.shell, m_ctx.stopwatch,
+                                                   m_ctx.display, m_layout, m_clockFont, [](int) { return kNoCell; }});
   m_cover = scene.Add(CellKind::Text);
   for (CellId id : {m_logo, m_opaqueClock, m_transparentClock, m_footer, m_cover}) scene.SetVisible(id, false);
   scene.SetBackColor(m_logo, std::nullopt);

@@ -37,8 +37,8 @@ class StartScreenTicker {
 
 /// What the start screens work with. The referenced objects outlive them.
 struct StartScreenContext {
-  EventLoop& loop;  ///< the clock timer; its clock gives the time of day
-  RaceState& state;  ///< read: the countdown and the clock offset (a countdown that ran out ends)
+  EventLoop& loop;      ///< the clock timer; its clock gives the time of day
+  RaceState& state;     ///< read: the countdown and the clock offset (a countdown that ran out ends)
   DisplayShell& shell;  ///< closes the clock window when the countdown runs out
   const clsGSHiPerfTimer& stopwatch;
   const DisplaySettings& display;  ///< "BigDisplay", the ticker's pixels per step

@@ -49,8 +49,8 @@ class DisplayState : public DisplayShell {
     if (startDisplayTimer) startDisplayTimer();
   }
 
-  bool dialogOpen = false;        ///< a modal settings dialog is open
-  bool layoutEditorOpen = false;  ///< the layout editor is open
+  bool dialogOpen = false;                                 ///< a modal settings dialog is open
+  bool layoutEditorOpen = false;                           ///< the layout editor is open
   ScreenKind currentLayoutKind = ScreenKind::DatenRennen;  ///< at start
   /// The start screens and the clock window; none without screens.
   StartScreenOperations* startScreens = nullptr;

@@ -64,10 +64,9 @@ Engine::Engine(const EnginePlatform& platform)
       };
       m_startScreenContext->boardClockShown = [boards](bool shown) { boards->GaMovendaClock(shown); };
     }
-    m_startScreens = std::make_unique<StartScreens>(
-        StartScreensContext{loop, *m_startScreenContext, screens->windows, screens->clockWindows,
-                            *m_screenSettingsContext, *m_screenConfig, m_outputScreenList, m_display,
-                            m_generalSettings, m_platform.settings});
+    m_startScreens = std::make_unique<StartScreens>(StartScreensContext{
+        loop, *m_startScreenContext, screens->windows, screens->clockWindows, *m_screenSettingsContext, *m_screenConfig,
+        m_outputScreenList, m_display, m_generalSettings, m_platform.settings});
     m_display.startScreens = m_startScreens.get();
   }
 }

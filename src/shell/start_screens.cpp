@@ -38,8 +38,8 @@ void StartScreens::Create(int count) {
       settings.Relativ = output.Relativ;
     }
     m_settings.push_back(settings);
-    auto screen =
-        std::make_unique<frmBlank>(m_ctx.screen, m_ctx.windows.CreateWindow("Startbildschirm " + std::to_string(i + 1)), i);
+    auto screen = std::make_unique<frmBlank>(m_ctx.screen,
+                                             m_ctx.windows.CreateWindow("Startbildschirm " + std::to_string(i + 1)), i);
     screen->Form_Init(settings);
     m_screens.push_back(std::move(screen));
     m_showing.push_back(false);
@@ -100,8 +100,12 @@ void StartScreens::ShowCountdownWindow() {
     m_clockWindow = m_ctx.clockWindows->CreateClockWindow();
     // The operator closed it: gone once the window's own handling has returned.
     m_clockWindow->SetClosed([this](const PixelRect& place) {
-      const WindowPositionRecord record{kWindowNormal, PixelsToTwips(place.top), PixelsToTwips(place.left),
-                                        PixelsToTwips(place.height), PixelsToTwips(place.width), true};
+      const WindowPositionRecord record{kWindowNormal,
+                                        PixelsToTwips(place.top),
+                                        PixelsToTwips(place.left),
+                                        PixelsToTwips(place.height),
+                                        PixelsToTwips(place.width),
+                                        true};
       std::string error;
       // Where it stood is only remembered; a store that cannot keep it changes nothing else.
       SaveWindowPosition(m_ctx.store, kClockWindowForm, record, &error);

@@ -25,7 +25,11 @@ struct StartScreenFixture : ::testing::Test {
   clsGSHiPerfTimer stopwatch{loop.GetClock()};
   DisplaySettings display;
   std::vector<std::string> boardCalls;
-  StartScreenContext ctx{loop, state, shell, stopwatch, display,
+  StartScreenContext ctx{loop,
+                         state,
+                         shell,
+                         stopwatch,
+                         display,
                          [this](const std::string& clock, const std::optional<std::string>& countdown) {
                            boardCalls.push_back(clock + "|" + countdown.value_or("-"));
                          },
@@ -161,7 +165,9 @@ TEST_F(StartScreenFixture, WithoutTheClockNeitherClockShowsAndTheTransparentOneR
 
 TEST_F(StartScreenFixture, FooterTickerAndBlackCover) {
   ScreenSettings s = Settings();
-  s.Fusszeile = "Willkommen zum Gro\xDF" "en Preis von Wackersdorf 2026";
+  s.Fusszeile =
+      "Willkommen zum Gro\xDF"
+      "en Preis von Wackersdorf 2026";
   ASSERT_EQ(s.Fusszeile.size(), 48u);
   auto screen = Make(s);
   const TwipsRect strip{0, 13770, 28800, 1620};

@@ -66,7 +66,8 @@ QImage DrawLogo() {
   line.setPixelSize(40);
   p.setFont(line);
   p.setPen(Qt::white);
-  p.drawText(QRect(48, 280, 880, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Live-Zeitnahme \u2022 Rennen \u2022 Training"));
+  p.drawText(QRect(48, 280, 880, 60), Qt::AlignLeft | Qt::AlignVCenter,
+             QStringLiteral("Live-Zeitnahme \u2022 Rennen \u2022 Training"));
   return image;
 }
 

@@ -63,7 +63,9 @@ TEST(StartScreenRendering, LogoClockFooterAndTickerLandWhereTheStartScreenPutsTh
   settings.SchriftFett = true;
   settings.UhrzeitZeigen = true;
   settings.UhrzeitTransparent = true;
-  settings.Fusszeile = "Willkommen beim Gro\xDF" "en Preis";
+  settings.Fusszeile =
+      "Willkommen beim Gro\xDF"
+      "en Preis";
   settings.StartLogo = PathToAnsi(kSource / "data" / "startbild.gif");
 
   QtCellWindowFactory windows;
