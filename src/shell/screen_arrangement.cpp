@@ -41,6 +41,22 @@ std::string MonitorListText(const std::vector<MonitorRect>& monitors, const Tran
   return text;
 }
 
+ArrangementInput ArrangementInputFor(SettingsStore& store, const Monitors& monitors,
+                                     std::pair<int, int> primaryScreenTwips, const ScreenSettings& outputScreen,
+                                     int outputScreenCount, const GeneralSettings& general,
+                                     const std::filesystem::path& programFolder) {
+  const MonitorRect primary{0, 0, primaryScreenTwips.first / kTwipsPerPixel,
+                            primaryScreenTwips.second / kTwipsPerPixel};
+  ArrangementInput input{store, monitors.Rects(), primary, outputScreen, {}};
+  ReadStartScreenSettings(input.startScreen, 0, ScreenSettingsContext{store, monitors, programFolder});
+  input.outputScreenCount = outputScreenCount;
+  input.startScreenCount = 1;
+  input.raceDataOnTop = general.raceDataOnTop;
+  input.bigDisplay = general.bigDisplayPlace;
+  input.bigDisplayH = general.bigDisplayHalfSize;
+  return input;
+}
+
 ScreenArrangement::ScreenArrangement(ArrangementInput input)
     : m_input(std::move(input)), m_output(m_input.outputScreen), m_start(m_input.startScreen) {
   m_monitors = m_input.monitors;

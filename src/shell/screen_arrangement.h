@@ -5,6 +5,7 @@
 // the digital clock window. It works on copies; only OK stores them.
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "platform/settings_store.h"
 #include "platform/translator.h"
 #include "screens/screen_settings.h"
+#include "shell/general_settings.h"
 #include "shell/window_position.h"
 
 namespace lumatafel {
@@ -42,6 +44,13 @@ struct ArrangementInput {
   int bigDisplay = 0;          ///< "BigDisplay": 0 "aus", 1 "oben", 2 "mitte", 3 "unten"
   int bigDisplayH = 0;         ///< "BigDisplayH": 0 full width, 1 half centred, 2 half left, 3 half right
 };
+
+/// What the dialog starts from in the running program: output screen 1 as it is now, start screen 1 as
+/// stored, the general values in effect, and the monitors as found at the start.
+ArrangementInput ArrangementInputFor(SettingsStore& store, const Monitors& monitors,
+                                     std::pair<int, int> primaryScreenTwips, const ScreenSettings& outputScreen,
+                                     int outputScreenCount, const GeneralSettings& general,
+                                     const std::filesystem::path& programFolder);
 
 /// A rectangle in the desktop picture, in the picture's pixels.
 struct PictureRect {

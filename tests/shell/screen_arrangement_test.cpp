@@ -44,6 +44,10 @@ TEST_F(Arrangement, MonitorsInThePictureWithTheirNumbersAndButtons) {
   EXPECT_EQ(one.MonitorCount(), 1);
   EXPECT_EQ(one.MonitorLabel(0), "");  // one monitor: no number
   EXPECT_EQ(Captions(one.MonitorButtons(GermanTexts())), std::vector<std::string>{"Monitor 1 verwenden"});
+  EXPECT_TRUE(one.SizeSlidersShown());
+  ArrangementInput small = Input({{0, 0, 640, 480}});
+  small.primaryScreen = {0, 0, 640, 480};
+  EXPECT_FALSE(ScreenArrangement(small).SizeSlidersShown());  // the frame "sichtbare Bildschirmgröße" is hidden
 
   struct Case {
     int monitors;
