@@ -213,15 +213,15 @@ ScreenArrangementDialog::ScreenArrangementDialog(ScreenArrangement& model, const
   clockLayout->addWidget(m_halfWidth, 0, 1);
   clockLayout->addWidget(m_clockLeft, 1, 1);
   clockLayout->addWidget(m_clockRight, 2, 1);
-  const auto follow = [this](QCheckBox* box, void (ScreenArrangement::*set)(bool)) {
-    connect(box, &QCheckBox::clicked, this, [this, set](bool on) {
-      (m_model.*set)(on);
+  const auto follow = [this](QCheckBox* box, std::function<void(bool)> set) {
+    connect(box, &QCheckBox::clicked, this, [this, set = std::move(set)](bool on) {
+      set(on);
       Refresh();
     });
   };
-  follow(m_halfWidth, &ScreenArrangement::SetHalfWidth);
-  follow(m_clockLeft, &ScreenArrangement::SetClockLeft);
-  follow(m_clockRight, &ScreenArrangement::SetClockRight);
+  follow(m_halfWidth, [this](bool on) { m_model.SetHalfWidth(on); });
+  follow(m_clockLeft, [this](bool on) { m_model.SetClockLeft(on); });
+  follow(m_clockRight, [this](bool on) { m_model.SetClockRight(on); });
   side->addWidget(clock);
 
   m_ok = new QPushButton(text("OK"), this);
