@@ -73,7 +73,7 @@ std::string StartScreenSection(int n);
 /// What reading screen settings needs besides the store.
 struct ScreenSettingsContext {
   SettingsStore& store;
-  const Monitors& monitors;             ///< "Relativ" places on the first monitor
+  const Monitors& monitors;             ///< "Relativ" places on monitor 1, the first the search finds
   std::filesystem::path programFolder;  ///< default of "StartLogo" and of the last used layout file
 };
 

@@ -8,6 +8,7 @@
 #include "platform/settings_store.h"
 #include "platform/timer.h"
 #include "shell/folders.h"
+#include "shell/screen_arrangement.h"
 #include "shell/setting_descriptors.h"
 #include "shell/system_clock.h"
 
@@ -90,6 +91,32 @@ void Program::WireCommands() {
     m_commands.SetHandler(CommandId::BigDisplayTest, [boards](int) { boards->GaTest(); });
     m_commands.SetHandler(CommandId::ClearBigDisplay, [boards](int) { boards->GaStopCycles(); });
     m_commands.SetHandler(CommandId::BigDisplayClock, [boards](int) { boards->GaMovendaClock(true); });
+  }
+  // Screen arrangement: the dialog works on copies and stores them on OK; output screen 1 is laid out
+  // anew when its place or size changed. "&Monitor" lists the monitors as found at the start.
+  if (const ScreenPlatform* screens = m_platform.screens) {
+    m_commands.SetHandler(CommandId::ScreenArrangement, [this, screens](int) {
+      ScreenArrangement arrangement(ArrangementInputFor(
+          m_platform.settings, screens->monitors, m_windows.PrimaryScreenTwips(), screenConfig().Settings(0),
+          int(outputScreens().size()), generalSettings(), m_programFolder));
+      display().dialogOpen = true;
+      const bool accepted = m_windows.ArrangeScreens(arrangement);
+      display().dialogOpen = false;
+      if (!accepted) return;
+      if (!arrangement.storeError().empty())
+        m_platform.dialogs.Message(arrangement.storeError(), kProductName, MessageIcon::Warning);
+      screenConfig().MutableSettings(0) = arrangement.OutputScreen();
+      if (arrangement.OutputScreenMoved() && !outputScreens().empty()) {
+        frmRenndaten& screen = *outputScreens().front();
+        screen.FormInit(0, 0);
+        if (ShowsRunningData(screen.rdSx())) screen.AlleAnzeigen();
+      }
+      // Start screen 1 is laid out anew likewise (arrangement.StartScreenMoved()) once start screens exist.
+    });
+    m_commands.SetHandler(CommandId::Monitors, [this, screens](int) {
+      m_platform.dialogs.Message(MonitorListText(screens->monitors.Rects(), m_engine.translator()), kProductName,
+                                 MessageIcon::Information);
+    });
   }
   m_commands.SetVisible(CommandId::ReplayLog, m_commandLine.diagnostic);
   m_commands.SetVisible(CommandId::Monitors, m_commandLine.diagnostic || m_commandLine.monitorMenu);

@@ -33,6 +33,7 @@ class EventLoop;
 class SerialPortFactory;
 class SettingsStore;
 class LogReplay;
+class ScreenArrangement;
 
 /// What the program asks of its windows (the Qt main window, or a fake in tests).
 class ProgramWindows : public StatusPanels {
@@ -63,6 +64,9 @@ class ProgramWindows : public StatusPanels {
   virtual void LineDecoded(const std::string& line) = 0;
   /// Closes every window; the event loop then ends.
   virtual void Quit(int exitCode) = 0;
+  /// The screen arrangement dialog, modal, on `arrangement`: true after OK (the dialog has stored
+  /// through Accept), false after cancel. Windows without dialogs have nothing to arrange.
+  virtual bool ArrangeScreens(ScreenArrangement& /*arrangement*/) { return false; }
 };
 
 /// Where the program finds its platform.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
@@ -34,12 +36,15 @@ TEST(MetricTwins, KnownPairsOnly) {
   EXPECT_FALSE(IsMetricTwin("Verdana", "Liberation Sans"));
 }
 
-TEST(QtMonitors, PrimaryScreenFirst) {
+// Every screen Qt lists is a monitor; with one screen it is monitor 1.
+TEST(QtMonitors, EveryScreenIsAMonitor) {
   const std::vector<MonitorRect> rects = QtMonitors().Rects();
   ASSERT_EQ(rects.size(), size_t(QGuiApplication::screens().size()));
-  ASSERT_FALSE(rects.empty());
-  const QRect primary = QGuiApplication::primaryScreen()->geometry();
-  EXPECT_EQ(rects.front(), (MonitorRect{primary.left(), primary.top(), primary.width(), primary.height()}));
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect g = screen->geometry();
+    EXPECT_NE(std::find(rects.begin(), rects.end(), MonitorRect{g.left(), g.top(), g.width(), g.height()}),
+              rects.end());
+  }
   EXPECT_GT(rects.front().width, 0);
 }
 

@@ -5,10 +5,24 @@
 
 namespace lumatafel {
 
-/// Screens of the running QGuiApplication, the primary screen first, then the others in Qt's order.
-class QtMonitors : public Monitors {
+/// The screens of the running QGuiApplication as monitors; a handle is the QScreen's address, which
+/// is only compared with the screens Qt still lists, never followed.
+class QtMonitorPlatform : public MonitorPlatform {
  public:
-  std::vector<MonitorRect> Rects() const override;
+  int MonitorCount() const override;
+  MonitorRect VirtualDesktop() const override;
+  MonitorRect PrimaryScreen() const override;
+  uint64_t MonitorAt(int x, int y) const override;
+  bool MonitorInfo(uint64_t handle, MonitorRect& rect, MonitorRect& workArea) const override;
+};
+
+/// The monitor list of the running QGuiApplication, found when it is made.
+class QtMonitors : public clsMonitors {
+ public:
+  QtMonitors() : clsMonitors(m_qt) { Refresh(); }
+
+ private:
+  static const QtMonitorPlatform m_qt;
 };
 
 }  // namespace lumatafel

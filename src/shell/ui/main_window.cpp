@@ -21,6 +21,7 @@
 #include "platform/product.h"
 #include "platform/qt/qt_text.h"
 #include "platform/translator.h"
+#include "shell/ui/screen_arrangement_dialog.h"
 #include "shell/ui/terminal_window.h"
 
 namespace lumatafel {
@@ -328,6 +329,11 @@ void MainWindow::LineDecoded(const std::string& line) {
   const Translator& texts = m_commands ? m_commands->translator() : GermanTexts();
   m_lineCount->setText(QString::number(m_program ? m_program->linesDecoded() : ++m_shownCount) +
                        ToQString(" " + texts.Text("Zeilen empfangen")));
+}
+
+bool MainWindow::ArrangeScreens(ScreenArrangement& arrangement) {
+  ScreenArrangementDialog dialog(arrangement, m_commands ? m_commands->translator() : GermanTexts(), this);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void MainWindow::Quit(int exitCode) {

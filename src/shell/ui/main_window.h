@@ -49,6 +49,7 @@ class MainWindow : public QMainWindow, public ProgramWindows {
   void ShowProgress(int percent) override;
   void LineDecoded(const std::string& line) override;
   void Quit(int exitCode) override;
+  bool ArrangeScreens(ScreenArrangement& arrangement) override;
 
   /// Lays out the page-switch bars (frame "Weiterschalten"): one per output screen, shown for the
   /// screens in `paging` that page through their data; the frame hides when none does.

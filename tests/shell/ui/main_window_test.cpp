@@ -174,7 +174,7 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
       {"&Ansicht", "On Top", true},
       {"&Ansicht", "Meldung testen", false},
       {"&Einstellungen", "Generell", false},
-      {"&Einstellungen", "Bildschirmanordnung", false},
+      {"&Einstellungen", "Bildschirmanordnung", true},
       {"&Einstellungen", "Startbildschirm", false},
       {"&Einstellungen", "Großanzeigen", false},
       {"&Einstellungen", "Standardeinstellungen erstellen", false},
