@@ -111,7 +111,8 @@ void Program::WireCommands() {
         screen.FormInit(0, 0);
         if (ShowsRunningData(screen.rdSx())) screen.AlleAnzeigen();
       }
-      // Start screen 1 is laid out anew likewise (arrangement.StartScreenMoved()) once start screens exist.
+      if (StartScreens* startScreens = m_engine.startScreens(); startScreens && arrangement.StartScreenMoved())
+        startScreens->SetSettings(0, arrangement.StartScreen());
     });
     m_commands.SetHandler(CommandId::Monitors, [this, screens](int) {
       m_platform.dialogs.Message(MonitorListText(screens->monitors.Rects(), m_engine.translator()), kProductName,

@@ -168,6 +168,12 @@ void StartScreens::ShowStartScreens() {
   }
 }
 
+void StartScreens::SetSettings(int index, const ScreenSettings& settings) {
+  if (index < 0 || index >= Count()) return;
+  m_settings[size_t(index)] = settings;
+  At(index).Form_Init(settings);
+}
+
 void StartScreens::HideAll() {
   for (int i = 0; i < Count(); ++i) {
     At(i).Hide();

@@ -75,6 +75,9 @@ class StartScreens : public StartScreenOperations {
   void ShowStartScreens();
   /// "Renndaten": the start screens go, their flags are cleared.
   void HideAll();
+  /// New settings for start screen `index` (a dialog's OK): they become current and the start screen is
+  /// built anew with them, where it stands.
+  void SetSettings(int index, const ScreenSettings& settings);
   /// The end of the program: the clock window closes, the start screens stop and hide.
   void Close();
 

@@ -60,6 +60,9 @@ TEST_F(ArrangeScreensCommand, OkPlacesOutputScreenOneCancelChangesNothing) {
   EXPECT_EQ(program->screenConfig().Settings(0).PositionLinks, 1920);
   EXPECT_EQ(store.Read("Lumatafel", "Bildschirm 1", "Position links", ""), "1920");
   EXPECT_EQ(store.Read("Lumatafel", "StartBildschirm 1", "Breite", ""), "1280");
+  // Start screen 1 follows output screen 1 at once, so it still covers exactly that screen.
+  ASSERT_EQ(screenWindows.created.size(), 2u);
+  EXPECT_EQ(screenWindows.created[1]->Geometry(), ScreenWindow());
   EXPECT_TRUE(dialogs.calls.empty());
 }
 
