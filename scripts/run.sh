@@ -14,13 +14,10 @@ cmake --build "$root/build" --target lumatafel lumatafel-sim lumatafel-replay
 # The demo keeps its settings and files in a folder of its own, so it never touches an operator's.
 demo="$root/build/demo"
 mkdir -p "$demo/config"
-# A new demo shows the race data at once, full size on the first monitor, keeps it in front and
-# also shows the starting grid and the championship (an operator's installation starts on the
-# start screen instead, with grid and championship off).
+# A new demo starts as an operator's installation does, on the start screen; the race data come in
+# front as the feed says (scripts/demo-settings.sh).
 if [[ ! -f "$demo/config/Lumatafel.ini" ]]; then
-  printf '%s\r\n' '[Allgemein]' 'Renndaten bei Programmstart einblenden=T' 'Renndaten im Vordergrund=T' \
-    '[Bildschirm 1]' 'Relativ=1' 'Startaufstellung anzeigen=T' 'Meisterschaft anzeigen=T' \
-    >"$demo/config/Lumatafel.ini"
+  "$root/scripts/demo-settings.sh" "$demo/config/Lumatafel.ini"
 fi
 "$root/build/lumatafel-sim" --serve --meeting --championship --seed 1 --speed 2 >"$demo/simulator.log" 2>&1 &
 simulator=$!
