@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Writes the settings of the demo (scripts/run.sh, scripts/readme-pictures.sh) into FILE: the race data
 # come in front as the feed says ("Renndaten im Vordergrund"), the output screen is full size on the
-# first monitor, and the starting grid and the championship of the simulator's meeting are shown.
+# first monitor, the starting grid and the championship of the simulator's meeting are shown, and the
+# start screen shows the time over its logo.
 # Everything else is an operator's default, so the program starts on the start screen.
 #   scripts/demo-settings.sh FILE
 set -euo pipefail
 printf '%s\r\n' '[Allgemein]' 'Renndaten im Vordergrund=T' \
-  '[Bildschirm 1]' 'Relativ=1' 'Startaufstellung anzeigen=T' 'Meisterschaft anzeigen=T' >"$1"
+  '[Bildschirm 1]' 'Relativ=1' 'Startaufstellung anzeigen=T' 'Meisterschaft anzeigen=T' \
+  '[StartBildschirm 1]' 'Uhrzeit zeigen=T' 'Uhrzeit Transparent=T' >"$1"
