@@ -37,6 +37,12 @@ class Dialogs {
   /// Returns the chosen existing file, or "" when cancelled. Unlike the texts, `initialPath` and the result are
   /// paths in the file system's own encoding (UTF-8 bytes), ready for std::filesystem.
   virtual std::string OpenFile(std::string_view title, std::string_view filter, std::string_view initialPath) = 0;
+  /// A file-save chooser, like OpenFile but the file need not exist; it asks nothing about an existing
+  /// file (the caller does). Dialogs that cannot ask anyone answer as cancelled.
+  virtual std::string SaveFile(std::string_view title, std::string_view filter, std::string_view initialPath) {
+    (void)title, (void)filter, (void)initialPath;
+    return {};
+  }
   /// A text input box: `prompt` above a field holding `defaultText` (preselected); the caption is
   /// `caption`, or the product name when empty. Returns the trimmed text, or "" when cancelled.
   virtual std::string InputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) = 0;

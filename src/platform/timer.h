@@ -32,6 +32,9 @@ class EventLoop {
   /// Runs `task` from the loop as soon as the current callback has returned.
   virtual void Post(std::function<void()> task) = 0;
   virtual const Clock& GetClock() const = 0;
+  /// Lets the loop run for `ms` (timers, posted tasks, window events) and returns then, or sooner once
+  /// Exit was called. Only from code the loop does not run itself (the start), never from a callback.
+  virtual void RunFor(int ms) = 0;
   /// Ends the loop's run, nested runs (a modal dialog's) included: each returns to its caller once the
   /// current callback has returned, and no further timers or tasks run. The owner's code after the
   /// outermost run does what remains, where nothing of the program is still on the stack.

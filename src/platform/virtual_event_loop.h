@@ -33,6 +33,8 @@ class VirtualEventLoop : public EventLoop {
   std::unique_ptr<Timer> CreateTimer(std::function<void()> onTimeout) override;
   void Post(std::function<void()> task) override;
   const Clock& GetClock() const override { return m_clock; }
+  /// advance(ms): virtual time runs on at once.
+  void RunFor(int ms) override { advance(ms); }
   /// From now on advance() only moves the clocks and runPending() does nothing.
   void Exit() override { m_exited = true; }
   bool exited() const { return m_exited; }

@@ -38,11 +38,15 @@ class CellWindow {
   virtual void Raise() = 0;
   /// The normal mouse pointer over the window, or none (an invisible pointer).
   virtual void SetPointerVisible(bool visible) = 0;
+  /// The window's caption, as the window manager and the task bar show it.
+  virtual void SetTitle(std::string_view title) = 0;
 
   /// A key pressed while the window has the keyboard (the operator clicked it).
   void OnKey(std::function<void(WindowKey)> handler) { m_onKey = std::move(handler); }
   /// The operator closes the window from the window manager: the window stays, the handler decides.
   void OnCloseRequest(std::function<void()> handler) { m_onCloseRequest = std::move(handler); }
+  /// The mouse moved over the window (the operator is at work).
+  void OnMouseMove(std::function<void()> handler) { m_onMouseMove = std::move(handler); }
 
   /// The size in points that the font system realises for `font` (fonts come in whole pixels).
   virtual double RealisedPoints(const CellFont& font) const = 0;
@@ -58,6 +62,7 @@ class CellWindow {
  protected:
   std::function<void(WindowKey)> m_onKey;
   std::function<void()> m_onCloseRequest;
+  std::function<void()> m_onMouseMove;
 };
 
 /// Creates the windows of the output and start screens.

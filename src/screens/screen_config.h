@@ -26,6 +26,9 @@ class ScreenConfig : public ScreenConfigSource {
   ScreenSettings& MutableSettings(int screen) { return m_settings.at(size_t(screen)); }
   const ScreenLayout& Layout(int screen) const override { return m_layouts.at(size_t(screen)); }
   void ReadLayout(int screen, ScreenKind kind) override;
+  /// ReadLayout for the operator's own choice of file: false with `error` when the file exists but
+  /// cannot be read (the screen then shows what could be made of it).
+  bool ReadLayout(int screen, ScreenKind kind, std::string* error);
 
  private:
   LayoutContext& m_layoutContext;

@@ -109,11 +109,18 @@ void Engine::ApplySettings() {
   m_catalogue.SetGraphicOffered(m_generalSettings.extraFieldAsGraphic >= 0);
 }
 
-std::string Engine::CreateOutputScreens() {
-  if (!m_platform.screens || !m_outputScreenList.empty()) return {};
+std::string Engine::LoadScreenConfig() {
+  if (!m_platform.screens || m_screenConfigLoaded) return {};
+  m_screenConfigLoaded = true;
   m_screenSettingsContext->programFolder = m_programFolder;
   std::string error;
   if (m_screenConfig->Load(0, m_display.CurrentLayoutKind(), &error)) error.clear();
+  return error;
+}
+
+std::string Engine::CreateOutputScreens() {
+  if (!m_platform.screens || !m_outputScreenList.empty()) return {};
+  const std::string error = LoadScreenConfig();
   // The window is laid out while "Renndaten im Vordergrund" is held back, so it does not jump to
   // the front before the start has finished.
   const bool onTop = m_displaySettings.raceDataOnTop;

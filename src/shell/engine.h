@@ -95,9 +95,12 @@ class Engine {
   /// Results and the key log go to `folder` (Windows-1252, "/" at its end; empty: nowhere) whatever
   /// the settings say, also after a setting changes (a replay writes only where it is told).
   void FixDataFolder(std::string folder);
-  /// Reads output screen 1's settings and layout and creates its window (hidden). The text says why
-  /// the layout could not be read (the screen then shows the built-in layout); empty when it could.
+  /// Reads output screen 1's settings and its layout of the current layout kind, once. The text says
+  /// why the layout could not be read (the screen then shows the built-in layout); empty when it could.
   /// Nothing happens without a screen platform.
+  std::string LoadScreenConfig();
+  /// Creates output screen 1's window (hidden), laid out from what LoadScreenConfig read (it reads
+  /// first when nothing was read yet, and returns its text). Nothing happens without a screen platform.
   std::string CreateOutputScreens();
   /// The race begins empty: a fresh race state, the key log in the daily folder of the data directory
   /// (none without one) and the run clock.
@@ -188,6 +191,7 @@ class Engine {
   std::unique_ptr<StartScreenContext> m_startScreenContext;
   std::unique_ptr<StartScreens> m_startScreens;
   std::optional<std::string> m_fixedDataFolder;
+  bool m_screenConfigLoaded = false;
   SettingsSubscription m_settingsFollower;  // last: ends before anything it hands the settings to
 };
 

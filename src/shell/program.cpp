@@ -1,9 +1,12 @@
 #include "shell/program.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "feed/log_replay.h"
+#include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/product.h"
 #include "platform/settings_store.h"
 #include "platform/timer.h"
@@ -18,7 +21,35 @@ constexpr std::string_view kMainForm = "frmMain";
 constexpr std::string_view kTerminalForm = "frmTermFenster";
 constexpr int kReplayIntervalMs = 1;
 constexpr size_t kReplayLinesPerStep = 500;
+// The start waits this long with the screens held back, so the windows so far settle on the desktop.
+constexpr int kStartPauseMs = 1000;
+constexpr int kTestMessageSeconds = 90;
+constexpr const char* kLayoutFileFilter = "Einstellungen (*.INI)|*.ini";
+constexpr const char* kReceiveLogFilter = "Protokolldateien (*.LOG)|*.log|Alle Dateien (*.*)|*.*";
+constexpr const char* kOpenLayoutTitle =
+    "Einstellungen \xF6"
+    "ffnen";
+constexpr const char* kOpenReceiveLogTitle =
+    "Log File \xF6"
+    "ffnen";
+constexpr const char* kCannotOpenDocument =
+    "Die Datei kann nicht ge\xF6"
+    "ffnet werden: ";
+
+bool EndsWithIni(const std::string& name) {
+  return name.size() >= 4 && EqualIgnoringCase(std::string_view(name).substr(name.size() - 4), ".INI");
+}
 }  // namespace
+
+ScreenKind TestKindFor(const ScreenSettings& settings, ScreenKind current) {
+  using enum ScreenKind;
+  if (settings.Meldungshistory) return TickerUndMeldungen;
+  if (settings.Sektordarstellung) return Sektordarstellung;
+  ScreenKind kind = current;
+  if (settings.NurErgebnisAnzeigen && ScreenKindNumber(kind) < ScreenKindNumber(ErgebnisRennen)) kind = ErgebnisRennen;
+  if (settings.KeinErgebnisAnzeigen && ScreenKindNumber(kind) > ScreenKindNumber(ErgebnisTraining)) kind = DatenRennen;
+  return kind;
+}
 
 Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine commandLine)
     : m_platform(std::move(platform)),
@@ -57,6 +88,9 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
   });
   m_replayTimer = m_platform.loop.CreateTimer([this] { ReplayStep(); });
   m_replayTimer->SetInterval(kReplayIntervalMs);
+  m_timerMM = m_platform.loop.CreateTimer([] {});
+  m_timerMM->SetInterval(kMouseMoveTimerMs);
+  m_timerMM->SetSingleShot(true);
   WireCommands();
 }
 
@@ -87,6 +121,17 @@ void Program::WireCommands() {
   m_commands.SetHandler(CommandId::RaceData, [this](int) { ShowRaceData(); });
   m_commands.SetHandler(CommandId::Terminal, [this](int) { ToggleTerminal(); });
   m_commands.SetHandler(CommandId::OnTop, [this](int) { SetOnTop(!m_onTop); });
+  m_commands.SetHandler(CommandId::OpenReceiveLog, [this](int) { OpenReceiveLogFile(); });
+  m_commands.SetHandler(CommandId::CloseReceiveLog, [this](int) { CloseReceiveLogFile(); });
+  m_commands.SetHandler(CommandId::Manual, [this](int) { OpenManual(); });
+  m_commands.SetHandler(CommandId::ResetNetwork, [this](int) { ResetNetwork(); });
+  if (m_platform.screens) {
+    m_commands.SetHandler(CommandId::TestRaceData, [this](int) { TestRaceData(); });
+    m_commands.SetHandler(CommandId::TestMessage, [this](int) { TestMessage(); });
+    m_commands.SetHandler(CommandId::CreateDefaultSettings, [this](int) { CreateDefaultSettings(); });
+    m_commands.SetHandler(CommandId::OpenLayoutFile, [this](int screen) { OpenLayoutFile(screen); });
+    m_commands.SetHandler(CommandId::NewLayoutFile, [this](int screen) { NewLayoutFile(screen); });
+  }
   if (Scoreboards* boards = m_engine.scoreboards()) {
     m_commands.SetHandler(CommandId::BigDisplayTest, [boards](int) { boards->GaTest(); });
     m_commands.SetHandler(CommandId::ClearBigDisplay, [boards](int) { boards->GaStopCycles(); });
@@ -123,9 +168,16 @@ void Program::WireCommands() {
   m_commands.SetVisible(CommandId::Monitors, m_commandLine.diagnostic || m_commandLine.monitorMenu);
   m_commands.SetEnabled(CommandId::OpenReceiveLog, !m_receiveLog.IsOpen());
   m_commands.SetEnabled(CommandId::CloseReceiveLog, m_receiveLog.IsOpen());
-  // Escape on an output screen hides it: the race data are no longer in front.
-  if (m_platform.screens)
-    m_engine.raceDataContext().hiddenByEscape = [this](int) { m_commands.SetChecked(CommandId::RaceData, false); };
+  if (m_platform.screens) {
+    RaceDataContext& screens = m_engine.raceDataContext();
+    // Escape on an output screen hides it: the race data are no longer in front.
+    screens.hiddenByEscape = [this](int) { m_commands.SetChecked(CommandId::RaceData, false); };
+    // While the operator works, the screens that keep themselves in front stay back.
+    screens.mouseMoveTimerRunning = [this] { return MouseMoveTimerRunning(); };
+    screens.pageProgress = [this](int screen, int value, int maximum) {
+      m_windows.SetPageProgress(screen, maximum, value);
+    };
+  }
 }
 
 bool Program::Main() {
@@ -163,6 +215,11 @@ bool Program::Main() {
   // The program can be ended (a signal) while a start-up message waits for the operator.
   if (m_endRequested) return false;
 
+  // The manual is offered while its file is there.
+  std::error_code manualError;
+  m_commands.SetVisible(CommandId::Manual,
+                        std::filesystem::is_regular_file(m_programFolder / kManualFileName, manualError));
+
   m_engine.generalSettings().rowSliding = settings::ReadFlag(m_platform.settings, settings::kSchieben);
   m_engine.Begin();
   pipeline().SetTerminalShown(false);
@@ -174,15 +231,25 @@ bool Program::Main() {
   return true;
 }
 
+// The order matters: the settings come before the windows that show them, the output screens come
+// up held back from the front, and the input opens last, once everything it feeds is there.
 bool Program::Form_Init() {
   if (m_formInitDone) return true;
   m_formInitDone = true;
 
+  // Items this console never offers.
+  for (CommandId id : {CommandId::Print, CommandId::PidLog, CommandId::Presentation, CommandId::StartPresentation})
+    m_commands.SetVisible(id, false);
+  // The information window of the start and the choice of the local network address come with their
+  // own windows; the network link chooses its address itself when it starts (opening the input below).
+
+  // The general settings: display texts, the input, the boards, the screens' flags, "letzte Einstellung".
   m_engine.LoadSettings(m_programFolder, ProcessMaySetClock);
-  UpdateBoardCommands();
   const GeneralSettings& general = m_engine.generalSettings();
   if (!EstablishDataDirectory()) return false;
 
+  m_windows.SetInputOpen(false);
+  display().SetCurrentLayoutKind(ScreenKind::DatenRennen);
   // The main window comes back to its place (not its size), kept on the primary screen.
   RestorePlacement(kMainForm, false);
 
@@ -196,23 +263,72 @@ bool Program::Form_Init() {
   input.forwardOnInputPort = general.forwardOnInputPort;
   input.dataFolder = AnsiToPath(general.dataFolder);
   m_input->Configure(input);
+  UpdateBoardCommands();
+
+  // Output screen 1's settings and layout, then the page bars they ask for.
+  if (const std::string error = m_engine.LoadScreenConfig(); !error.empty())
+    m_platform.dialogs.Message(error, kProductName, MessageIcon::Warning);
+  LayOutPageBars();
+
+  // A pause with the race data held back from the front, so nothing jumps forward meanwhile.
+  bool& raceDataOnTop = m_engine.displaySettings().raceDataOnTop;
+  const bool onTop = raceDataOnTop;
+  raceDataOnTop = false;
+  m_platform.loop.RunFor(kStartPauseMs);
+  raceDataOnTop = onTop;
+  if (m_endRequested) return false;
 
   CreateOutputScreens();
+  for (frmRenndaten* screen : outputScreens()) screen->Window().OnMouseMove([this] { SetTimerMM(); });
   // The start screens stand in front of the output screens until the race data are asked for; the
   // operator shows them black or in front again.
   m_engine.CreateStartScreens();
+  if (StartScreens* startScreens = m_engine.startScreens())
+    for (int i = 0; i < startScreens->Count(); ++i) startScreens->At(i).Window().OnMouseMove([this] { SetTimerMM(); });
   m_commands.SetHandler(CommandId::BlackScreen, [this](int) { m_engine.BlackScreen(); });
   m_commands.SetHandler(CommandId::ShowStartScreen, [this](int) { m_engine.ShowStartScreens(); });
 
   // From here on single failures do not stop the start.
-  RefreshScreenMenus();
-  m_engine.Start();
-
-  // Until start screens exist there is nothing to show instead of the race data.
-  if (general.showRaceDataAtStart) ShowRaceData();
-  if (general.terminalOpen) ToggleTerminal();
-  m_input->ToggleInput();
+  IgnoringFailure("screen menus", [this] { RefreshScreenMenus(); });
+  IgnoringFailure("scoreboard commands", [this] { UpdateBoardCommands(); });
+  IgnoringFailure("race state", [this] { m_engine.Start(); });
+  IgnoringFailure("first screen", [this] {
+    if (m_engine.generalSettings().showRaceDataAtStart) {
+      ShowRaceData();
+      m_windows.MinimiseMainWindow();
+    } else {
+      // The start screens show instead, once they are there.
+      m_commands.Execute(CommandId::ShowStartScreen);
+    }
+  });
+  IgnoringFailure("terminal window", [this] {
+    if (m_engine.generalSettings().terminalOpen) ToggleTerminal();
+  });
+  IgnoringFailure("input", [this] {
+    m_commands.SetVisible(CommandId::ResetNetwork, false);
+    m_input->ToggleInput();
+  });
+  // The automatic update check comes with the updater.
+  IgnoringFailure("page bars", [this] { LayOutPageBars(); });
   return true;
+}
+
+void Program::IgnoringFailure(std::string_view step, const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    // Nobody to ask during the start; the operator's session log keeps it.
+    std::fprintf(stderr, "lumatafel: %.*s: %s\n", int(step.size()), step.data(), e.what());
+  }
+}
+
+void Program::LayOutPageBars() {
+  if (!m_platform.screens) return;
+  std::vector<bool> paging;
+  const size_t count = std::max<size_t>(outputScreens().size(), 1);
+  for (size_t screen = 0; screen < count; ++screen)
+    paging.push_back(screenConfig().Settings(int(screen)).Weiterschalten);
+  m_windows.SetPagingScreens(paging);
 }
 
 void Program::RefreshScreenMenus() {
@@ -241,6 +357,8 @@ void Program::CreateOutputScreens() {
 }
 
 void Program::ShowRaceData() {
+  for (frmRenndaten* screen : outputScreens())
+    screen->Window().SetTitle(Text("Renndaten") + " " + raceState().runTitle);
   m_engine.ShowOutputScreens();
   m_commands.SetChecked(CommandId::RaceData, true);
 }
@@ -360,8 +478,11 @@ bool Program::AskToQuit() {
 void Program::Prog_Ende() {
   if (m_ended) return;
   m_ended = true;
+  // The information window that says the program ends comes with its own window.
   m_replayTimer->Stop();
   m_replay.reset();
+  m_timerMM->Stop();
+  // The feed's timers; the boards get their idle picture and their ports close.
   m_engine.Stop();
   std::string logError;
   // No window is left to show it; the standard error ends up where the operator's session logs go.
@@ -374,6 +495,149 @@ void Program::Prog_Ende() {
   if (terminalOpen) SaveWindowPosition(m_platform.settings, kTerminalForm, m_windows.GetPlacement(kTerminalForm));
   settings::WriteFlag(m_platform.settings, settings::kTerminalFensterOffen, terminalOpen);
   m_windows.Quit(0);
+}
+
+// --- Commands ---------------------------------------------------------------------------------------
+
+void Program::TestRaceData() {
+  for (frmRenndaten* screen : outputScreens()) {
+    const int index = screen->ScreenIndex();
+    screen->Test(index, TestKindFor(screenConfig().Settings(index), display().CurrentLayoutKind()));
+  }
+  ShowRaceData();
+}
+
+void Program::TestMessage() {
+  for (frmRenndaten* screen : outputScreens()) {
+    const int index = screen->ScreenIndex();
+    const ScreenSettings& settings = screenConfig().Settings(index);
+    const std::string number = std::to_string(settings.Rechnernummer);
+    const std::string text = "Movenda timing service * Infokanal * Bildschirm " + std::to_string(index + 1) +
+                             " * Rechnernummer " + number + " * " + settings.Fusszeile;
+    messages().MeldungAusgeben(number, text, kTestMessageSeconds);
+  }
+}
+
+void Program::Warn(const std::string& text) {
+  m_platform.dialogs.Message(text, kProductName, MessageIcon::Warning);
+}
+
+void Program::CreateDefaultSettings() {
+  if (outputScreens().empty()) return;
+  if (m_platform.dialogs.Ask(Text("Standardeinstellungen erzeugen"), kProductName, Buttons::YesNo,
+                             MessageIcon::Question) != Answer::Yes)
+    return;
+  const std::string file = generalSettings().dataFolder + std::string(kDefaultSettingsFileName);
+  std::string error;
+  if (!WriteDefaultLayoutFile(AnsiToPath(file), &error)) {
+    // The screen keeps the layout file it has: the new one is not there to be read.
+    Warn(error);
+    return;
+  }
+  UseLayoutFile(0, file);
+}
+
+void Program::OpenLayoutFile(int screen) {
+  if (screen >= int(outputScreens().size())) return;
+  const std::string current = screenConfig().Settings(screen).Einstellung;
+  const std::string chosen =
+      m_platform.dialogs.OpenFile(Text(kOpenLayoutTitle), Text(kLayoutFileFilter), AnsiToPath(current).string());
+  if (chosen.empty()) return;
+  const std::string file = PathToAnsi(std::filesystem::path(chosen));
+  if (file == current) return;
+  UseLayoutFile(screen, file);
+}
+
+void Program::NewLayoutFile(int screen) {
+  if (screen >= int(outputScreens().size())) return;
+  const std::string current = screenConfig().Settings(screen).Einstellung;
+  // The name gets its ending before it is compared or asked about, so the file that is written is the
+  // one the operator was asked about.
+  const auto target = ChooseFileToWrite(Text("neue Einstellungen erzeugen"), Text(kLayoutFileFilter),
+                                        AnsiToPath(current), [&current](std::filesystem::path& path) {
+                                          std::string name = PathToAnsi(path);
+                                          if (!EndsWithIni(name)) name += ".ini";
+                                          path = AnsiToPath(name);
+                                          return !EqualIgnoringCase(name, current);
+                                        });
+  if (!target) return;
+  std::error_code ec;
+  std::filesystem::copy_file(AnsiToPath(current), *target, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    Warn(PathToAnsi(*target) + ": " + ec.message());
+    return;
+  }
+  UseLayoutFile(screen, PathToAnsi(*target));
+}
+
+std::optional<std::filesystem::path> Program::ChooseFileToWrite(
+    const std::string& title, const std::string& filter, const std::filesystem::path& start,
+    const std::function<bool(std::filesystem::path&)>& adjust) {
+  for (;;) {
+    const std::string chosen = m_platform.dialogs.SaveFile(title, filter, start.string());
+    if (chosen.empty()) return std::nullopt;
+    std::filesystem::path path(chosen);
+    if (adjust && !adjust(path)) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return path;
+    const Answer answer = m_platform.dialogs.Ask(Text("Bestehende Datei ersetzen - ") + PathToAnsi(path) + "?", title,
+                                                 Buttons::YesNoCancel, MessageIcon::Question);
+    if (answer == Answer::Cancel) continue;
+    if (answer == Answer::Yes && !std::filesystem::remove(path, ec) && ec) {
+      Warn(PathToAnsi(path) + ": " + ec.message());
+      return std::nullopt;
+    }
+    return path;
+  }
+}
+
+void Program::UseLayoutFile(int screen, const std::string& layoutFile) {
+  ScreenSettings& settings = screenConfig().MutableSettings(screen);
+  settings.Einstellung = layoutFile;
+  std::string error;
+  if (!screenConfig().ReadLayout(screen, display().CurrentLayoutKind(), &error)) Warn(error);
+  if (!WriteScreenSettings(settings, screen, m_platform.settings, &error)) Warn(error);
+  if (size_t(screen) < outputScreens().size()) outputScreens()[size_t(screen)]->FormInit(0, screen);
+  RefreshScreenMenus();
+  LayOutPageBars();
+}
+
+void Program::OpenReceiveLogFile() {
+  if (m_receiveLog.IsOpen()) return;
+  // Yes to the question starts the log afresh; no appends to what is there.
+  const auto path = ChooseFileToWrite(Text(kOpenReceiveLogTitle), Text(kReceiveLogFilter),
+                                      AnsiToPath(generalSettings().dataFolder), {});
+  if (!path) return;
+  std::string error;
+  if (!m_receiveLog.Open(*path, &error)) Warn(error);
+}
+
+void Program::CloseReceiveLogFile() {
+  std::string error;
+  if (!m_receiveLog.Close(&error)) Warn(error);
+}
+
+void Program::OpenManual() {
+  const std::filesystem::path manual = m_programFolder / kManualFileName;
+  if (!m_windows.OpenDocument(manual)) Warn(Text(kCannotOpenDocument) + PathToAnsi(manual));
+}
+
+void Program::ResetNetwork() {
+  m_windows.SetPanelText(StatusPanel::IP, "");
+  // A fixed own address (--ip) stays; otherwise a changed address restarts the link, which forgets
+  // the subnet of the old one.
+  if (m_commandLine.ip || !generalSettings().inputViaNetwork || !m_input->IsOpen()) return;
+  if (m_network->ChooseOwnAddress() == m_network->OwnAddress()) return;
+  m_network->CloseSockets();
+  m_network->StartNetwork();
+}
+
+void Program::SetTimerMM() {
+  m_timerMM->Restart();
+}
+
+bool Program::MouseMoveTimerRunning() const {
+  return m_timerMM->IsActive();
 }
 
 }  // namespace lumatafel

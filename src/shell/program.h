@@ -67,7 +67,33 @@ class ProgramWindows : public StatusPanels {
   /// The screen arrangement dialog, modal, on `arrangement`: true after OK (the dialog has stored
   /// through Accept), false after cancel. Windows without dialogs have nothing to arrange.
   virtual bool ArrangeScreens(ScreenArrangement& /*arrangement*/) { return false; }
+
+  // What only a window on a desktop can do; windows that show nothing leave these as they are.
+  /// Lays out the page-switch bars: one per output screen, shown for the screens in `paging` that page
+  /// through their data; none shown hides their frame.
+  virtual void SetPagingScreens(const std::vector<bool>& paging) { (void)paging; }
+  /// How far output screen `screen` is into its page: `value` of `maximum`.
+  virtual void SetPageProgress(int screen, int maximum, int value) { (void)screen, (void)maximum, (void)value; }
+  /// Minimises the main window (before or after it is shown).
+  virtual void MinimiseMainWindow() {}
+  /// Opens a document with the program the desktop has registered for it. False when none could.
+  virtual bool OpenDocument(const std::filesystem::path& path) {
+    (void)path;
+    return false;
+  }
 };
+
+/// The manual in the program folder: "Kurzanleitung mit PDF-Reader öffnen" shows while it is there.
+inline constexpr std::string_view kManualFileName = "Lumatafel-V20_2.pdf";
+/// "Standardeinstellungen erstellen" writes this layout file into the data directory.
+inline constexpr std::string_view kDefaultSettingsFileName = "default-tembrix.ini";
+/// The mouse-move timer: this long after the operator's last mouse move the screens may come forward again.
+inline constexpr int kMouseMoveTimerMs = 5000;
+
+/// The screen kind "Renndaten Testen" fills an output screen with: the message history or the sector
+/// view where the screen shows them, else `current` as far as the screen shows that kind at all
+/// (results only: at least "Ergebnis Rennen"; no results: at most "Daten Rennen").
+ScreenKind TestKindFor(const ScreenSettings& settings, ScreenKind current);
 
 /// Where the program finds its platform.
 struct ProgramPlatform {
@@ -113,6 +139,21 @@ class Program : public LineDecoder {
   void SetOnTop(bool onTop);  // "On Top"
   void ShowRaceData();        // "&Renndaten": the output screens in front
   bool AskToQuit();           // "&Beenden" and the close box: true when the program ends
+  void TestRaceData();        // "Renndaten Testen"
+  void TestMessage();         // "Meldung testen"
+  void CreateDefaultSettings();     // "Standardeinstellungen erstellen"
+  void OpenLayoutFile(int screen);  // "Einstellungen öffnen"
+  void NewLayoutFile(int screen);   // "neue Einstellungen erzeugen"
+  void OpenReceiveLogFile();        // "Protokolldatei öffnen..."
+  void CloseReceiveLogFile();       // "Protokolldatei schließen"
+  void OpenManual();                // "Kurzanleitung mit PDF-Reader öffnen"
+  void ResetNetwork();              // "Netzwerk zurücksetzen"
+
+  /// `SetTimerMM`: the operator moved the mouse over one of the program's windows; restarts the
+  /// mouse-move timer.
+  void SetTimerMM();
+  /// True while the mouse-move timer runs: screens that keep themselves in front wait.
+  bool MouseMoveTimerRunning() const;
 
   void DecodeLine(const std::string& line) override;
 
@@ -164,6 +205,21 @@ class Program : public LineDecoder {
   void RefreshScreenMenus();
   /// Shows the scoreboard commands that the slot in use offers (`GaUpdateControls`).
   void UpdateBoardCommands();
+  /// The page-switch bars of the output screens that page through their data.
+  void LayOutPageBars();
+  /// Output screen `screen` takes `layoutFile` (Windows-1252) as its layout file: reads its layout of
+  /// the current kind, stores its settings, lays it out anew and refreshes the menus and the caption.
+  void UseLayoutFile(int screen, const std::string& layoutFile);
+  /// A step of the start after the output screens exist: a failure is noted and the start goes on.
+  void IgnoringFailure(std::string_view step, const std::function<void()>& action);
+  void Warn(const std::string& text);
+  /// A file to write, from the save chooser; `adjust` (may be empty) may change the chosen name and
+  /// returns false to drop it. An existing file is confirmed: yes deletes it, no keeps it (to be written
+  /// over or appended to), cancel asks again. Nothing when cancelled, dropped, or the file could not
+  /// be deleted (the warning has been shown).
+  std::optional<std::filesystem::path> ChooseFileToWrite(const std::string& title, const std::string& filter,
+                                                         const std::filesystem::path& start,
+                                                         const std::function<bool(std::filesystem::path&)>& adjust);
   /// Puts a window where its stored record says, kept on the primary screen; with or without its size.
   void RestorePlacement(std::string_view form, bool withSize);
   void ReplayStep();
@@ -187,6 +243,7 @@ class Program : public LineDecoder {
   std::unique_ptr<NetworkLink> m_network;
   std::unique_ptr<LogReplay> m_replay;
   std::unique_ptr<Timer> m_replayTimer;
+  std::unique_ptr<Timer> m_timerMM;
   bool m_formInitDone = false;
   bool m_terminalPlaced = false;
   bool m_onTop = false;

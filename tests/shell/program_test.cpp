@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
+#include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/settings_store.h"
 #include "shell/folders.h"
 #include "shell/setting_descriptors.h"
@@ -23,7 +27,10 @@ class FakeWindows : public ProgramWindows {
   void SetCaption(const std::string& c) override { caption = c; }
   void ShowMainWindow() override { mainShown = true; }
   void SetOnTop(bool on) override { onTop = on; }
-  void SetInputOpen(bool open) override { inputOpen = open; }
+  void SetInputOpen(bool open) override {
+    inputOpen = open;
+    inputIcons.push_back(open);
+  }
   void SetReceiveLogOpen(bool open) override { logOpen = open; }
   void ShowTerminal(bool show) override { terminalShown = show; }
   void TerminalTextChanged(const TerminalEcho& echo, bool) override { terminalText = echo.Text(); }
@@ -35,8 +42,19 @@ class FakeWindows : public ProgramWindows {
   void ShowProgress(int percent) override { progress.push_back(percent); }
   void LineDecoded(const std::string& line) override { lines.push_back(line); }
   void Quit(int code) override { quitCode = code; }
+  void SetPagingScreens(const std::vector<bool>& screens) override { paging = screens; }
+  void SetPageProgress(int screen, int maximum, int value) override { pageProgress = {screen, maximum, value}; }
+  void MinimiseMainWindow() override { minimised = true; }
+  bool OpenDocument(const std::filesystem::path& path) override {
+    opened.push_back(path);
+    return openSucceeds;
+  }
 
   RecordingPanels panels;
+  std::vector<bool> paging, inputIcons;
+  std::array<int, 3> pageProgress{-1, -1, -1};
+  bool minimised = false, openSucceeds = true;
+  std::vector<std::filesystem::path> opened;
   std::string caption, terminalText;
   bool mainShown = false, onTop = false, inputOpen = false, logOpen = false, terminalShown = false;
   std::map<std::string, WindowPositionRecord> placements;
@@ -426,6 +444,365 @@ TEST_F(ProgramFixture, DiagnosticModeOffersTheLogReplay) {
   dialogs.files = {(dir / "missing.log").string()};
   ASSERT_TRUE(program->commands().Execute(CommandId::ReplayLog));
   EXPECT_EQ(dialogs.calls.back().title, "Log-Datei");
+}
+
+// What the start does in its order, as far as it shows: the input's icon closed until the input opens
+// last, the page bars laid out from the screen settings, one second in which the loop runs with the
+// race data held back and before any output screen or the input exists, then the first screen.
+TEST_F(ProgramFixture, TheStartPausesWithTheScreensHeldBackAndOpensTheInputLast) {
+  for (const bool raceDataAtStart : {false, true}) {
+    SCOPED_TRACE(raceDataAtStart);
+    FakeProgramPlatform platform;
+    FakeWindows shown;
+    platform.store.Write("Lumatafel", "Allgemein", "Renndaten im Vordergrund", "T");
+    platform.store.Write("Lumatafel", "Allgemein", "Renndaten bei Programmstart einblenden",
+                         raceDataAtStart ? "T" : "F");
+    platform.store.Write("Lumatafel", "Bildschirm 1", "weiterschalten", raceDataAtStart ? "F" : "T");
+    Program program(platform.Platform(), shown, platform.Command());
+    struct DuringThePause {
+      bool ran = false, heldBack = false, noScreens = false, inputClosed = false;
+      std::vector<bool> paging;
+    } pause;
+    platform.loop.Post([&] {
+      pause.ran = true;
+      pause.heldBack = !program.engine().displaySettings().raceDataOnTop;
+      pause.noScreens = program.outputScreens().empty();
+      pause.inputClosed = !program.input().IsOpen();
+      pause.paging = shown.paging;
+    });
+    const int64_t before = platform.loop.nowMs();
+    ASSERT_TRUE(program.Main());
+    EXPECT_EQ(platform.loop.nowMs() - before, 1000);
+    ASSERT_TRUE(pause.ran) << "the loop ran during the pause";
+    EXPECT_TRUE(pause.heldBack && pause.noScreens && pause.inputClosed);
+    EXPECT_EQ(pause.paging, std::vector<bool>{!raceDataAtStart}) << "laid out before the pause";
+    EXPECT_EQ(shown.paging, std::vector<bool>{!raceDataAtStart}) << "and again at the end";
+    EXPECT_TRUE(program.engine().displaySettings().raceDataOnTop) << "restored";
+    EXPECT_EQ(shown.inputIcons, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(program.commands().State(CommandId::ResetNetwork).visible);
+    EXPECT_FALSE(program.commands().State(CommandId::Print).visible);
+    // With the race data at the start they show and the main window goes out of the way.
+    EXPECT_EQ(platform.screenWindows.created[0]->IsVisible(), raceDataAtStart);
+    EXPECT_EQ(program.commands().State(CommandId::RaceData).checked, raceDataAtStart);
+    EXPECT_EQ(shown.minimised, raceDataAtStart);
+    if (raceDataAtStart) {
+      EXPECT_EQ(platform.screenWindows.created[0]->title, "Renndaten ");
+    }
+  }
+}
+
+TEST_F(ProgramFixture, AnEndAskedForDuringTheStartPauseOpensNothing) {
+  auto program = Make();
+  loop.Post([&] { program->RequestEnd(); });
+  EXPECT_FALSE(program->Main());
+  EXPECT_FALSE(program->input().IsOpen());
+  EXPECT_TRUE(program->outputScreens().empty());
+  EXPECT_FALSE(windows.mainShown);
+  program->Prog_Ende();
+  EXPECT_EQ(windows.quitCode, 0);
+}
+
+TEST(TestKindFor, FollowsTheScreensOwnViewAndWhatItShows) {
+  using enum ScreenKind;
+  struct Case {
+    bool history, sectors, onlyResults, noResults;
+    ScreenKind current, tested;
+  };
+  const Case cases[] = {
+      {true, true, false, false, DatenRennen, TickerUndMeldungen},
+      {false, true, true, false, DatenRennen, Sektordarstellung},
+      {false, false, true, false, DatenRennen, ErgebnisRennen},
+      {false, false, true, false, ErgebnisTraining, ErgebnisRennen},
+      {false, false, true, false, ErgebnisGleichmaessigkeit, ErgebnisGleichmaessigkeit},
+      {false, false, false, true, ErgebnisRennen, DatenRennen},
+      {false, false, false, true, ErgebnisTraining, ErgebnisTraining},
+      {false, false, true, true, DatenTraining, DatenRennen},
+      {false, false, false, false, Meisterschaft, Meisterschaft},
+  };
+  for (const Case& c : cases) {
+    ScreenSettings settings;
+    settings.Meldungshistory = c.history;
+    settings.Sektordarstellung = c.sectors;
+    settings.NurErgebnisAnzeigen = c.onlyResults;
+    settings.KeinErgebnisAnzeigen = c.noResults;
+    EXPECT_EQ(TestKindFor(settings, c.current), c.tested) << ScreenKindNumber(c.current);
+  }
+}
+
+// The commands of the main window, each with what it leaves behind.
+struct CommandCase {
+  const char* name;
+  void (*run)(struct Console& f);
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+struct Console : ProgramFixture, ::testing::WithParamInterface<CommandCase> {
+  std::unique_ptr<Program> program;
+  std::string layout;  // output screen 1's layout file at the start
+  std::string data;    // the data directory, "/" at its end
+
+  void SetUp() override {
+    CommandLine cl;
+    cl.ip = "127.0.0.1";  // the link runs on this computer alone
+    program = Make(cl);
+    ASSERT_TRUE(program->Main());
+    dialogs.calls.clear();
+    layout = program->screenConfig().Settings(0).Einstellung;
+    data = program->generalSettings().dataFolder;
+  }
+  Commands& commands() { return program->commands(); }
+  bool Run(CommandId id, int index = 0) { return commands().Execute(id, index); }
+  const ScreenSettings& Screen1() { return program->screenConfig().Settings(0); }
+  std::string StoredLayout() { return store.Read("Lumatafel", "Bildschirm 1", "Einstellung", ""); }
+  size_t Asked() const {
+    return size_t(std::count_if(dialogs.calls.begin(), dialogs.calls.end(),
+                                [](const auto& c) { return c.kind == ScriptedDialogs::Kind::Ask; }));
+  }
+};
+
+TEST_P(Console, Command) {
+  GetParam().run(*this);
+}
+
+const CommandCase kCommandCases[] = {
+    {"RaceDataTestShowsResultsOnAResultsOnlyScreen",
+     [](Console& f) {
+       f.program->screenConfig().MutableSettings(0).NurErgebnisAnzeigen = true;
+       ASSERT_EQ(f.program->display().CurrentLayoutKind(), ScreenKind::DatenRennen);
+       ASSERT_TRUE(f.Run(CommandId::TestRaceData));
+       EXPECT_EQ(f.program->outputScreens()[0]->rdSx(), ScreenKind::ErgebnisRennen);
+       EXPECT_TRUE(f.screenWindows.created[0]->IsVisible());
+       EXPECT_TRUE(f.commands().State(CommandId::RaceData).checked);
+     }},
+    {"RaceDataNamesTheRunInEachScreensCaption",
+     [](Console& f) {
+       f.program->raceState().runTitle = "Lauf 3 - Finale";
+       ASSERT_TRUE(f.Run(CommandId::RaceData));
+       EXPECT_EQ(f.screenWindows.created[0]->title, "Renndaten Lauf 3 - Finale");
+     }},
+    {"TestMessageGoesToTheScreensComputerNumberFor90Seconds",
+     [](Console& f) {
+       ScreenSettings& s = f.program->screenConfig().MutableSettings(0);
+       s.Rechnernummer = 7;
+       s.Fusszeile =
+           "Halle S\xFC"
+           "d";
+       f.program->outputScreens()[0]->BsNrInit(0);
+       ASSERT_TRUE(f.Run(CommandId::TestMessage));
+       frmRenndaten& screen = *f.program->outputScreens()[0];
+       EXPECT_TRUE(screen.MeldungOK());
+       EXPECT_EQ(screen.Scene()
+                     .At(screen.TickerPanel(0))
+                     .text.rfind(" * Movenda timing service * Infokanal * Bildschirm 1 * Rechnernummer 7 * Halle S\xFC"
+                                 "d",
+                                 0),
+                 0u)
+           << screen.Scene().At(screen.TickerPanel(0)).text;
+       EXPECT_NEAR(f.program->messages().MessageEnd(0) - f.program->hiPerfTimer().pSplit(), 90.0, 0.5);
+     }},
+    {"DefaultSettingsAreAskedForThenWrittenToTheDataDirectory",
+     [](Console& f) {
+       f.dialogs.answers = {Answer::No};
+       ASSERT_TRUE(f.Run(CommandId::CreateDefaultSettings));
+       EXPECT_EQ(f.dialogs.calls.back().text, "Standardeinstellungen erzeugen");
+       EXPECT_EQ(f.Screen1().Einstellung, f.layout);
+       EXPECT_FALSE(std::filesystem::exists(AnsiToPath(f.data) / "default-tembrix.ini"));
+
+       f.dialogs.answers = {Answer::Yes};
+       ASSERT_TRUE(f.Run(CommandId::CreateDefaultSettings));
+       const std::string file = f.data + "default-tembrix.ini";
+       EXPECT_EQ(f.Screen1().Einstellung, file);
+       EXPECT_EQ(f.StoredLayout(), file);
+       EXPECT_EQ(f.windows.caption, "Anzeige [" + file + "]");
+       EXPECT_NE(ReadBytes(AnsiToPath(file)).find("[Daten Rennen]"), std::string::npos);
+       EXPECT_EQ(f.dialogs.calls.size(), 2u) << "no warning";
+     }},
+    {"OpenLayoutFileTakesTheChosenFile",
+     [](Console& f) {
+       ASSERT_TRUE(f.Run(CommandId::OpenLayoutFile));  // cancelled
+       EXPECT_EQ(f.dialogs.calls.back().title,
+                 "Einstellungen \xF6"
+                 "ffnen");
+       EXPECT_EQ(f.dialogs.calls.back().text, "Einstellungen (*.INI)|*.ini");
+       EXPECT_EQ(f.dialogs.calls.back().initialPath, f.layout);
+       EXPECT_EQ(f.Screen1().Einstellung, f.layout);
+
+       WriteBytes(f.dir / "other.ini", "[Daten Rennen]\r\nZeilenzahl=7\r\n");
+       f.dialogs.files = {(f.dir / "other.ini").string()};
+       ASSERT_TRUE(f.Run(CommandId::OpenLayoutFile));
+       EXPECT_EQ(f.Screen1().Einstellung, (f.dir / "other.ini").string());
+       EXPECT_EQ(f.StoredLayout(), (f.dir / "other.ini").string());
+       EXPECT_EQ(f.program->outputScreens()[0]->Layout().Zeilenzahl, 7) << "laid out anew";
+       EXPECT_EQ(f.windows.caption, "Anzeige [" + (f.dir / "other.ini").string() + "]");
+     }},
+    {"NewLayoutFileWithTheCurrentNameInOtherCaseDoesNothing",
+     [](Console& f) {
+       std::string upper = f.layout;
+       for (char& c : upper) c = char(AnsiUpper(static_cast<unsigned char>(c)));
+       ASSERT_NE(upper, f.layout);
+       f.dialogs.files = {upper};
+       ASSERT_TRUE(f.Run(CommandId::NewLayoutFile));
+       EXPECT_EQ(f.dialogs.calls.size(), 1u) << "nothing asked";
+       EXPECT_EQ(f.dialogs.calls[0].kind, ScriptedDialogs::Kind::SaveFile);
+       EXPECT_EQ(f.Screen1().Einstellung, f.layout);
+     }},
+    {"NewLayoutFileCopiesTheLayoutUnderTheNewNameWithItsEnding",
+     [](Console& f) {
+       const std::string bytes = ReadBytes(AnsiToPath(f.layout));
+       f.dialogs.files = {(f.dir / "neu").string()};
+       ASSERT_TRUE(f.Run(CommandId::NewLayoutFile));
+       const std::string made = (f.dir / "neu.ini").string();
+       EXPECT_EQ(ReadBytes(made), bytes);
+       EXPECT_EQ(f.Screen1().Einstellung, made);
+       EXPECT_EQ(f.StoredLayout(), made);
+       EXPECT_EQ(f.windows.caption, "Anzeige [" + made + "]");
+     }},
+    {"NewLayoutFileOverAnExistingOneAsksAgainOnCancel",
+     [](Console& f) {
+       const std::string bytes = ReadBytes(AnsiToPath(f.layout));
+       WriteBytes(f.dir / "a.INI", "alt");
+       WriteBytes(f.dir / "b.ini", "alt");
+       f.dialogs.files = {(f.dir / "a.INI").string(), (f.dir / "b.ini").string()};
+       f.dialogs.answers = {Answer::Cancel, Answer::No};
+       ASSERT_TRUE(f.Run(CommandId::NewLayoutFile));
+       EXPECT_EQ(f.Asked(), 2u);
+       EXPECT_EQ(f.dialogs.calls[1].text, "Bestehende Datei ersetzen - " + (f.dir / "a.INI").string() + "?");
+       EXPECT_EQ(f.dialogs.calls[1].buttons, Buttons::YesNoCancel);
+       EXPECT_EQ(ReadBytes(f.dir / "a.INI"), "alt");
+       EXPECT_EQ(ReadBytes(f.dir / "b.ini"), bytes);
+       EXPECT_EQ(f.Screen1().Einstellung, (f.dir / "b.ini").string());
+     }},
+    {"NewLayoutFileThatCannotBeWrittenWarnsAndKeepsTheOld",
+     [](Console& f) {
+       f.dialogs.files = {(f.dir / "missing" / "neu.ini").string()};
+       ASSERT_TRUE(f.Run(CommandId::NewLayoutFile));
+       ASSERT_EQ(f.dialogs.calls.size(), 2u);
+       EXPECT_EQ(f.dialogs.calls[1].icon, MessageIcon::Warning);
+       EXPECT_EQ(f.dialogs.calls[1].text.rfind((f.dir / "missing" / "neu.ini").string() + ": ", 0), 0u);
+       EXPECT_EQ(f.Screen1().Einstellung, f.layout);
+     }},
+    {"ReceiveLogClosesAndOpensAgainAppendingOrReplacing",
+     [](Console& f) {
+       ASSERT_TRUE(f.program->receiveLog().IsOpen());
+       f.commands().SetVisible(CommandId::OpenReceiveLog, true);
+       f.commands().SetVisible(CommandId::CloseReceiveLog, true);
+       EXPECT_FALSE(f.Run(CommandId::OpenReceiveLog)) << "disabled while a log is open";
+       ASSERT_TRUE(f.Run(CommandId::CloseReceiveLog));
+       EXPECT_FALSE(f.program->receiveLog().IsOpen());
+       EXPECT_FALSE(f.commands().State(CommandId::CloseReceiveLog).enabled);
+
+       WriteBytes(f.dir / "rx.log", "vorher\r\n");
+       f.dialogs.files = {(f.dir / "rx.log").string()};
+       f.dialogs.answers = {Answer::No};
+       ASSERT_TRUE(f.Run(CommandId::OpenReceiveLog));
+       EXPECT_EQ(f.dialogs.calls[0].title,
+                 "Log File \xF6"
+                 "ffnen");
+       EXPECT_EQ(f.dialogs.calls[0].text, "Protokolldateien (*.LOG)|*.log|Alle Dateien (*.*)|*.*");
+       EXPECT_EQ(f.dialogs.calls[1].text, "Bestehende Datei ersetzen - " + (f.dir / "rx.log").string() + "?");
+       ASSERT_TRUE(f.program->receiveLog().IsOpen());
+       f.program->pipeline().AppendInput("%A;1\r\n");
+       f.loop.advance(50);
+       ASSERT_TRUE(f.Run(CommandId::CloseReceiveLog));
+       EXPECT_EQ(ReadBytes(f.dir / "rx.log"), "vorher\r\n%A;1\r\n") << "No appends";
+
+       f.dialogs.files = {(f.dir / "rx.log").string()};
+       f.dialogs.answers = {Answer::Yes};
+       ASSERT_TRUE(f.Run(CommandId::OpenReceiveLog));
+       ASSERT_TRUE(f.Run(CommandId::CloseReceiveLog));
+       EXPECT_EQ(ReadBytes(f.dir / "rx.log"), "") << "Yes starts afresh";
+
+       const size_t before = f.dialogs.calls.size();
+       f.dialogs.files = {(f.dir / "missing" / "rx.log").string()};
+       ASSERT_TRUE(f.Run(CommandId::OpenReceiveLog));
+       ASSERT_EQ(f.dialogs.calls.size(), before + 2);
+       EXPECT_EQ(f.dialogs.calls.back().icon, MessageIcon::Warning);
+       EXPECT_FALSE(f.program->receiveLog().IsOpen());
+       EXPECT_TRUE(f.commands().State(CommandId::OpenReceiveLog).enabled);
+     }},
+    {"QuitAnsweredNoKeepsRunning",
+     [](Console& f) {
+       f.dialogs.answers = {Answer::No};
+       ASSERT_TRUE(f.Run(CommandId::Quit));
+       EXPECT_EQ(f.dialogs.calls.back().text, "Programm wirklich beenden");
+       EXPECT_EQ(f.dialogs.calls.back().title, "Anzeigeprogramm");
+       EXPECT_FALSE(f.loop.exited());
+       EXPECT_FALSE(f.program->endRequested());
+       EXPECT_EQ(f.windows.quitCode, -1);
+     }},
+    {"ResetNetworkIsHiddenAndClearsTheIpPanel",
+     [](Console& f) {
+       EXPECT_FALSE(f.Run(CommandId::ResetNetwork));
+       f.commands().SetVisible(CommandId::ResetNetwork, true);
+       const size_t sent = f.network.datagrams.size();
+       ASSERT_TRUE(f.Run(CommandId::ResetNetwork));
+       EXPECT_EQ(f.windows.panels.text(StatusPanel::IP), "");
+       EXPECT_EQ(f.network.datagrams.size(), sent) << "the own address stays: the link is not restarted";
+     }},
+    {"PageBarsFollowTheScreensPageCountdownAndItsSettings",
+     [](Console& f) {
+       EXPECT_EQ(f.windows.paging, std::vector<bool>{false});
+       f.store.Write("Lumatafel", "Bildschirm 1", "weiterschalten", "T");
+       WriteBytes(f.dir / "other.ini", "[Daten Rennen]\r\n");
+       f.dialogs.files = {(f.dir / "other.ini").string()};
+       ASSERT_TRUE(f.Run(CommandId::OpenLayoutFile));
+       f.program->screenConfig().MutableSettings(0).Weiterschalten = true;
+       f.dialogs.files = {f.layout};
+       ASSERT_TRUE(f.Run(CommandId::OpenLayoutFile));
+       EXPECT_EQ(f.windows.paging, std::vector<bool>{true}) << "laid out after the change of layout file";
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, Console, ::testing::ValuesIn(kCommandCases),
+                         [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
+
+TEST_F(ProgramFixture, TheManualIsOfferedWhileItsFileIsThere) {
+  {
+    auto program = Make();
+    ASSERT_TRUE(program->Main());
+    EXPECT_FALSE(program->commands().State(CommandId::Manual).visible);
+    program->Prog_Ende();
+  }
+  WriteBytes(dir / "home" / "Lumatafel-V20_2.pdf", "%PDF-1.4\n");
+  auto program = Make();
+  ASSERT_TRUE(program->Main());
+  ASSERT_TRUE(program->commands().Execute(CommandId::Manual));
+  EXPECT_EQ(windows.opened, std::vector<std::filesystem::path>{dir / "home" / "Lumatafel-V20_2.pdf"});
+  EXPECT_TRUE(dialogs.calls.empty());
+  windows.openSucceeds = false;
+  ASSERT_TRUE(program->commands().Execute(CommandId::Manual));
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].icon, MessageIcon::Warning);
+}
+
+// While the operator moves the mouse over a screen, a screen that keeps itself in front stays back
+// for five seconds after the last move.
+TEST_F(ProgramFixture, MouseMovesHoldTheScreensBackForFiveSeconds) {
+  store.Write("Lumatafel", "Allgemein", "Renndaten im Vordergrund", "T");
+  auto program = Make();
+  ASSERT_TRUE(program->Main());
+  FakeCellWindow& window = *screenWindows.created[0];
+  frmRenndaten& screen = *program->outputScreens()[0];
+  ASSERT_FALSE(window.IsVisible());
+  RaceState& s = program->raceState();  // competitor 1 in first place
+  s.position[1] = s.evaluatedPosition[1] = s.competitorAtPosition[1] = 1;
+  s.activeInRun[1] = 1;
+  s.rankedCount = 1;
+  s.competitorCount = 1;
+  window.MoveMouse();
+  loop.advance(4000);
+  window.MoveMouse();  // restarts it
+  loop.advance(4000);
+  EXPECT_TRUE(program->MouseMoveTimerRunning());
+  screen.ZeigeFahrer(1);
+  EXPECT_FALSE(window.IsVisible()) << "held back";
+  loop.advance(1000);
+  EXPECT_FALSE(program->MouseMoveTimerRunning());
+  screen.ZeigeFahrer(1);
+  EXPECT_TRUE(window.IsVisible()) << "forward again";
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ class FakeCellWindow : public CellWindow {
   bool IsVisible() const override { return m_visible; }
   void Raise() override { ++raiseCount; }
   void SetPointerVisible(bool visible) override { pointerVisible = visible; }
+  void SetTitle(std::string_view text) override { title = text; }
 
   /// Fonts come in whole pixels at 96 dpi: points -> round(points * 4 / 3) pixels -> back to points.
   double RealisedPoints(const CellFont& font) const override;
@@ -37,10 +38,15 @@ class FakeCellWindow : public CellWindow {
   void RequestClose() {
     if (m_onCloseRequest) m_onCloseRequest();
   }
+  /// The operator moves the mouse over the window.
+  void MoveMouse() {
+    if (m_onMouseMove) m_onMouseMove();
+  }
 
   /// Images the fake "reads": path -> size.
   std::map<std::string, PixelSize> images;
   bool pointerVisible = true;
+  std::string title;
   int showCount = 0;
   int raiseCount = 0;
 

@@ -71,7 +71,16 @@ Answer ScriptedDialogs::Ask(std::string_view text, std::string_view title, Butto
 }
 
 std::string ScriptedDialogs::OpenFile(std::string_view title, std::string_view filter, std::string_view initialPath) {
-  calls.push_back({Kind::OpenFile,
+  return ChooseFile(Kind::OpenFile, title, filter, initialPath);
+}
+
+std::string ScriptedDialogs::SaveFile(std::string_view title, std::string_view filter, std::string_view initialPath) {
+  return ChooseFile(Kind::SaveFile, title, filter, initialPath);
+}
+
+std::string ScriptedDialogs::ChooseFile(Kind kind, std::string_view title, std::string_view filter,
+                                        std::string_view initialPath) {
+  calls.push_back({kind,
                    std::string(filter),
                    std::string(title),
                    Buttons::Ok,

@@ -14,7 +14,7 @@ namespace lumatafel::testing {
 
 class ScriptedDialogs : public Dialogs {
  public:
-  enum class Kind { Message, Ask, OpenFile, InputBox, Report };
+  enum class Kind { Message, Ask, OpenFile, SaveFile, InputBox, Report };
   struct Call {
     Kind kind = Kind::Message;
     std::string text;  // message text; for OpenFile the filter
@@ -37,6 +37,8 @@ class ScriptedDialogs : public Dialogs {
   Answer Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) override;
   /// Returns the next of `files`, or "" (cancelled) when it is empty.
   std::string OpenFile(std::string_view title, std::string_view filter, std::string_view initialPath) override;
+  /// Like OpenFile, from the same `files`.
+  std::string SaveFile(std::string_view title, std::string_view filter, std::string_view initialPath) override;
 
   /// Returns the next of `inputs`, or "" (cancelled) when it is empty; the call keeps prompt, caption
   /// and the default text (in `initialPath`).
@@ -73,6 +75,7 @@ class ScriptedDialogs : public Dialogs {
 
  private:
   void Post(Call call, std::function<void()> answer);
+  std::string ChooseFile(Kind kind, std::string_view title, std::string_view filter, std::string_view initialPath);
   struct Posted {
     size_t call;  // index into `calls`
     std::function<void()> answer;

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -194,6 +195,9 @@ QtCellWindow::QtCellWindow(std::string_view title) : QWidget(nullptr, Qt::Window
   // on it gives it the keys (paging by hand).
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::ClickFocus);
+  // Every move counts (the operator at work holds back the screens that put themselves in front),
+  // not only a drag.
+  setMouseTracking(true);
   // paintEvent covers every pixel it is asked for, so Qt need not clear first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -245,6 +249,11 @@ void QtCellWindow::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
+void QtCellWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (m_onMouseMove) m_onMouseMove();
+  event->accept();
+}
+
 void QtCellWindow::closeEvent(QCloseEvent* event) {
   // Only the window manager closes an output screen (Alt+F4): the program hides its screens and
   // ends without closing them. The screen decides, as it does for Escape.
@@ -259,6 +268,10 @@ void QtCellWindow::closeEvent(QCloseEvent* event) {
 void QtCellWindow::SetGeometry(const TwipsRect& rect) {
   m_geometry = rect;
   setGeometry(TwipsToPixels(rect));
+}
+
+void QtCellWindow::SetTitle(std::string_view title) {
+  setWindowTitle(ToQString(title));
 }
 
 void QtCellWindow::SetPointerVisible(bool visible) {

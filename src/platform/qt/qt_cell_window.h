@@ -86,6 +86,7 @@ class QtCellWindow : public QWidget, public CellWindow {
   bool IsVisible() const override { return isVisible(); }
   void Raise() override { raise(); }
   void SetPointerVisible(bool visible) override;
+  void SetTitle(std::string_view title) override;
 
   double RealisedPoints(const CellFont& font) const override;
   int32_t TextWidth(const CellFont& font, std::string_view text) const override;
@@ -97,6 +98,7 @@ class QtCellWindow : public QWidget, public CellWindow {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

@@ -155,6 +155,16 @@ std::string QtDialogs::OpenFile(std::string_view title, std::string_view filter,
   return std::string(path.constData(), size_t(path.size()));
 }
 
+std::string QtDialogs::SaveFile(std::string_view title, std::string_view filter, std::string_view initialPath) {
+  const QString start = QFile::decodeName(QByteArray(initialPath.data(), qsizetype(initialPath.size())));
+  // The caller asks about an existing file in its own words.
+  const QString chosen = QFileDialog::getSaveFileName(m_parent, ToQString(title), start, QtFileFilter(filter), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+  if (chosen.isEmpty()) return {};
+  const QByteArray path = QFile::encodeName(chosen);
+  return std::string(path.constData(), size_t(path.size()));
+}
+
 QInputDialog* QtDialogs::NewInputBox(std::string_view prompt, std::string_view caption,
                                      std::string_view defaultText) const {
   auto* box = new QInputDialog(m_parent);

@@ -29,6 +29,7 @@ class QtDialogs : public Dialogs {
   void Report(std::string_view key, std::string_view text, std::string_view title, MessageIcon icon) override;
   Answer Ask(std::string_view text, std::string_view title, Buttons buttons, MessageIcon icon) override;
   std::string OpenFile(std::string_view title, std::string_view filter, std::string_view initialPath) override;
+  std::string SaveFile(std::string_view title, std::string_view filter, std::string_view initialPath) override;
   std::string InputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) override;
   /// The posted forms open a box that is not modal to the program's run (no event loop of its own)
   /// from a queued call, and answer through its finished signal.

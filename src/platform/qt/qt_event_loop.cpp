@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -66,6 +67,12 @@ std::unique_ptr<Timer> QtEventLoop::CreateTimer(std::function<void()> onTimeout)
 
 void QtEventLoop::Post(std::function<void()> task) {
   QMetaObject::invokeMethod(&m_context, std::move(task), Qt::QueuedConnection);
+}
+
+void QtEventLoop::RunFor(int ms) {
+  QEventLoop nested;
+  QTimer::singleShot(ms, &nested, &QEventLoop::quit);
+  nested.exec();
 }
 
 void QtEventLoop::Exit() {

@@ -31,6 +31,8 @@ class QtEventLoop : public EventLoop {
   /// QCoreApplication::exit: every running QEventLoop of this thread returns, message boxes included. Called
   /// before the application's exec() it ends only the nested runs; exec() would then start afresh.
   void Exit() override;
+  /// A nested QEventLoop that a single-shot timer ends.
+  void RunFor(int ms) override;
 
  private:
   QtClock m_clock;

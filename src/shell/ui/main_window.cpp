@@ -5,16 +5,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "feed/terminal_echo.h"
@@ -35,6 +40,9 @@ constexpr const char* kLastLineTip = "Zuletzt empfangene Zeile der Zeitnahme";
 constexpr const char* kPageBarTipBefore = " Hier wird angezeigt wie lange es noch zum weiterschalten von Bildschirm ";
 constexpr const char* kPageBarTipAfter = " dauert ";
 constexpr int kPageBarTwips = 120;
+// The first bar sits this far below the frame's top, and the frame reaches this far below the last.
+constexpr int kPageBarsTopTwips = 60;
+constexpr int kPageBarsBottomTwips = 135;
 
 int Dpi(const QWidget* widget) {
   const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
@@ -45,7 +53,7 @@ int Dpi(const QWidget* widget) {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName("frmMain");
   setWindowTitle(ToQString(kCaption));
-  setWindowIcon(style()->standardIcon(QStyle::SP_MediaStop));
+  setWindowIcon(InputIcon(false));
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -61,7 +69,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   m_pageBarsFrame = new QFrame(central);
   m_pageBarsFrame->setObjectName("Weiterschalten");
   auto* bars = new QVBoxLayout(m_pageBarsFrame);
-  bars->setContentsMargins(0, 0, 0, 0);
+  // Each bar is a pixel short of its step for the gap below it; the last one's gap goes to the margin.
+  bars->setContentsMargins(0, TwipsToPixels(kPageBarsTopTwips, Dpi(this)), 0,
+                           TwipsToPixels(kPageBarsBottomTwips, Dpi(this)) + 1);
   bars->setSpacing(1);
   for (size_t screen = 0; screen < m_pageBars.size(); ++screen) {
     auto* bar = new QProgressBar(m_pageBarsFrame);
@@ -98,6 +108,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     if (m_program) m_program->TerminalClosed();
   });
   resize(420, 220);
+  // Moves over the dialogs and screens count as well as those over this window.
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -262,7 +274,43 @@ void MainWindow::SetOnTop(bool onTop) {
 }
 
 void MainWindow::SetInputOpen(bool open) {
-  setWindowIcon(style()->standardIcon(open ? QStyle::SP_MediaPlay : QStyle::SP_MediaStop));
+  setWindowIcon(InputIcon(open));
+}
+
+// A small scoreboard: a dark face with one lamp, green while the timing input is open, red while it
+// is closed, so the task bar tells the operator at a glance.
+QIcon MainWindow::InputIcon(bool open) {
+  QIcon icon;
+  for (int size : {16, 32, 48}) {
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal unit = size / 16.0;
+    painter.setPen(QPen(QColor(20, 20, 20), unit));
+    painter.setBrush(QColor(48, 52, 60));
+    painter.drawRoundedRect(QRectF(0.5 * unit, 2.5 * unit, 15 * unit, 11 * unit), 2 * unit, 2 * unit);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(open ? QColor(40, 200, 60) : QColor(220, 40, 40));
+    painter.drawEllipse(QPointF(8 * unit, 8 * unit), 4 * unit, 4 * unit);
+    painter.end();
+    icon.addPixmap(picture);
+  }
+  return icon;
+}
+
+void MainWindow::MinimiseMainWindow() {
+  setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+bool MainWindow::OpenDocument(const std::filesystem::path& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path.string()))));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The moves reach each window before any of its widgets; widgets without mouse tracking never see them.
+  if (event->type() == QEvent::MouseMove && watched->isWindowType() && m_program) m_program->SetTimerMM();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::SetReceiveLogOpen(bool) {

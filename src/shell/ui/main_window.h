@@ -2,6 +2,7 @@
 // The operator's console (frmMain): caption "Anzeige", menus, the status bar panels and the
 // terminal window. It shows what the program tells it and passes the operator's commands on.
 
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
@@ -51,11 +52,16 @@ class MainWindow : public QMainWindow, public ProgramWindows {
   void Quit(int exitCode) override;
   bool ArrangeScreens(ScreenArrangement& arrangement) override;
 
-  /// Lays out the page-switch bars (frame "Weiterschalten"): one per output screen, shown for the
-  /// screens in `paging` that page through their data; the frame hides when none does.
-  void SetPagingScreens(const std::vector<bool>& paging);
-  /// How far output screen `screen` is into its page: `value` of `maximum`.
-  void SetPageProgress(int screen, int maximum, int value);
+  /// The page-switch bars (frame "Weiterschalten"): the k-th shown bar 120 k + 60 twips below the
+  /// frame's top, the frame 120 k + 195 twips high; hidden when no screen pages.
+  void SetPagingScreens(const std::vector<bool>& paging) override;
+  void SetPageProgress(int screen, int maximum, int value) override;
+  void MinimiseMainWindow() override;
+  /// Through the desktop's registered handler, never a command line.
+  bool OpenDocument(const std::filesystem::path& path) override;
+
+  /// The window icon while the input is open or closed, drawn here.
+  static QIcon InputIcon(bool open);
 
   QLabel* panelLabel(StatusPanel panel) const { return m_panels[size_t(panel)]; }
   QWidget* pageBarsFrame() const { return m_pageBarsFrame; }
@@ -67,6 +73,8 @@ class MainWindow : public QMainWindow, public ProgramWindows {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  /// Mouse moves over any of the program's windows restart the mouse-move timer.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   /// Adds the entries of `parent` to `widget` (the menu bar or a menu); a group's entries go where the

@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolTip>
+#include <QWindow>
 #include <cstdlib>
 
 #include "feed/terminal_echo.h"
@@ -142,7 +144,7 @@ TEST_F(ProgramWindow, MenusAndButtonsFollowTheCommandsOfTheProgram) {
   ASSERT_NE(raceData, nullptr);
   EXPECT_EQ(raceData->text(), "Renndaten");
   EXPECT_TRUE(raceData->isVisibleTo(&window));
-  EXPECT_FALSE(window.commandButton(CommandId::TestRaceData)->isEnabled());
+  EXPECT_TRUE(window.commandButton(CommandId::ShowStartScreen)->isEnabled());
   raceData->click();
   EXPECT_TRUE(MenuItem(window, "&Ansicht", "&Renndaten")->isChecked());
   EXPECT_TRUE(platform.screenWindows.created[0]->IsVisible());
@@ -172,14 +174,14 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
       {"&Ansicht", "Bildschirm schwarz", true},
       {"&Ansicht", "&Terminal-Fenster", true},
       {"&Ansicht", "On Top", true},
-      {"&Ansicht", "Meldung testen", false},
+      {"&Ansicht", "Meldung testen", true},
       {"&Einstellungen", "Generell", false},
       {"&Einstellungen", "Bildschirmanordnung", true},
       {"&Einstellungen", "Startbildschirm", false},
       {"&Einstellungen", "Großanzeigen", false},
-      {"&Einstellungen", "Standardeinstellungen erstellen", false},
-      {"&Einstellungen", "Einstellungen öffnen", false},
-      {"&Einstellungen", "neue Einstellungen erzeugen", false},
+      {"&Einstellungen", "Standardeinstellungen erstellen", true},
+      {"&Einstellungen", "Einstellungen öffnen", true},
+      {"&Einstellungen", "neue Einstellungen erzeugen", true},
       {"&Einstellungen", "Allgemein", false},
       {"&Einstellungen", "Daten Training", false},
       {"&Einstellungen", "Daten Rennen", false},
@@ -191,7 +193,7 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
       {"&Info", "auf Update prüfen", false},
       {"", "Renndaten", true},
       {"", "Startbildschirm", true},
-      {"", "Renndaten Testen", false},
+      {"", "Renndaten Testen", true},
       {"", "Programm Beenden", true},
   };
   auto button = [&](const char* text) -> QPushButton* {
@@ -235,10 +237,10 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
   // The operator sees that tooltip over the disabled item in its open menu.
   {
     window.show();
-    QMenu* view = Menu(window, "&Ansicht")->menu();
+    QMenu* view = Menu(window, "&Einstellungen")->menu();
     view->popup(window.mapToGlobal(QPoint(0, 0)));
     QApplication::processEvents();
-    const QPoint over = view->actionGeometry(MenuItem(window, "&Ansicht", "Meldung testen")).center();
+    const QPoint over = view->actionGeometry(MenuItem(window, "&Einstellungen", "Generell")).center();
     QHelpEvent hover(QEvent::ToolTip, over, view->mapToGlobal(over));
     QApplication::sendEvent(view, &hover);
     EXPECT_EQ(QToolTip::text(), later);
@@ -247,25 +249,25 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
   }
 
   // A handler arriving enables the item and its tooltip goes; a click then runs it.
-  QAction* testMessage = MenuItem(window, "&Ansicht", "Meldung testen");
+  QAction* generalSettings = MenuItem(window, "&Einstellungen", "Generell");
   QPushButton* startScreen = button("Startbildschirm");
-  int messages = 0, startScreens = 0;
-  program.commands().SetHandler(CommandId::TestMessage, [&](int) { ++messages; });
+  int settingsOpened = 0, startScreens = 0;
+  program.commands().SetHandler(CommandId::GeneralSettings, [&](int) { ++settingsOpened; });
   program.commands().SetHandler(CommandId::ShowStartScreen, [&](int) { ++startScreens; });
-  EXPECT_TRUE(testMessage->isEnabled());
-  EXPECT_NE(testMessage->toolTip(), later);
+  EXPECT_TRUE(generalSettings->isEnabled());
+  EXPECT_NE(generalSettings->toolTip(), later);
   EXPECT_TRUE(startScreen->isEnabled());
   EXPECT_EQ(startScreen->toolTip(), "");
-  testMessage->trigger();
+  generalSettings->trigger();
   startScreen->click();
-  EXPECT_EQ(messages, 1);
+  EXPECT_EQ(settingsOpened, 1);
   EXPECT_EQ(startScreens, 1);
 
   // A disabled item is no dead click: it runs nothing.
-  program.commands().SetEnabled(CommandId::TestMessage, false);
-  EXPECT_FALSE(testMessage->isEnabled());
-  testMessage->trigger();
-  EXPECT_EQ(messages, 1);
+  program.commands().SetEnabled(CommandId::GeneralSettings, false);
+  EXPECT_FALSE(generalSettings->isEnabled());
+  generalSettings->trigger();
+  EXPECT_EQ(settingsOpened, 1);
 
   // The menu as the operator sees it: opened over the window, drawn offscreen. With
   // LUMATAFEL_PICTURES set, the picture is saved there to be looked at.
@@ -341,6 +343,14 @@ TEST(MainWindow, PageSwitchBarsShowForThePagingScreensOnly) {
   EXPECT_EQ(window.pageBar(2)->value(), 0) << "stopped paging";
   window.SetPageProgress(9, 10, 5);  // no such screen: nothing happens
 
+  // The k-th shown bar (from 0) sits 120 k + 60 twips below the frame's top; k bars make the frame
+  // 120 k + 195 twips high.
+  const int dpi = int(window.screen()->logicalDotsPerInch() + 0.5);
+  QApplication::processEvents();
+  EXPECT_EQ(window.pageBar(0)->y(), TwipsToPixels(60, dpi));
+  EXPECT_EQ(window.pageBar(2)->y(), TwipsToPixels(120 + 60, dpi));
+  EXPECT_EQ(window.pageBarsFrame()->height(), TwipsToPixels(2 * 120 + 195, dpi));
+
   window.SetPagingScreens({false, false, false});
   EXPECT_FALSE(window.pageBarsFrame()->isVisible());
 
@@ -377,6 +387,57 @@ TEST(MainWindow, WindowMenuAndPanelTextsPassTheLookup) {
   for (const QLabel* label : window.findChildren<QLabel*>()) labels << label->text();
   EXPECT_TRUE(labels.contains(QStringLiteral("1 [Allgemein:Zeilen empfangen]"))) << labels.join('|').toStdString();
   EXPECT_TRUE(labels.contains(QStringLiteral("S E")));
+}
+
+// The window's icon says whether the timing input is open: a green lamp while it is, a red one while
+// it is closed.
+TEST_F(ProgramWindow, TheIconShowsWhetherTheInputIsOpen) {
+  auto lamp = [&] { return window.windowIcon().pixmap(32, 32).toImage().pixelColor(16, 16); };
+  ASSERT_TRUE(program.input().IsOpen());
+  EXPECT_GT(lamp().green(), 150);
+  EXPECT_LT(lamp().red(), 100);
+  platform.dialogs.answers = {Answer::Yes};
+  program.ToggleInput();
+  ASSERT_FALSE(program.input().IsOpen());
+  EXPECT_GT(lamp().red(), 150);
+  EXPECT_LT(lamp().green(), 100);
+}
+
+// A mouse move over the main window (as the window system delivers it, to the window before any
+// widget) starts the mouse-move timer; it runs out five seconds later.
+TEST_F(ProgramWindow, MouseMovesOverTheWindowStartTheMouseMoveTimer) {
+  window.show();
+  ASSERT_NE(window.windowHandle(), nullptr);
+  EXPECT_FALSE(program.MouseMoveTimerRunning());
+  QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), window.mapToGlobal(QPointF(10, 10)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(window.windowHandle(), &move);
+  EXPECT_TRUE(program.MouseMoveTimerRunning());
+  platform.loop.advance(kMouseMoveTimerMs);
+  EXPECT_FALSE(program.MouseMoveTimerRunning());
+}
+
+// "Standardeinstellungen erstellen" gives output screen 1 the default layout, and "Renndaten Testen"
+// fills it with its test pattern and brings the race data forward.
+TEST_F(ProgramWindow, DefaultSettingsThenTestRaceDataShowTheTestPattern) {
+  platform.dialogs.answers = {Answer::Yes};
+  MenuItem(window, "&Einstellungen", "Standardeinstellungen erstellen")->trigger();
+  EXPECT_TRUE(window.windowTitle().endsWith("default-tembrix.ini]")) << window.windowTitle().toStdString();
+  frmRenndaten& screen = *program.outputScreens()[0];
+  auto texts = [&] {
+    std::string all;
+    for (CellId id = 0; size_t(id) < screen.Scene().CellCount() * 2; ++id)
+      if (screen.Scene().Exists(id) && !screen.Scene().At(id).text.empty()) all += screen.Scene().At(id).text + "|";
+    return all;
+  };
+  const std::string before = texts();
+  QPushButton* test = window.commandButton(CommandId::TestRaceData);
+  ASSERT_NE(test, nullptr);
+  test->click();
+  EXPECT_EQ(screen.rdSx(), ScreenKind::DatenRennen);
+  EXPECT_TRUE(platform.screenWindows.created[0]->IsVisible());
+  EXPECT_TRUE(MenuItem(window, "&Ansicht", "&Renndaten")->isChecked());
+  EXPECT_NE(texts(), before) << "the test rows are written: " << texts();
 }
 
 }  // namespace
