@@ -40,7 +40,7 @@ std::string frmRenndaten::DecimalText(double value) {
 void frmRenndaten::StartaufstellungDarstellen(const std::string& Reihe) {
   const RaceState& s = m_ctx.state;
   if (s.competitorCount == 0 || m_settings.Sektordarstellung) return;
-  m_kind = ScreenKind::Startaufstellung;
+  SetKind(ScreenKind::Startaufstellung);
   m_ctx.config.ReadLayout(m_screen, m_kind);
   BsNrInit(m_screen);
   LayoutStep(1);
@@ -92,7 +92,7 @@ void frmRenndaten::WriteGridRow(int row, int slot, int c) {
 void frmRenndaten::MeisterschaftDarstellen() {
   const RaceState& s = m_ctx.state;
   if (s.championshipCount == 0 || m_settings.Sektordarstellung) return;
-  m_kind = ScreenKind::Meisterschaft;
+  SetKind(ScreenKind::Meisterschaft);
   m_ctx.config.ReadLayout(m_screen, m_kind);
   BsNrInit(m_screen);
   LayoutStep(1);

@@ -219,7 +219,7 @@ void frmRenndaten::BlinkBestLapCells() {
 
 void frmRenndaten::Test(int BS, ScreenKind kind) {
   if (kind != m_kind || kind == ScreenKind::TickerUndMeldungen) {
-    m_kind = kind;
+    SetKind(kind);
     m_ctx.config.ReadLayout(BS, kind);
     FormInit(0, BS);
     FontAndColourStep();

@@ -66,7 +66,7 @@ void frmRenndaten::ShowResultPage() {
   const ScreenKind kind = s.resultKind == RunKind::Training ? ScreenKind::ErgebnisTraining : ScreenKind::ErgebnisRennen;
   if (!m_resultPageShown || m_kind != kind) {
     Cover();
-    m_kind = kind;
+    SetKind(kind);
     m_ctx.config.ReadLayout(m_screen, kind);
     BsNrInit(m_screen);
     // A result has no live cells.

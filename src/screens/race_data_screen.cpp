@@ -113,7 +113,7 @@ void frmRenndaten::RennenZeigen(ScreenKind S) {
   if (m_settings.Weiterschalten && ShowsRunningData(m_kind)) m_pages.At(PageTimer::Weiter).Restart();
   if (S == m_kind && m_nextResultLine != 1) return;
   if (!DialogOpen()) Cover();
-  m_kind = S;
+  SetKind(S);
   m_ctx.config.ReadLayout(m_screen, S);
   BsNrInit(m_screen);
   LayoutStep(m_layout.LaufnameAnzeigen ? 1 : 0);
@@ -125,6 +125,12 @@ void frmRenndaten::RennenZeigen(ScreenKind S) {
 
 void frmRenndaten::Hide() {
   m_window->Hide();
+}
+
+void frmRenndaten::SetKind(ScreenKind kind) {
+  const bool changed = kind != m_kind;
+  m_kind = kind;
+  if (changed && m_ctx.kindShown) m_ctx.kindShown(m_screen, kind);
 }
 
 void frmRenndaten::Show() {

@@ -81,6 +81,9 @@ struct RaceDataContext {
   /// Esc hid output screen `screen`: the main window clears the check mark of "Renndaten" and shows
   /// itself in normal state. May be empty.
   std::function<void(int screen)> hiddenByEscape = {};
+  /// Output screen `screen` now shows `kind`: the main window moves the check mark of its settings
+  /// menu to that kind. May be empty.
+  std::function<void(int screen, ScreenKind kind)> kindShown = {};
 };
 
 /// A filler strip between or beside columns, in twips.
@@ -123,6 +126,8 @@ class frmRenndaten : public OutputScreen {
   // --- Binding and layout ------------------------------------------------------------------------
   /// Binds the window to output screen BS: copies its ScreenSettings and current ScreenLayout.
   void BsNrInit(int BS);
+  /// The screen shows `kind` from now on; the main window is told.
+  void SetKind(ScreenKind kind);
   /// BsNrInit, then the font and colour step.
   void FontInit(int BS);
   /// BsNrInit, then the layout step with the heading in row Ueberschrift (+ 1 under a run name line).

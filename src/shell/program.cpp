@@ -174,6 +174,7 @@ void Program::WireCommands() {
     screens.hiddenByEscape = [this](int) { m_commands.SetChecked(CommandId::RaceData, false); };
     // While the operator works, the screens that keep themselves in front stay back.
     screens.mouseMoveTimerRunning = [this] { return MouseMoveTimerRunning(); };
+    screens.kindShown = [this](int screen, ScreenKind kind) { m_commands.CheckScreenKind(kind, screen); };
     screens.pageProgress = [this](int screen, int value, int maximum) {
       m_windows.SetPageProgress(screen, maximum, value);
     };

@@ -392,6 +392,14 @@ TEST_F(ProgramFixture, CommandsCarryTheProgramsStateAndRunWhatItCanDo) {
   EXPECT_FALSE(screenWindows.created[0]->IsVisible());
   EXPECT_FALSE(commands.State(CommandId::RaceData).checked);
 
+  // The settings menu marks the kind the screen shows, and moves the mark when the kind changes.
+  ASSERT_TRUE(commands.Execute(CommandId::TestRaceData));
+  EXPECT_EQ(program->outputScreens()[0]->rdSx(), ScreenKind::DatenRennen);
+  EXPECT_TRUE(commands.State(LayoutCommand(ScreenKind::DatenRennen)).checked);
+  program->outputScreens()[0]->Test(0, ScreenKind::ErgebnisRennen);
+  EXPECT_TRUE(commands.State(LayoutCommand(ScreenKind::ErgebnisRennen)).checked);
+  EXPECT_FALSE(commands.State(LayoutCommand(ScreenKind::DatenRennen)).checked);
+
   // Hidden, "Anschluß öffnen" is run by the start only; shown, it toggles the input.
   commands.SetVisible(CommandId::OpenInput, true);
   dialogs.answers = {Answer::Yes};
