@@ -35,8 +35,8 @@ QImage DrawLogo() {
 
   // A sweeping track: a wide grey curve with a red and white kerb along its inner edge.
   QPainterPath track;
-  track.moveTo(-40, 420);
-  track.cubicTo(260, 250, 620, 520, 1000, 300);
+  track.moveTo(-40, 470);
+  track.cubicTo(260, 330, 620, 560, 1000, 360);
   p.setPen(QPen(QColor(0x33, 0x33, 0x33), 70, Qt::SolidLine, Qt::FlatCap));
   p.drawPath(track);
   p.setPen(QPen(Qt::white, 10, Qt::SolidLine, Qt::FlatCap));
