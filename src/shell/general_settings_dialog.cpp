@@ -8,6 +8,7 @@
 #include "feed/fields.h"
 #include "feed/race_state.h"
 #include "platform/codepage.h"
+#include "platform/product.h"
 #include "shell/folders.h"
 #include "shell/setting_descriptors.h"
 
@@ -253,6 +254,7 @@ bool GeneralSettingsDialog::Accept() {
     Store(control.setting, m_initial[size_t(control.field)], m_values[size_t(control.field)], errors);
   m_storeError = errors.empty() ? std::string()
                                 : Text("Die Einstellungen konnten nicht gespeichert werden:") + "\n" + errors;
+  if (!errors.empty()) m_input.dialogs.Message(m_storeError, kProductName, MessageIcon::Warning);
   return errors.empty();
 }
 

@@ -145,7 +145,8 @@ class GeneralSettingsDialog {
   /// OK: checks every field (nothing is stored while one is wrong), then stores the values that
   /// changed, in the order of kGeneralControls after the input going over the network and the
   /// forwarding switched off. Every value is tried; false when one could not be stored (storeError
-  /// says which) or a field is wrong. The dialog then stays open with its values.
+  /// says which, and a warning box has shown it) or a field is wrong. The dialog then stays open with its
+  /// values.
   bool Accept();
   const std::string& storeError() const { return m_storeError; }
   /// The settings OK wrote, "section/key" in the order written.

@@ -228,6 +228,8 @@ TEST_F(GeneralDialog, FailedStoreIsReportedTheRestIsStoredAndTheValuesStay) {
   EXPECT_NE(dialog->storeError().find("No space left on device"), std::string::npos);
   EXPECT_NE(dialog->storeError().find("Die Einstellungen konnten nicht gespeichert werden:"), std::string::npos);
   EXPECT_EQ(written, std::vector<std::string>{"Allgemein/Schieben=T"});
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].text, dialog->storeError());
   EXPECT_EQ(dialog->Number(GeneralField::BlinkInterval), 250);
   // Once the store takes it again, OK stores only what is still missing.
   store.refused.clear();
