@@ -63,8 +63,8 @@ void InputConnection::Reconfigure(const InputSettings& settings) {
     m_reopenTimer->Stop();
     m_inputPort.SetPortOpen(false);
   }
-  if (separateForward && !(settings.forwardData && !settings.forwardOnInputPort &&
-                           settings.forwardPort == before.forwardPort))
+  if (separateForward &&
+      !(settings.forwardData && !settings.forwardOnInputPort && settings.forwardPort == before.forwardPort))
     m_forwardPort.SetPortOpen(false);
   if (before.inputViaNetwork && !settings.inputViaNetwork && m_open && m_closeSockets) m_closeSockets();
   Configure(settings);

@@ -77,7 +77,8 @@ const GeneralControl& ControlOf(GeneralField field) {
 
 std::string ChooseFolder(Dialogs& dialogs, const Translator& translator, std::string_view title,
                          std::string_view start) {
-  std::string chosen = dialogs.InputBox(translator.Text(std::string(title)), translator.Text(std::string(title)), start);
+  std::string chosen =
+      dialogs.InputBox(translator.Text(std::string(title)), translator.Text(std::string(title)), start);
   if (chosen.empty()) return {};
   return WithTrailingSlash(chosen);
 }
@@ -96,9 +97,12 @@ GeneralSettingsDialog::GeneralSettingsDialog(GeneralDialogInput input) : m_input
 
 std::string_view GeneralSettingsDialog::TabCaption(GeneralTab tab) {
   switch (tab) {
-    case GeneralTab::Allgemein: return "Allgemein";
-    case GeneralTab::Verzeichnisse: return "Verzeichnisse";
-    case GeneralTab::Zusatzfelder: return "Zusatzfelder";
+    case GeneralTab::Allgemein:
+      return "Allgemein";
+    case GeneralTab::Verzeichnisse:
+      return "Verzeichnisse";
+    case GeneralTab::Zusatzfelder:
+      return "Zusatzfelder";
   }
   return {};
 }
@@ -207,12 +211,13 @@ void GeneralSettingsDialog::Check(GeneralField field) {
         error = Text("Das Verzeichnis kann nicht angelegt werden:") + " " + why;
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 
-WindowPositionRecord GeneralSettingsDialog::OpeningPlacement(const WindowPositionRecord& current,
-                                                             int screenWidthTwips, int screenHeightTwips) {
+WindowPositionRecord GeneralSettingsDialog::OpeningPlacement(const WindowPositionRecord& current, int screenWidthTwips,
+                                                             int screenHeightTwips) {
   WindowPositionRecord stored =
       ReadWindowPosition(m_input.store, kGeneralSettingsForm, current.topTwips, current.leftTwips);
   stored.hasSize = false;
@@ -252,8 +257,8 @@ bool GeneralSettingsDialog::Accept() {
   Store(settings::kDatenWiederAusgeben, general.forwardData ? "T" : "F", "F", errors);
   for (const GeneralControl& control : kGeneralControls)
     Store(control.setting, m_initial[size_t(control.field)], m_values[size_t(control.field)], errors);
-  m_storeError = errors.empty() ? std::string()
-                                : Text("Die Einstellungen konnten nicht gespeichert werden:") + "\n" + errors;
+  m_storeError =
+      errors.empty() ? std::string() : Text("Die Einstellungen konnten nicht gespeichert werden:") + "\n" + errors;
   if (!errors.empty()) m_input.dialogs.Message(m_storeError, kProductName, MessageIcon::Warning);
   return errors.empty();
 }

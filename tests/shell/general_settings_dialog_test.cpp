@@ -79,30 +79,38 @@ TEST_F(GeneralDialog, EachControlStoresItsSettingAndNothingElse) {
     std::vector<std::string> stored;
   };
   const std::vector<Case> cases = {
-      {"Nachname", [](auto& d) { d.SetChecked(GeneralField::SurnameUpperCase, true); },
+      {"Nachname",
+       [](auto& d) { d.SetChecked(GeneralField::SurnameUpperCase, true); },
        {"Allgemein/Nachname gro\xDF schreiben=T"}},
-      {"Uhrzeit", [](auto& d) { d.SetChecked(GeneralField::TakeOverClock, true); },
+      {"Uhrzeit",
+       [](auto& d) { d.SetChecked(GeneralField::TakeOverClock, true); },
        {"Allgemein/Uhrzeit von Zeitnahme \xFC"
         "bernehmen=T"}},
       {"Interval", [](auto& d) { d.SetText(GeneralField::TickerInterval, " 17 "); }, {"Allgemein/MeldungZeit=17"}},
       {"Interval 0 is 1", [](auto& d) { d.SetText(GeneralField::TickerInterval, "0"); }, {"Allgemein/MeldungZeit=1"}},
       {"Pixel 0 is 1", [](auto& d) { d.SetText(GeneralField::TickerPixels, "0"); }, {"Allgemein/MeldungPixel=1"}},
       {"Pixel", [](auto& d) { d.SetText(GeneralField::TickerPixels, "4"); }, {"Allgemein/MeldungPixel=4"}},
-      {"Blinkintervall", [](auto& d) { d.SetNumber(GeneralField::BlinkInterval, 250); },
+      {"Blinkintervall",
+       [](auto& d) { d.SetNumber(GeneralField::BlinkInterval, 250); },
        {"Allgemein/Blinkintervall=250"}},
       {"1/10", [](auto& d) { d.SetNumber(GeneralField::TimeFormat, 2); }, {"Allgemein/Format Rundenzeiten=2"}},
-      {"Renndaten", [](auto& d) { d.SetChecked(GeneralField::RaceDataAtStart, true); },
+      {"Renndaten",
+       [](auto& d) { d.SetChecked(GeneralField::RaceDataAtStart, true); },
        {"Allgemein/Renndaten bei Programmstart einblenden=T"}},
-      {"laufende Nr", [](auto& d) { d.SetChecked(GeneralField::RunningNumber, true); },
+      {"laufende Nr",
+       [](auto& d) { d.SetChecked(GeneralField::RunningNumber, true); },
        {"Allgemein/Laufende Nummer zeigen=T"}},
       {"Zeilen Schieben", [](auto& d) { d.SetChecked(GeneralField::RowSliding, true); }, {"Allgemein/Schieben=T"}},
-      {"auf Standard setzen", [](auto& d) { d.SetDefaults(); },
-       {"Allgemein/Renndaten bei Programmstart einblenden=T", "Allgemein/Uhrzeit von Zeitnahme \xFC"
-                                                              "bernehmen=T"}},
+      {"auf Standard setzen",
+       [](auto& d) { d.SetDefaults(); },
+       {"Allgemein/Renndaten bei Programmstart einblenden=T",
+        "Allgemein/Uhrzeit von Zeitnahme \xFC"
+        "bernehmen=T"}},
       {"Grafik", [](auto& d) { d.SetGraphic(2, true); }, {"Allgemein/zFeldFlagge=2"}},
       {"Grafik off", [](auto& d) { d.SetGraphic(1, false); }, {"Allgemein/zFeldFlagge=-1"}},
       {"Flagge", [](auto& d) { EXPECT_TRUE(d.ChooseFlagFolder()); }, {"Pfade/Flagge=/srv/gif/"}},
-      {"Arbeitsverzeichnis", [](auto& d) { EXPECT_TRUE(d.ChooseDataFolder()); },
+      {"Arbeitsverzeichnis",
+       [](auto& d) { EXPECT_TRUE(d.ChooseDataFolder()); },
        {"Pfade/Datenverzeichnis=" + dataFolder + "/"}},
   };
   for (const Case& c : cases) {

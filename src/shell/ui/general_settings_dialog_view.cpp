@@ -21,8 +21,7 @@ namespace lumatafel {
 
 namespace {
 
-constexpr const char* kRowSlidingTip =
-    " diese \xC4nderung wird erst nach Neustart des Programms aktiv! ";
+constexpr const char* kRowSlidingTip = " diese \xC4nderung wird erst nach Neustart des Programms aktiv! ";
 constexpr const char* kTimeFormats[] = {"1/1000", "1/100", "1/10"};
 constexpr int kFolderLineWidth = 360;
 
@@ -222,8 +221,8 @@ GeneralSettingsDialogView::GeneralSettingsDialogView(GeneralSettingsDialog& mode
   current.leftTwips = PixelsToTwips(area.left() + (area.width() - size.width()) / 2);
   const QScreen* primary = QGuiApplication::primaryScreen();
   const QRect primaryArea = primary ? primary->geometry() : area;
-  const WindowPositionRecord placed = model.OpeningPlacement(current, PixelsToTwips(primaryArea.width()),
-                                                             PixelsToTwips(primaryArea.height()));
+  const WindowPositionRecord placed =
+      model.OpeningPlacement(current, PixelsToTwips(primaryArea.width()), PixelsToTwips(primaryArea.height()));
   move(TwipsToPixels(placed.leftTwips), TwipsToPixels(placed.topTwips));
 }
 
