@@ -56,6 +56,41 @@ void InputConnection::Configure(const InputSettings& settings) {
   }
 }
 
+void InputConnection::Reconfigure(const InputSettings& settings) {
+  const InputSettings before = m_settings;
+  const bool separateForward = before.forwardData && !before.forwardOnInputPort;
+  if (!before.inputViaNetwork && (settings.inputViaNetwork || settings.inputPort != before.inputPort)) {
+    m_reopenTimer->Stop();
+    m_inputPort.SetPortOpen(false);
+  }
+  if (separateForward &&
+      !(settings.forwardData && !settings.forwardOnInputPort && settings.forwardPort == before.forwardPort))
+    m_forwardPort.SetPortOpen(false);
+  if (before.inputViaNetwork && !settings.inputViaNetwork && m_open && m_closeSockets) m_closeSockets();
+  Configure(settings);
+  if (!m_open) return;
+
+  std::string error;
+  if (settings.inputViaNetwork) {
+    if (!before.inputViaNetwork && m_startNetwork) m_startNetwork();
+  } else if (!m_inputPort.PortOpen()) {
+    if (!m_inputPortUsable) {
+      Warn(InvalidSettings(settings.inputPortSettings), kInputTitle);
+    } else if (!m_inputPort.SetPortOpen(true, &error)) {
+      Warn(error, kInputTitle);
+    }
+    if (!m_inputPort.PortOpen()) {
+      SetOpen(false);
+      SetStatus(m_panels, StatusPanel::Settings, "");
+      return;
+    }
+  }
+  if (settings.forwardData && !settings.forwardOnInputPort && !m_forwardPort.PortOpen() &&
+      !m_forwardPort.SetPortOpen(true, &error))
+    Warn(error, kOutputTitle);
+  UpdateStatusPanels();
+}
+
 void InputConnection::SetNetworkLink(std::function<void()> start, std::function<void()> closeSockets) {
   m_startNetwork = std::move(start);
   m_closeSockets = std::move(closeSockets);

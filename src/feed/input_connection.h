@@ -47,6 +47,10 @@ class InputConnection {
   /// warning box titled "Dateneingang" or "Datenausgabe"; start-up goes on without that port.
   void Configure(const InputSettings& settings);
   const InputSettings& Settings() const { return m_settings; }
+  /// Takes new settings while the program runs: ports the new settings no longer use are closed, an
+  /// open input goes on over its new way (the network link started, or the serial port opened with
+  /// the sockets closed), and the status panels show the new state. A closed input stays closed.
+  void Reconfigure(const InputSettings& settings);
 
   /// The input's open state: the check mark of "Anschluß öffnen".
   bool IsOpen() const { return m_open; }

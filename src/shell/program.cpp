@@ -11,6 +11,7 @@
 #include "platform/settings_store.h"
 #include "platform/timer.h"
 #include "shell/folders.h"
+#include "shell/general_settings_dialog.h"
 #include "shell/screen_arrangement.h"
 #include "shell/setting_descriptors.h"
 #include "shell/system_clock.h"
@@ -164,6 +165,37 @@ void Program::WireCommands() {
                                  MessageIcon::Information);
     });
   }
+  // "Generell": the dialog works on copies and stores what changed on OK; the settings in memory, the
+  // feed and the screens follow the stored values as they are written. Then the input goes on the way
+  // the settings now say, the main window shows its state anew and the screens show the race again in
+  // the new formats.
+  m_commands.SetHandler(CommandId::GeneralSettings, [this](int) {
+    const std::string dataFolder = generalSettings().dataFolder;
+    GeneralSettingsDialog dialog(GeneralDialogInput{m_platform.settings, m_platform.dialogs, m_engine.translator(),
+                                                    generalSettings(), raceState(), ProcessMaySetClock,
+                                                    m_platform.loop.GetClock().Now()});
+    display().dialogOpen = true;
+    const bool accepted = m_windows.EditGeneralSettings(dialog);
+    display().dialogOpen = false;
+    if (!accepted) return;
+    const GeneralSettings& general = generalSettings();
+    InputSettings input = m_input->Settings();
+    input.inputViaNetwork = general.inputViaNetwork;
+    input.forwardData = general.forwardData;
+    input.forwardPort = general.forwardPort;
+    input.forwardPortSettings = general.forwardPortSettings;
+    input.forwardOnInputPort = general.forwardOnInputPort;
+    input.dataFolder = AnsiToPath(general.dataFolder);
+    m_input->Reconfigure(input);
+    if (general.dataFolder != dataFolder && !general.dataFolder.empty())
+      keyLog().SetDailyFolder(DailyFolder(general.dataFolder, m_platform.loop.GetClock().Now()));
+    display().InitSpedSek();
+    m_commands.SetVisible(CommandId::ClearBestTimes, false);
+    m_commands.SetVisible(CommandId::PidInfo, false);
+    UpdateBoardCommands();
+    for (frmRenndaten* screen : outputScreens())
+      if (ShowsRunningData(screen->rdSx())) screen->AlleAnzeigen();
+  });
   m_commands.SetVisible(CommandId::ReplayLog, m_commandLine.diagnostic);
   m_commands.SetVisible(CommandId::Monitors, m_commandLine.diagnostic || m_commandLine.monitorMenu);
   m_commands.SetEnabled(CommandId::OpenReceiveLog, !m_receiveLog.IsOpen());

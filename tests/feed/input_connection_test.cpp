@@ -276,5 +276,50 @@ TEST_F(InputFixture, ReceiveLogThatCannotOpenIsReportedAndReceptionGoesOn) {
   EXPECT_EQ(decoder.lines.size(), 1u);
 }
 
+// New settings while the program runs: what they no longer use closes, an open input goes on the new
+// way, a closed one stays closed.
+TEST_F(InputFixture, ReconfiguredInputGoesOnItsNewWay) {
+  int networkStarts = 0, socketCloses = 0;
+  input.SetNetworkLink([&] { ++networkStarts; }, [&] { ++socketCloses; });
+  InputSettings forwarding = Serial();
+  forwarding.forwardData = true;
+  forwarding.forwardPort = 4;
+  input.Configure(forwarding);
+  input.ToggleInput();
+  ASSERT_TRUE(input.IsOpen());
+  ASSERT_EQ(serial.Ports().size(), 2u);
+  FakeSerialPort* in = serial.Ports()[0];
+  FakeSerialPort* out = serial.Ports()[1];
+  ASSERT_TRUE(in->IsOpen() && out->IsOpen());
+
+  InputSettings network = forwarding;
+  network.inputViaNetwork = true;
+  network.forwardData = false;
+  input.Reconfigure(network);
+  EXPECT_FALSE(in->IsOpen());
+  EXPECT_FALSE(out->IsOpen());
+  EXPECT_TRUE(input.IsOpen());
+  EXPECT_EQ(networkStarts, 1);
+  EXPECT_TRUE(panels.visible(StatusPanel::IP));
+  EXPECT_FALSE(panels.visible(StatusPanel::Settings));
+
+  // And back: the sockets close and the serial port opens again.
+  input.Reconfigure(forwarding);
+  EXPECT_EQ(socketCloses, 1);
+  EXPECT_TRUE(input.IsOpen());
+  EXPECT_TRUE(serial.Last()->IsOpen());
+  EXPECT_EQ(panels.text(StatusPanel::Settings), "  COM3 19200,n,8,1");
+  EXPECT_FALSE(panels.visible(StatusPanel::IP));
+
+  // A closed input stays closed whatever the settings say.
+  dialogs.answers = {Answer::Yes};
+  input.ToggleInput();
+  ASSERT_FALSE(input.IsOpen());
+  input.Reconfigure(network);
+  EXPECT_FALSE(input.IsOpen());
+  EXPECT_EQ(networkStarts, 1);
+  EXPECT_EQ(dialogs.calls.size(), 1u);  // only the question before closing
+}
+
 }  // namespace
 }  // namespace lumatafel

@@ -372,7 +372,7 @@ TEST_F(ProgramFixture, CommandsCarryTheProgramsStateAndRunWhatItCanDo) {
   EXPECT_FALSE(commands.State(CommandId::OpenReceiveLog).enabled);
   EXPECT_TRUE(commands.State(CommandId::CloseReceiveLog).enabled);
   EXPECT_FALSE(commands.CanExecute(CommandId::ReplayLog)) << "diagnostic mode only";
-  EXPECT_FALSE(commands.Execute(CommandId::GeneralSettings)) << "the settings dialog is not there yet";
+  EXPECT_FALSE(commands.Execute(CommandId::CheckUpdate)) << "the update check is not there yet";
 
   ASSERT_TRUE(commands.Execute(CommandId::Terminal));
   EXPECT_TRUE(windows.terminalShown);

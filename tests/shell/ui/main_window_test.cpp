@@ -134,8 +134,8 @@ TEST_F(ProgramWindow, MenusAndButtonsFollowTheCommandsOfTheProgram) {
   EXPECT_FALSE(openInput->isVisible());
   EXPECT_TRUE(openInput->isChecked());
   EXPECT_FALSE(MenuItem(window, "&Programm", "Logdatei einlesen")->isVisible()) << "diagnostic mode only";
-  EXPECT_TRUE(MenuItem(window, "&Einstellungen", "Generell")->isVisible());
-  EXPECT_FALSE(MenuItem(window, "&Einstellungen", "Generell")->isEnabled());
+  EXPECT_TRUE(MenuItem(window, "&Einstellungen", "Allgemein")->isVisible());
+  EXPECT_FALSE(MenuItem(window, "&Einstellungen", "Allgemein")->isEnabled());
   EXPECT_TRUE(Menu(window, "&Einstellungen")->isVisible());
   EXPECT_TRUE(Menu(window, "&Programm")->isVisible());
 
@@ -175,7 +175,7 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
       {"&Ansicht", "&Terminal-Fenster", true},
       {"&Ansicht", "On Top", true},
       {"&Ansicht", "Meldung testen", true},
-      {"&Einstellungen", "Generell", false},
+      {"&Einstellungen", "Generell", true},
       {"&Einstellungen", "Bildschirmanordnung", true},
       {"&Einstellungen", "Startbildschirm", false},
       {"&Einstellungen", "Großanzeigen", false},
@@ -240,7 +240,7 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
     QMenu* view = Menu(window, "&Einstellungen")->menu();
     view->popup(window.mapToGlobal(QPoint(0, 0)));
     QApplication::processEvents();
-    const QPoint over = view->actionGeometry(MenuItem(window, "&Einstellungen", "Generell")).center();
+    const QPoint over = view->actionGeometry(MenuItem(window, "&Einstellungen", "Allgemein")).center();
     QHelpEvent hover(QEvent::ToolTip, over, view->mapToGlobal(over));
     QApplication::sendEvent(view, &hover);
     EXPECT_EQ(QToolTip::text(), later);

@@ -1,0 +1,266 @@
+#include "shell/general_settings_dialog.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <limits>
+
+#include "feed/fields.h"
+#include "feed/race_state.h"
+#include "platform/codepage.h"
+#include "platform/product.h"
+#include "shell/folders.h"
+#include "shell/setting_descriptors.h"
+
+namespace lumatafel {
+
+namespace {
+
+using settings::SettingEntry;
+
+constexpr const char* kDataFolderTitle =
+    "Arbeitsverzeichnis ausw\xE4"
+    "hlen";
+constexpr const char* kFlagFolderTitle =
+    "Verzeichnis Flaggen ausw\xE4"
+    "hlen";
+
+bool IsFlag(GeneralField field) {
+  return ControlOf(field).setting.Type() == settings::SettingType::Flag;
+}
+
+// A whole number as typed, blanks around it allowed; nothing for anything else.
+std::optional<int64_t> WholeNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+// The order is the order OK stores them in.
+const std::array<GeneralControl, kGeneralFieldCount> kGeneralControls{{
+    {GeneralField::TimeFormat, GeneralTab::Allgemein, "Ausgabe Zeiten", settings::kFormatRundenzeiten},
+    {GeneralField::PitStop, GeneralTab::Allgemein, "", settings::kPitStop},
+    {GeneralField::OutOfRace, GeneralTab::Allgemein, "", settings::kOutOfRace},
+    {GeneralField::RaceDataAtStart, GeneralTab::Allgemein,
+     "Renndaten bei Programmstart \xF6"
+     "ffnen",
+     settings::kRenndatenBeiProgrammstartEinblenden},
+    {GeneralField::RunningNumber, GeneralTab::Allgemein, "laufende Nr anstatt StNr", settings::kLaufendeNummerZeigen},
+    {GeneralField::TickerInterval, GeneralTab::Allgemein, "Interval", settings::kMeldungZeit},
+    {GeneralField::TickerPixels, GeneralTab::Allgemein, "Pixel", settings::kMeldungPixel},
+    {GeneralField::GraphicField, GeneralTab::Zusatzfelder, "als Grafik anzeigen", settings::kZFeldFlagge},
+    {GeneralField::FlagFolder, GeneralTab::Zusatzfelder, "Verzeichnis f\xFCr Grafiken (GIF)", settings::kFlagge},
+    {GeneralField::SurnameUpperCase, GeneralTab::Allgemein, "Nachname gro\xDF schreiben",
+     settings::kNachnameGrossSchreiben},
+    {GeneralField::TakeOverClock, GeneralTab::Allgemein,
+     "Uhrzeit von Zeitnahme \xFC"
+     "bernehmen",
+     settings::kUhrzeitVonZeitnahmeUebernehmen},
+    {GeneralField::SpeedLabel, GeneralTab::Allgemein, "", settings::kSpeedbezeichnung},
+    {GeneralField::SpeedDecimal, GeneralTab::Allgemein, "", settings::kSpeedkommaAnzeigen},
+    {GeneralField::BlinkInterval, GeneralTab::Allgemein, "Blinkintervall", settings::kBlinkintervall},
+    {GeneralField::DataFolder, GeneralTab::Verzeichnisse, "Arbeitsverzeichnis", settings::kDatenverzeichnis},
+    {GeneralField::RowSliding, GeneralTab::Allgemein, "Zeilen Schieben", settings::kSchieben},
+}};
+
+const GeneralControl& ControlOf(GeneralField field) {
+  for (const GeneralControl& control : kGeneralControls)
+    if (control.field == field) return control;
+  return kGeneralControls.front();  // every field is listed (checked by the tests)
+}
+
+std::string ChooseFolder(Dialogs& dialogs, const Translator& translator, std::string_view title,
+                         std::string_view start) {
+  std::string chosen =
+      dialogs.InputBox(translator.Text(std::string(title)), translator.Text(std::string(title)), start);
+  if (chosen.empty()) return {};
+  return WithTrailingSlash(chosen);
+}
+
+GeneralSettingsDialog::GeneralSettingsDialog(GeneralDialogInput input) : m_input(std::move(input)) {
+  SettingsStore& store = m_input.store;
+  // Every control starts from the value in effect, read as the program reads it.
+  for (const GeneralControl& control : kGeneralControls)
+    m_values[size_t(control.field)] = control.setting.ReadText(store);
+  // The data directory in effect has its default (the program folder) and its "/" at the end.
+  m_values[size_t(GeneralField::DataFolder)] = m_input.general.dataFolder;
+  m_clockOffered = m_input.canSetClock && m_input.canSetClock();
+  if (!m_clockOffered) m_values[size_t(GeneralField::TakeOverClock)] = "F";
+  m_initial = m_values;
+}
+
+std::string_view GeneralSettingsDialog::TabCaption(GeneralTab tab) {
+  switch (tab) {
+    case GeneralTab::Allgemein:
+      return "Allgemein";
+    case GeneralTab::Verzeichnisse:
+      return "Verzeichnisse";
+    case GeneralTab::Zusatzfelder:
+      return "Zusatzfelder";
+  }
+  return {};
+}
+
+void GeneralSettingsDialog::SelectTab(GeneralTab tab) {
+  m_tab = tab;
+  m_defaultsShown = tab == GeneralTab::Allgemein;
+}
+
+void GeneralSettingsDialog::SetDefaults() {
+  SetChecked(GeneralField::RaceDataAtStart, true);
+  if (m_clockOffered) SetChecked(GeneralField::TakeOverClock, true);
+}
+
+bool GeneralSettingsDialog::Checked(GeneralField field) const {
+  return Value(field) == "T";
+}
+
+void GeneralSettingsDialog::SetChecked(GeneralField field, bool on) {
+  if (!IsFlag(field)) return;
+  if (field == GeneralField::TakeOverClock && !m_clockOffered) return;
+  m_values[size_t(field)] = on ? "T" : "F";
+}
+
+void GeneralSettingsDialog::SetText(GeneralField field, std::string text) {
+  if (IsFlag(field)) return;
+  m_values[size_t(field)] = std::move(text);
+  m_errors[size_t(field)].clear();
+}
+
+int GeneralSettingsDialog::Number(GeneralField field) const {
+  return int(WholeNumber(Value(field)).value_or(0));
+}
+
+void GeneralSettingsDialog::SetNumber(GeneralField field, int value) {
+  const SettingEntry& setting = ControlOf(field).setting;
+  SetText(field, std::to_string(std::clamp(value, setting.Min(), setting.Max())));
+}
+
+std::string GeneralSettingsDialog::BlinkLabel() const {
+  return std::to_string(Number(GeneralField::BlinkInterval)) + " msec";
+}
+
+std::string GeneralSettingsDialog::ExtraFieldTitle(int index) const {
+  return lumatafel::ExtraFieldTitle(m_input.raceState, "ZF", index);
+}
+
+void GeneralSettingsDialog::SetGraphic(int index, bool on) {
+  if (index < 0 || index > 4) return;
+  if (on)
+    SetNumber(GeneralField::GraphicField, index);
+  else if (GraphicChecked(index))
+    SetNumber(GeneralField::GraphicField, -1);
+}
+
+bool GeneralSettingsDialog::ChooseDataFolder() {
+  const std::string folder =
+      ChooseFolder(m_input.dialogs, m_input.translator, kDataFolderTitle, Value(GeneralField::DataFolder));
+  if (folder.empty()) return false;
+  SetText(GeneralField::DataFolder, folder);
+  return true;
+}
+
+bool GeneralSettingsDialog::ChooseFlagFolder() {
+  const std::string folder =
+      ChooseFolder(m_input.dialogs, m_input.translator, kFlagFolderTitle, Value(GeneralField::FlagFolder));
+  if (folder.empty()) return false;
+  SetText(GeneralField::FlagFolder, folder);
+  return true;
+}
+
+bool GeneralSettingsDialog::HasErrors() const {
+  return std::any_of(m_errors.begin(), m_errors.end(), [](const std::string& e) { return !e.empty(); });
+}
+
+void GeneralSettingsDialog::Check(GeneralField field) {
+  std::string& error = m_errors[size_t(field)];
+  error.clear();
+  std::string& value = m_values[size_t(field)];
+  switch (field) {
+    case GeneralField::TickerInterval:
+    case GeneralField::TickerPixels: {
+      // Below 1 counts as 1; above the range the stored value would silently read as 1 again.
+      const int32_t max = ControlOf(field).setting.Max();
+      const std::optional<int64_t> number = WholeNumber(value);
+      if (!number || *number > max) {
+        error = max < std::numeric_limits<int32_t>::max()
+                    ? Text("Bitte eine ganze Zahl bis") + " " + std::to_string(max) + " " + Text("eingeben")
+                    : Text("Bitte eine ganze Zahl eingeben");
+        return;
+      }
+      value = std::to_string(std::max<int64_t>(*number, 1));
+      return;
+    }
+    case GeneralField::DataFolder: {
+      if (value == m_initial[size_t(field)]) return;
+      // Results go there: a folder that is not a whole path or cannot be made is refused now, not
+      // found out when the first result cannot be written.
+      if (value.empty() || !AnsiToPath(value).is_absolute()) {
+        error = Text("Bitte einen vollst\xE4ndigen Pfad angeben");
+        return;
+      }
+      value = WithTrailingSlash(value);
+      std::string why;
+      if (!EnsureDataDirectory(value, m_input.today, &why))
+        error = Text("Das Verzeichnis kann nicht angelegt werden:") + " " + why;
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+WindowPositionRecord GeneralSettingsDialog::OpeningPlacement(const WindowPositionRecord& current, int screenWidthTwips,
+                                                             int screenHeightTwips) {
+  WindowPositionRecord stored =
+      ReadWindowPosition(m_input.store, kGeneralSettingsForm, current.topTwips, current.leftTwips);
+  stored.hasSize = false;
+  m_opened = ClampPosition(stored, screenWidthTwips, screenHeightTwips);
+  return *m_opened;
+}
+
+void GeneralSettingsDialog::SavePlacement(const WindowPositionRecord& record) {
+  if (m_opened && m_opened->state == record.state && m_opened->topTwips == record.topTwips &&
+      m_opened->leftTwips == record.leftTwips)
+    return;
+  SaveWindowPosition(m_input.store, kGeneralSettingsForm, record);
+  m_opened = record;
+}
+
+void GeneralSettingsDialog::Store(const SettingEntry& setting, const std::string& initial, const std::string& value,
+                                  std::string& errors) {
+  if (value == initial || value == setting.ReadText(m_input.store)) return;
+  std::string error;
+  if (setting.WriteText(m_input.store, value, {}, {}, &error)) {
+    m_written.push_back(std::string(setting.Section()) + "/" + std::string(setting.Key()));
+  } else {
+    if (!errors.empty()) errors += "\n";
+    errors += error;
+  }
+}
+
+bool GeneralSettingsDialog::Accept() {
+  for (const GeneralControl& control : kGeneralControls) Check(control.field);
+  if (HasErrors()) return false;
+
+  std::string errors;
+  const GeneralSettings& general = m_input.general;
+  // The dialog offers no serial input and no passing on: the feed comes over the network and is not
+  // passed on. The forwarding port and its line settings are kept as they are.
+  Store(settings::kAnzeigeViaTcpIp, general.inputViaNetwork ? "T" : "F", "T", errors);
+  Store(settings::kDatenWiederAusgeben, general.forwardData ? "T" : "F", "F", errors);
+  for (const GeneralControl& control : kGeneralControls)
+    Store(control.setting, m_initial[size_t(control.field)], m_values[size_t(control.field)], errors);
+  m_storeError =
+      errors.empty() ? std::string() : Text("Die Einstellungen konnten nicht gespeichert werden:") + "\n" + errors;
+  if (!errors.empty()) m_input.dialogs.Message(m_storeError, kProductName, MessageIcon::Warning);
+  return errors.empty();
+}
+
+}  // namespace lumatafel

@@ -1,0 +1,287 @@
+#include "shell/ui/general_settings_dialog_view.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "platform/qt/qt_text.h"
+
+namespace lumatafel {
+
+namespace {
+
+constexpr const char* kRowSlidingTip = " diese \xC4nderung wird erst nach Neustart des Programms aktiv! ";
+constexpr const char* kTimeFormats[] = {"1/1000", "1/100", "1/10"};
+constexpr int kFolderLineWidth = 360;
+
+}  // namespace
+
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit clicked();
+}
+
+void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit clicked();
+}
+
+QString GeneralSettingsDialogView::WindowText(std::string_view german) const {
+  return ToQString(m_translator.WindowText(std::string(german)));
+}
+
+QCheckBox* GeneralSettingsDialogView::FlagBox(GeneralField field, QWidget* parent) {
+  auto* box = new QCheckBox(WindowText(ControlOf(field).caption), parent);
+  connect(box, &QCheckBox::clicked, this, [this, field](bool on) {
+    m_model.SetChecked(field, on);
+    Refresh();
+  });
+  m_boxes[size_t(field)] = box;
+  return box;
+}
+
+QLabel* GeneralSettingsDialogView::ErrorLabel(GeneralField field, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setStyleSheet("color: #C00000;");
+  label->setWordWrap(true);
+  label->hide();
+  m_errors[size_t(field)] = label;
+  return label;
+}
+
+GeneralSettingsDialogView::GeneralSettingsDialogView(GeneralSettingsDialog& model, const Translator& translator,
+                                                     QWidget* parent)
+    : QDialog(parent), m_model(model), m_translator(translator) {
+  setObjectName(ToQString(kGeneralSettingsForm));
+  setWindowTitle(WindowText(" Einstellungen"));
+  m_tabs = new QTabWidget(this);
+
+  // --- "Allgemein" ---------------------------------------------------------------------------------
+  auto* general = new QWidget(m_tabs);
+  auto* generalLayout = new QGridLayout(general);
+  QCheckBox* clock = FlagBox(GeneralField::TakeOverClock, general);
+  clock->setEnabled(model.ClockOffered());
+  generalLayout->addWidget(clock, 0, 0, 1, 2);
+  generalLayout->addWidget(FlagBox(GeneralField::SurnameUpperCase, general), 1, 0, 1, 2);
+
+  auto* ticker = new QGroupBox(WindowText("Meldung"), general);
+  auto* tickerLayout = new QGridLayout(ticker);
+  const auto numberField = [&](GeneralField field, int row) {
+    auto* edit = new QLineEdit(ticker);
+    edit->setMaximumWidth(80);
+    tickerLayout->addWidget(new QLabel(WindowText(ControlOf(field).caption), ticker), row, 0);
+    tickerLayout->addWidget(edit, row, 1);
+    tickerLayout->addWidget(ErrorLabel(field, ticker), row, 2);
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, field](const QString& text) { m_model.SetText(field, FromQString(text)); });
+    return edit;
+  };
+  m_tickerInterval = numberField(GeneralField::TickerInterval, 0);
+  m_tickerPixels = numberField(GeneralField::TickerPixels, 1);
+  tickerLayout->setColumnStretch(2, 1);
+  generalLayout->addWidget(ticker, 2, 0, 1, 2);
+
+  auto* blink = new QGroupBox(WindowText(ControlOf(GeneralField::BlinkInterval).caption), general);
+  auto* blinkLayout = new QHBoxLayout(blink);
+  m_blink = new QSlider(Qt::Horizontal, blink);
+  m_blink->setObjectName("sldBlink");
+  m_blink->setRange(0, 1000);
+  m_blink->setTickInterval(10);
+  m_blink->setTickPosition(QSlider::TicksBelow);
+  m_blink->setSingleStep(10);
+  m_blink->setPageStep(100);
+  m_blinkLabel = new QLabel(blink);
+  m_blinkLabel->setMinimumWidth(80);
+  blinkLayout->addWidget(m_blink, 1);
+  blinkLayout->addWidget(m_blinkLabel);
+  connect(m_blink, &QSlider::valueChanged, this, [this](int value) {
+    m_model.SetNumber(GeneralField::BlinkInterval, value);
+    m_blinkLabel->setText(ToQString(m_model.BlinkLabel()));
+  });
+  generalLayout->addWidget(blink, 3, 0, 1, 2);
+
+  auto* times = new QGroupBox(WindowText(ControlOf(GeneralField::TimeFormat).caption), general);
+  auto* timesLayout = new QHBoxLayout(times);
+  for (int format = 0; format < 3; ++format) {
+    auto* option = new QRadioButton(WindowText(kTimeFormats[format]), times);
+    timesLayout->addWidget(option);
+    connect(option, &QRadioButton::toggled, this, [this, format](bool on) {
+      if (on) m_model.SetNumber(GeneralField::TimeFormat, format);
+    });
+    m_timeFormats[size_t(format)] = option;
+  }
+  generalLayout->addWidget(times, 4, 0, 1, 2);
+  generalLayout->addWidget(FlagBox(GeneralField::RaceDataAtStart, general), 5, 0, 1, 2);
+  generalLayout->addWidget(FlagBox(GeneralField::RunningNumber, general), 6, 0, 1, 2);
+  QCheckBox* sliding = FlagBox(GeneralField::RowSliding, general);
+  sliding->setToolTip(ToQString(translator.Translate(kToolTipTexts, kRowSlidingTip)));
+  generalLayout->addWidget(sliding, 7, 0, 1, 2);
+  generalLayout->setRowStretch(8, 1);
+
+  // --- "Verzeichnisse" -------------------------------------------------------------------------------
+  auto* folders = new QWidget(m_tabs);
+  auto* foldersLayout = new QVBoxLayout(folders);
+  auto* dataFrame = new QGroupBox(WindowText(ControlOf(GeneralField::DataFolder).caption), folders);
+  auto* dataLayout = new QVBoxLayout(dataFrame);
+  m_dataFolder = new ClickLabel(dataFrame);
+  m_dataFolder->setObjectName("lblArbeitsverzeichnis");
+  m_dataFolder->setFrameShape(QFrame::Panel);
+  m_dataFolder->setFrameShadow(QFrame::Sunken);
+  m_dataFolder->setMinimumWidth(kFolderLineWidth);
+  m_dataFolder->setCursor(Qt::PointingHandCursor);
+  dataLayout->addWidget(m_dataFolder);
+  dataLayout->addWidget(ErrorLabel(GeneralField::DataFolder, dataFrame));
+  connect(m_dataFolder, &ClickLabel::clicked, this, [this] {
+    if (m_model.ChooseDataFolder()) Refresh();
+  });
+  foldersLayout->addWidget(dataFrame);
+  foldersLayout->addStretch(1);
+
+  // --- "Zusatzfelder" --------------------------------------------------------------------------------
+  auto* extra = new QWidget(m_tabs);
+  auto* extraLayout = new QGridLayout(extra);
+  for (int i = 0; i < 5; ++i) {
+    m_extraTitles[size_t(i)] = new QLabel(ToQString(model.ExtraFieldTitle(i)), extra);
+    auto* box = new QCheckBox(WindowText(ControlOf(GeneralField::GraphicField).caption), extra);
+    box->setObjectName(QString("chkGrafik%1").arg(i));
+    connect(box, &QCheckBox::clicked, this, [this, i](bool on) {
+      m_model.SetGraphic(i, on);
+      Refresh();
+    });
+    m_graphic[size_t(i)] = box;
+    extraLayout->addWidget(m_extraTitles[size_t(i)], i, 0);
+    extraLayout->addWidget(box, i, 1);
+  }
+  m_flagLine = new QGroupBox(WindowText(ControlOf(GeneralField::FlagFolder).caption), extra);
+  auto* flagLayout = new QVBoxLayout(m_flagLine);
+  m_flagFolder = new ClickLabel(m_flagLine);
+  m_flagFolder->setObjectName("lblFlagge");
+  m_flagFolder->setFrameShape(QFrame::Panel);
+  m_flagFolder->setFrameShadow(QFrame::Sunken);
+  m_flagFolder->setMinimumWidth(kFolderLineWidth);
+  m_flagFolder->setCursor(Qt::PointingHandCursor);
+  flagLayout->addWidget(m_flagFolder);
+  connect(m_flagFolder, &ClickLabel::clicked, this, [this] {
+    if (m_model.ChooseFlagFolder()) Refresh();
+  });
+  extraLayout->addWidget(m_flagLine, 5, 0, 1, 2);
+  extraLayout->setRowStretch(6, 1);
+  extraLayout->setColumnStretch(0, 1);
+
+  m_tabs->addTab(general, WindowText(GeneralSettingsDialog::TabCaption(GeneralTab::Allgemein)));
+  m_tabs->addTab(folders, WindowText(GeneralSettingsDialog::TabCaption(GeneralTab::Verzeichnisse)));
+  m_tabs->addTab(extra, WindowText(GeneralSettingsDialog::TabCaption(GeneralTab::Zusatzfelder)));
+  connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+    m_model.SelectTab(GeneralTab(index));
+    Refresh();
+  });
+
+  // --- Buttons ---------------------------------------------------------------------------------------
+  m_defaults = new QPushButton(WindowText("auf Standard setzen"), this);
+  connect(m_defaults, &QPushButton::clicked, this, [this] {
+    m_model.SetDefaults();
+    Refresh();
+  });
+  m_ok = new QPushButton(WindowText("OK"), this);
+  m_ok->setObjectName("cmdOK");
+  m_ok->setDefault(true);
+  m_cancel = new QPushButton(WindowText("Abbrechen"), this);
+  m_cancel->setObjectName("cmdAbbrechen");
+  connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout();
+  buttons->addWidget(m_defaults);
+  buttons->addStretch(1);
+  buttons->addWidget(m_ok);
+  buttons->addWidget(m_cancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_tabs);
+  layout->addLayout(buttons);
+  Refresh();
+  // The tab strip takes the size of its largest panel; the dialog keeps that size.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  // The stored place, kept on the screen; without one the dialog stands in the middle of the
+  // operator's monitor (the one the main window is on).
+  const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+  const QSize size = sizeHint();
+  WindowPositionRecord current;
+  current.topTwips = PixelsToTwips(area.top() + (area.height() - size.height()) / 2);
+  current.leftTwips = PixelsToTwips(area.left() + (area.width() - size.width()) / 2);
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const QRect primaryArea = primary ? primary->geometry() : area;
+  const WindowPositionRecord placed =
+      model.OpeningPlacement(current, PixelsToTwips(primaryArea.width()), PixelsToTwips(primaryArea.height()));
+  move(TwipsToPixels(placed.leftTwips), TwipsToPixels(placed.topTwips));
+}
+
+void GeneralSettingsDialogView::Refresh() {
+  for (const GeneralControl& control : kGeneralControls) {
+    if (QCheckBox* box = m_boxes[size_t(control.field)]) box->setChecked(m_model.Checked(control.field));
+    if (QLabel* error = m_errors[size_t(control.field)]) {
+      const std::string& text = m_model.Error(control.field);
+      error->setText(ToQString(text));
+      error->setVisible(!text.empty());
+    }
+  }
+  const auto show = [](QLineEdit* edit, const std::string& value) {
+    if (edit->text() != ToQString(value)) edit->setText(ToQString(value));
+  };
+  show(m_tickerInterval, m_model.Value(GeneralField::TickerInterval));
+  show(m_tickerPixels, m_model.Value(GeneralField::TickerPixels));
+  {
+    const QSignalBlocker quiet(m_blink);
+    m_blink->setValue(m_model.Number(GeneralField::BlinkInterval));
+  }
+  m_blinkLabel->setText(ToQString(m_model.BlinkLabel()));
+  QRadioButton* format = m_timeFormats[size_t(std::clamp(m_model.Number(GeneralField::TimeFormat), 0, 2))];
+  if (!format->isChecked()) {
+    const QSignalBlocker quiet(format);
+    format->setChecked(true);
+  }
+  m_dataFolder->setText(ToQString(m_model.Value(GeneralField::DataFolder)));
+  for (int i = 0; i < 5; ++i) m_graphic[size_t(i)]->setChecked(m_model.GraphicChecked(i));
+  m_flagLine->setVisible(m_model.FlagFolderShown());
+  m_flagFolder->setText(ToQString(m_model.Value(GeneralField::FlagFolder)));
+  m_defaults->setVisible(m_model.DefaultsButtonShown());
+}
+
+WindowPositionRecord GeneralSettingsDialogView::CurrentPlacement() const {
+  const QRect frame = frameGeometry();
+  WindowPositionRecord record;
+  record.topTwips = PixelsToTwips(frame.top());
+  record.leftTwips = PixelsToTwips(frame.left());
+  return record;
+}
+
+void GeneralSettingsDialogView::done(int result) {
+  if (result == QDialog::Accepted && !m_model.Accept()) {
+    // Something is wrong or could not be stored: the dialog stays with what the operator entered,
+    // the messages next to their fields (a store failure has been shown in its box).
+    Refresh();
+    for (int tab = 0; tab < kGeneralTabCount; ++tab) {
+      for (const GeneralControl& control : kGeneralControls) {
+        if (int(control.tab) == tab && !m_model.Error(control.field).empty()) {
+          m_tabs->setCurrentIndex(tab);
+          return;
+        }
+      }
+    }
+    return;
+  }
+  m_model.SavePlacement(CurrentPlacement());
+  QDialog::done(result);
+}
+
+}  // namespace lumatafel

@@ -1,0 +1,106 @@
+// "Generell" in a whole program on fakes: the dialog opens with the dialog flag set, cancel leaves the
+// settings file and the running program as they were, OK puts the new values in effect at once, and a
+// configuration with a serial input goes on over the network.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "screens/column_catalogue.h"
+#include "shell/general_settings_dialog.h"
+#include "shell/program.h"
+#include "support/fake_program_platform.h"
+#include "support/no_windows.h"
+#include "support/recording_panels.h"
+
+namespace lumatafel {
+namespace {
+
+using testing::FakeProgramPlatform;
+using testing::FakeSerialPort;
+using testing::ReadBytes;
+
+// Windows whose general settings dialog does what the test says.
+struct EditingWindows : testing::NoWindows {
+  std::function<bool(GeneralSettingsDialog&)> edit;
+  testing::RecordingPanels panels;
+  bool EditGeneralSettings(GeneralSettingsDialog& dialog) override { return edit(dialog); }
+  void SetPanelVisible(StatusPanel panel, bool visible) override { panels.SetPanelVisible(panel, visible); }
+};
+
+struct GeneralSettingsCommand : ::testing::Test, FakeProgramPlatform {
+  EditingWindows windows;
+  std::unique_ptr<Program> program;
+
+  void Start() {
+    CommandLine commandLine = Command();
+    commandLine.ip = "127.0.0.1";
+    program = std::make_unique<Program>(Platform(), windows, commandLine);
+    ASSERT_TRUE(program->Main());
+  }
+  std::string SettingsFile() { return ReadBytes(store.FileFor("Lumatafel")); }
+};
+
+TEST_F(GeneralSettingsCommand, CancelChangesNothingOkTakesEffectAtOnce) {
+  Start();
+  EXPECT_TRUE(program->commands().State(CommandId::GeneralSettings).enabled);
+  const std::string before = SettingsFile();
+  bool flagWhileOpen = false;
+  windows.edit = [&](GeneralSettingsDialog& d) {
+    flagWhileOpen = program->display().dialogOpen;
+    d.SetNumber(GeneralField::BlinkInterval, 250);
+    d.SetGraphic(1, true);
+    return false;  // "Abbrechen"
+  };
+  ASSERT_TRUE(program->commands().Execute(CommandId::GeneralSettings));
+  EXPECT_TRUE(flagWhileOpen);
+  EXPECT_FALSE(program->display().dialogOpen);
+  EXPECT_EQ(SettingsFile(), before);
+  EXPECT_EQ(program->generalSettings().blinkIntervalMs, 500);
+  EXPECT_FALSE(program->columnCatalogue().Offered(column::kGrafik, ScreenKind::DatenRennen));
+
+  // OK without changes: the file stays as it was.
+  windows.edit = [](GeneralSettingsDialog& d) { return d.Accept(); };
+  ASSERT_TRUE(program->commands().Execute(CommandId::GeneralSettings));
+  EXPECT_EQ(SettingsFile(), before);
+
+  windows.edit = [](GeneralSettingsDialog& d) {
+    d.SetNumber(GeneralField::BlinkInterval, 250);
+    d.SetGraphic(1, true);
+    d.SetNumber(GeneralField::TimeFormat, 1);
+    return d.Accept();
+  };
+  program->commands().SetVisible(CommandId::PidInfo, true);
+  ASSERT_TRUE(program->commands().Execute(CommandId::GeneralSettings));
+  EXPECT_EQ(program->generalSettings().blinkIntervalMs, 250);
+  EXPECT_EQ(program->generalSettings().lapTimeFormat, 1);
+  EXPECT_TRUE(program->columnCatalogue().Offered(column::kGrafik, ScreenKind::DatenRennen));
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "zFeldFlagge", ""), "1");
+  EXPECT_FALSE(program->commands().State(CommandId::PidInfo).visible);
+  EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(GeneralSettingsCommand, SerialInputGoesOnOverTheNetwork) {
+  store.Write("Lumatafel", "Einstellungen", "COM-Anschlu\xDF", "3");
+  store.Write("Lumatafel", "Schnittstellen", "COM3", "/dev/ttyUSB0");
+  Start();
+  ASSERT_TRUE(program->input().IsOpen());
+  FakeSerialPort* port = serial.Last();
+  ASSERT_TRUE(port && port->IsOpen());
+  ASSERT_TRUE(network.datagrams.empty());
+
+  windows.edit = [](GeneralSettingsDialog& d) { return d.Accept(); };
+  ASSERT_TRUE(program->commands().Execute(CommandId::GeneralSettings));
+  EXPECT_FALSE(port->IsOpen());
+  EXPECT_TRUE(program->input().IsOpen());
+  EXPECT_TRUE(program->generalSettings().inputViaNetwork);
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Anzeige via TCP/IP", ""), "T");
+  // The network link searches its server, and the status bar shows the network side.
+  loop.RunFor(2000);
+  ASSERT_FALSE(network.datagrams.empty());
+  for (const auto& datagram : network.datagrams) EXPECT_EQ(datagram.address.rfind("127.", 0), 0u);
+  EXPECT_TRUE(windows.panels.visible(StatusPanel::IP));
+  EXPECT_FALSE(windows.panels.visible(StatusPanel::Settings));
+}
+
+}  // namespace
+}  // namespace lumatafel
