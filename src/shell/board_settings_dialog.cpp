@@ -401,6 +401,11 @@ bool BoardSettingsDialog::SetFixedText(int line, const std::string& text) {
     message = Text("Zu lang, erlaubt sind Zeichen:") + " " + std::to_string(kAmcaFixedTextLength);
     return false;
   }
+  // Control characters would end or corrupt the board's frame.
+  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+    message = Text("Steuerzeichen sind nicht erlaubt.");
+    return false;
+  }
   message.clear();
   m_settings.slotSettings[board_slot::kAmca].fixedTexts[size_t(line - 1)] = text;
   return true;

@@ -119,7 +119,7 @@ class BoardSettingsDialog {
   void SetOption(BoardOption option, bool on);
   /// Fixed text of AMCA line `line` (1..12).
   const std::string& FixedText(int line) const;
-  /// At most 20 characters; a longer text stays out and Message says why.
+  /// At most 20 characters and no control characters; other text stays out and Message says why.
   bool SetFixedText(int line, const std::string& text);
   /// Why the last input of a field was not taken; empty when it was.
   const std::string& Message(BoardValue value) const { return m_messages[size_t(value)]; }

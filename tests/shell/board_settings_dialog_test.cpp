@@ -218,6 +218,8 @@ TEST_F(BoardDialog, InputOutsideItsRangeIsRefusedWithAMessageAndNothingIsStored)
   EXPECT_EQ(dialog.FixedTextMessage(1), "Zu lang, erlaubt sind Zeichen: 20");
   EXPECT_EQ(dialog.FixedText(1), "");
   EXPECT_FALSE(dialog.Accept());
+  EXPECT_FALSE(dialog.SetFixedText(1, "Start\x1BZiel"));
+  EXPECT_EQ(dialog.FixedTextMessage(1), "Steuerzeichen sind nicht erlaubt.");
   EXPECT_TRUE(dialog.SetFixedText(1, std::string(20, 'x')));
   EXPECT_TRUE(dialog.Accept());
 }

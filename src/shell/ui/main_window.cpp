@@ -26,6 +26,7 @@
 #include "platform/product.h"
 #include "platform/qt/qt_text.h"
 #include "platform/translator.h"
+#include "shell/ui/board_settings_dialog_view.h"
 #include "shell/ui/screen_arrangement_dialog.h"
 #include "shell/ui/terminal_window.h"
 
@@ -381,6 +382,11 @@ void MainWindow::LineDecoded(const std::string& line) {
 
 bool MainWindow::ArrangeScreens(ScreenArrangement& arrangement) {
   ScreenArrangementDialog dialog(arrangement, m_commands ? m_commands->translator() : GermanTexts(), this);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindow::EditBoardSettings(BoardSettingsDialog& model) {
+  BoardSettingsDialogView dialog(model, m_commands ? m_commands->translator() : GermanTexts(), this);
   return dialog.exec() == QDialog::Accepted;
 }
 

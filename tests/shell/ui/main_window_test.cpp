@@ -178,7 +178,7 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
       {"&Einstellungen", "Generell", false},
       {"&Einstellungen", "Bildschirmanordnung", true},
       {"&Einstellungen", "Startbildschirm", false},
-      {"&Einstellungen", "Großanzeigen", false},
+      {"&Einstellungen", "Großanzeigen", true},
       {"&Einstellungen", "Standardeinstellungen erstellen", true},
       {"&Einstellungen", "Einstellungen öffnen", true},
       {"&Einstellungen", "neue Einstellungen erzeugen", true},
