@@ -7,12 +7,14 @@
 #include <functional>
 #include <map>
 
+#include "support/refusing_store.h"
 #include "support/temp_dir.h"
 
 namespace lumatafel {
 namespace {
 
 using testing::ReadBytes;
+using testing::RefusingStore;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -20,23 +22,6 @@ using testing::WriteBytes;
 constexpr std::string_view kIni =
     "[GrossAnzeige MOVENDA]\r\nverwenden=T\r\nCom-Anschlu\xDF=3\r\nEinstellungen=19200,n,8,1\r\nKD=T\r\n"
     "[GrossAnzeige]\r\nErgebnis weiterschalten=45\r\n[FensterPosition]\r\nPropGA=0 1500 3000\r\n";
-
-// A store whose writes fail while `refuse` is set, as a full disk or a read-only file would.
-class RefusingStore : public FolderSettingsStore {
- public:
-  using FolderSettingsStore::FolderSettingsStore;
-  bool refuse = false;
-
- protected:
-  bool WriteText(std::string_view app, std::string_view section, std::string_view key, std::string_view value,
-                 std::string* error) override {
-    if (refuse) {
-      if (error) *error = "Datentr\xE4ger voll";
-      return false;
-    }
-    return FolderSettingsStore::WriteText(app, section, key, value, error);
-  }
-};
 
 struct BoardDialog : ::testing::Test {
   TempDir dir;

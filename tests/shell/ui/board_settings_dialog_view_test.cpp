@@ -23,6 +23,7 @@
 #include "support/marking_translator.h"
 #include "support/pty_pair.h"
 #include "support/qt/qt_input.h"
+#include "support/refusing_store.h"
 #include "support/temp_dir.h"
 
 namespace lumatafel {
@@ -31,6 +32,7 @@ namespace {
 using testing::Click;
 using testing::Key;
 using testing::ReadBytes;
+using testing::RefusingStore;
 using testing::TempDir;
 using testing::Type;
 using testing::WriteBytes;
@@ -39,22 +41,6 @@ using testing::WriteBytes;
 constexpr std::string_view kIni =
     "[GrossAnzeige MOVENDA]\r\nverwenden=T\r\nCOM-Anschlu\xDF=3\r\nEinstellungen=19200,N,8,1\r\n"
     "[FensterPosition]\r\nPropGA=0 1500 3000\r\n";
-
-class RefusingStore : public FolderSettingsStore {
- public:
-  using FolderSettingsStore::FolderSettingsStore;
-  bool refuse = false;
-
- protected:
-  bool WriteText(std::string_view app, std::string_view section, std::string_view key, std::string_view value,
-                 std::string* error) override {
-    if (refuse) {
-      if (error) *error = "schreibgesch\xFCtzt";
-      return false;
-    }
-    return FolderSettingsStore::WriteText(app, section, key, value, error);
-  }
-};
 
 struct BoardDialogView : ::testing::Test {
   TempDir dir;
@@ -160,7 +146,7 @@ TEST_F(BoardDialogView, AStoreThatRefusesIsShownAndTheDialogStays) {
   store.refuse = true;
   Click(dialog.okButton());
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(dialog.errorLabel()->text(), QString::fromUtf8("[GrossAnzeige MOVENDA] Scrollzeilen: schreibgeschützt"));
+  EXPECT_EQ(dialog.errorLabel()->text(), QString::fromUtf8("[GrossAnzeige MOVENDA] Scrollzeilen: Datenträger voll"));
   EXPECT_EQ(dialog.slider(BoardValue::ScrollLines)->value(), 2);
   store.refuse = false;
   Click(dialog.okButton());
