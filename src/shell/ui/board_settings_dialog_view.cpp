@@ -64,6 +64,7 @@ BoardSettingsDialogView::BoardSettingsDialogView(BoardSettingsDialog& model, con
   const auto addRow = [this](QGridLayout* layout, QWidget* owner, BoardValue value, const char* name) {
     Row& row = m_rows[size_t(value)];
     row.label = new QLabel(owner);
+    row.label->setMinimumWidth(130);  // room for the longest value ("Delay2000 msec", "ausblenden 600 sec")
     row.slider = new QSlider(Qt::Horizontal, owner);
     row.slider->setObjectName(name);
     row.slider->setMinimumWidth(180);

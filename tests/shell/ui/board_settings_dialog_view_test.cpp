@@ -105,6 +105,8 @@ TEST_F(BoardDialogView, ASlotItsPortAndALineTextAreStoredOnOk) {
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_TRUE(dialog.errorLabel()->isVisible());
   EXPECT_EQ(File(), std::string(kIni));
+  std::filesystem::create_directories("/tmp/boards");
+  dialog.grab().save("/tmp/boards/board_dialog_refused.png");
   // One character less, and OK stores.
   Key(line1, Qt::Key_Backspace);
   EXPECT_FALSE(dialog.fixedTextMessage(1)->isVisible());
