@@ -51,13 +51,17 @@ bool Named(bool ok, std::string_view section, std::string_view key, const std::s
 }
 
 // Writes one slot key from its field; false when the store refused it (the others are written anyway).
+// With `stored`, a value the store already holds is left alone.
 bool WriteSlotKey(SettingsStore& store, const BoardSlotKey& key, const std::string& section,
-                  const BoardSlotSettings& slot, std::string* error) {
+                  const BoardSlotSettings& slot, const BoardSlotSettings* stored, std::string* error) {
   std::string why;
   const bool ok = std::visit(
       [&](auto member) {
         const auto& value = slot.*member;
         using Value = std::decay_t<decltype(value)>;
+        if constexpr (!std::is_same_v<Value, std::array<std::string, 12>>) {
+          if (stored && stored->*member == value) return true;
+        }
         if constexpr (std::is_same_v<Value, bool>) {
           return WriteFlag(store, InSection(*key.entry.Flag(), section), value, &why);
         } else if constexpr (std::is_same_v<Value, int>) {
@@ -66,9 +70,12 @@ bool WriteSlotKey(SettingsStore& store, const BoardSlotKey& key, const std::stri
           return WriteText(store, InSection(*key.entry.Text(), section), value, &why);
         } else {
           bool ok = true;
-          for (size_t line = 0; line < value.size(); ++line)
-            ok &= WriteText(store, InSection(*key.entry.Family(), section), FixedTextKeySuffix(int(line) + 1),
-                            Trim(value[line]), &why);
+          for (size_t line = 0; line < value.size(); ++line) {
+            const std::string text(Trim(value[line]));
+            if (stored && (stored->*member)[line] == text) continue;
+            ok &= WriteText(store, InSection(*key.entry.Family(), section), FixedTextKeySuffix(int(line) + 1), text,
+                            &why);
+          }
           return ok;
         }
       },
@@ -114,17 +121,21 @@ BoardSettings LoadBoardSettings(SettingsStore& store, std::string_view defaultPo
   return settings;
 }
 
-bool SaveBoardSettings(SettingsStore& store, const BoardSettings& settings, std::string* error) {
+bool SaveBoardSettings(SettingsStore& store, const BoardSettings& settings, std::string* error,
+                       const BoardSettings* stored) {
   bool ok = true;
   for (int n = 0; n < board_slot::kCount; ++n) {
     const BoardSlotSettings& slot = settings.slotSettings[size_t(n)];
     const std::string section = BoardSlotSection(n);
     for (const BoardSlotKey& key : kBoardSlotKeys)
-      if (key.In(n) && (slot.inUse || StoredAlways(key))) ok &= WriteSlotKey(store, key, section, slot, error);
+      if (key.In(n) && (slot.inUse || StoredAlways(key)))
+        ok &= WriteSlotKey(store, key, section, slot, stored ? &stored->slotSettings[size_t(n)] : nullptr, error);
   }
   for (const IntSetting* general : {&kErgebnisWeiterschalten, &kErgebnisAusblenden}) {
     std::string why;
-    const int value = general == &kErgebnisWeiterschalten ? settings.resultPageSeconds : settings.resultHideSeconds;
+    const bool page = general == &kErgebnisWeiterschalten;
+    const int value = page ? settings.resultPageSeconds : settings.resultHideSeconds;
+    if (stored && value == (page ? stored->resultPageSeconds : stored->resultHideSeconds)) continue;
     ok &= Named(WriteInt(store, *general, value, &why), general->section, general->key, why, error);
   }
   return ok;

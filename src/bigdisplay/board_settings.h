@@ -60,8 +60,11 @@ BoardSettings LoadBoardSettings(SettingsStore& store, std::string_view defaultPo
 /// Stores the settings as the scoreboard dialog's OK does: "verwenden" of every slot; port, settings
 /// and the slot's own keys of the slots in use; the general keys and the DMC "Stoppuhr" always.
 /// Every key is written on its own: one that cannot be stored does not keep the others from being
-/// stored. False when any failed, `error` then says which.
-bool SaveBoardSettings(SettingsStore& store, const BoardSettings& settings, std::string* error = nullptr);
+/// stored. False when any failed, `error` then says which. With `stored` (the settings as the store
+/// reads them now) a key whose value is already that is not written, so a store without changes stays
+/// as it is to the byte.
+bool SaveBoardSettings(SettingsStore& store, const BoardSettings& settings, std::string* error = nullptr,
+                       const BoardSettings* stored = nullptr);
 
 namespace settings {
 

@@ -97,6 +97,13 @@ void Engine::LoadBoardSettings() {
   m_scoreboards->ApplySettings(m_boardSettings);
 }
 
+void Engine::ReconfigureBoards(BoardSettings& settings, bool inputOpen) {
+  if (!m_scoreboards) return;
+  m_boardSenders->Reconfigure(settings, inputOpen);
+  m_boardSettings = settings;
+  m_scoreboards->ApplySettings(m_boardSettings);
+}
+
 void Engine::FixDataFolder(std::string folder) {
   m_fixedDataFolder = std::move(folder);
   ApplySettings();

@@ -141,6 +141,9 @@ class Engine {
   Scoreboards* scoreboards() { return m_scoreboards.get(); }
   FrameSenders* boardSenders() { return m_boardSenders.get(); }
   const BoardSettings& boardSettings() const { return m_boardSettings; }
+  /// After the scoreboard dialog's OK: every slot port closed, the slots set up as `settings` say and
+  /// their ports opened when `inputOpen`; a port that fails leaves its slot not in use in `settings`.
+  void ReconfigureBoards(BoardSettings& settings, bool inputOpen);
   const ColumnCatalogue& columnCatalogue() const { return m_catalogue; }
   /// The screen side; only with a screen platform.
   ScreenConfig& screenConfig() { return *m_screenConfig; }

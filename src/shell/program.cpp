@@ -8,8 +8,10 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/product.h"
+#include "platform/serial_ports.h"
 #include "platform/settings_store.h"
 #include "platform/timer.h"
+#include "shell/board_settings_dialog.h"
 #include "shell/folders.h"
 #include "shell/general_settings_dialog.h"
 #include "shell/screen_arrangement.h"
@@ -137,6 +139,32 @@ void Program::WireCommands() {
     m_commands.SetHandler(CommandId::BigDisplayTest, [boards](int) { boards->GaTest(); });
     m_commands.SetHandler(CommandId::ClearBigDisplay, [boards](int) { boards->GaStopCycles(); });
     m_commands.SetHandler(CommandId::BigDisplayClock, [boards](int) { boards->GaMovendaClock(true); });
+  }
+  // "Großanzeigen": the dialog works on a copy and stores what changed on OK. Then every slot port is
+  // closed and the slots are set up anew, their ports opened while the input is open; a port that
+  // fails has been reported and leaves its slot not in use, which is stored too. The ports open for
+  // the input and the forwarding are not offered.
+  if (m_engine.scoreboards()) {
+    m_commands.SetHandler(CommandId::BigDisplaySettings, [this](int) {
+      BoardDialogInput input{
+          m_platform.settings, m_engine.boardSettings(), m_commandLine.offerBigDisplaySlot, ListPorts(m_comPorts), {}};
+      for (const ComPort* port : {&m_inputPort, &m_forwardPort})
+        if (port->PortOpen()) input.busyPorts.push_back(port->CommPort());
+      input.defaultPortSettings = kDefaultBoardPortSettings;
+      input.translator = &m_engine.translator();
+      BoardSettingsDialog dialog(std::move(input));
+      display().dialogOpen = true;
+      const bool accepted = m_windows.EditBoardSettings(dialog);
+      display().dialogOpen = false;
+      if (!accepted) return;
+      const BoardSettings stored = dialog.Result();
+      BoardSettings settings = stored;
+      m_engine.ReconfigureBoards(settings, m_input->IsOpen());
+      std::string error;
+      if (!SaveBoardSettings(m_platform.settings, settings, &error, &stored))
+        m_platform.dialogs.Message(error, kProductName, MessageIcon::Warning);
+      UpdateBoardCommands();
+    });
   }
   // Screen arrangement: the dialog works on copies and stores them on OK; output screen 1 is laid out
   // anew when its place or size changed. "&Monitor" lists the monitors as found at the start.

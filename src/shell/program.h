@@ -35,6 +35,7 @@ class SettingsStore;
 class LogReplay;
 class ScreenArrangement;
 class GeneralSettingsDialog;
+class BoardSettingsDialog;
 
 /// What the program asks of its windows (the Qt main window, or a fake in tests).
 class ProgramWindows : public StatusPanels {
@@ -71,6 +72,9 @@ class ProgramWindows : public StatusPanels {
   /// The general settings dialog, modal, on `dialog`: true after OK (the dialog has stored through
   /// Accept), false after cancel or the close box. Windows without dialogs change nothing.
   virtual bool EditGeneralSettings(GeneralSettingsDialog& /*dialog*/) { return false; }
+  /// The scoreboard settings dialog, modal, on `dialog`: true after OK (the dialog has stored through
+  /// Accept), false after cancel. Windows without dialogs change nothing.
+  virtual bool EditBoardSettings(BoardSettingsDialog& /*dialog*/) { return false; }
 
   // What only a window on a desktop can do; windows that show nothing leave these as they are.
   /// Lays out the page-switch bars: one per output screen, shown for the screens in `paging` that page

@@ -27,6 +27,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/translator.h"
 #include "shell/ui/general_settings_dialog_view.h"
+#include "shell/ui/board_settings_dialog_view.h"
 #include "shell/ui/screen_arrangement_dialog.h"
 #include "shell/ui/terminal_window.h"
 
@@ -388,6 +389,11 @@ bool MainWindow::ArrangeScreens(ScreenArrangement& arrangement) {
 bool MainWindow::EditGeneralSettings(GeneralSettingsDialog& dialog) {
   GeneralSettingsDialogView view(dialog, m_commands ? m_commands->translator() : GermanTexts(), this);
   return view.exec() == QDialog::Accepted;
+}
+
+bool MainWindow::EditBoardSettings(BoardSettingsDialog& model) {
+  BoardSettingsDialogView dialog(model, m_commands ? m_commands->translator() : GermanTexts(), this);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void MainWindow::Quit(int exitCode) {

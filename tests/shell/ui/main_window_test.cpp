@@ -178,7 +178,7 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
       {"&Einstellungen", "Generell", true},
       {"&Einstellungen", "Bildschirmanordnung", true},
       {"&Einstellungen", "Startbildschirm", false},
-      {"&Einstellungen", "Großanzeigen", false},
+      {"&Einstellungen", "Großanzeigen", true},
       {"&Einstellungen", "Standardeinstellungen erstellen", true},
       {"&Einstellungen", "Einstellungen öffnen", true},
       {"&Einstellungen", "neue Einstellungen erzeugen", true},
@@ -249,24 +249,24 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
   }
 
   // A handler arriving enables the item and its tooltip goes; a click then runs it.
-  QAction* generalSettings = MenuItem(window, "&Einstellungen", "Generell");
+  QAction* screenOptions = MenuItem(window, "&Einstellungen", "Allgemein");
   QPushButton* startScreen = button("Startbildschirm");
   int settingsOpened = 0, startScreens = 0;
-  program.commands().SetHandler(CommandId::GeneralSettings, [&](int) { ++settingsOpened; });
+  program.commands().SetHandler(CommandId::ScreenOptions, [&](int) { ++settingsOpened; });
   program.commands().SetHandler(CommandId::ShowStartScreen, [&](int) { ++startScreens; });
-  EXPECT_TRUE(generalSettings->isEnabled());
-  EXPECT_NE(generalSettings->toolTip(), later);
+  EXPECT_TRUE(screenOptions->isEnabled());
+  EXPECT_NE(screenOptions->toolTip(), later);
   EXPECT_TRUE(startScreen->isEnabled());
   EXPECT_EQ(startScreen->toolTip(), "");
-  generalSettings->trigger();
+  screenOptions->trigger();
   startScreen->click();
   EXPECT_EQ(settingsOpened, 1);
   EXPECT_EQ(startScreens, 1);
 
   // A disabled item is no dead click: it runs nothing.
-  program.commands().SetEnabled(CommandId::GeneralSettings, false);
-  EXPECT_FALSE(generalSettings->isEnabled());
-  generalSettings->trigger();
+  program.commands().SetEnabled(CommandId::ScreenOptions, false);
+  EXPECT_FALSE(screenOptions->isEnabled());
+  screenOptions->trigger();
   EXPECT_EQ(settingsOpened, 1);
 
   // The menu as the operator sees it: opened over the window, drawn offscreen. With

@@ -34,6 +34,7 @@
 #include "support/fake_outputs.h"
 #include "support/fake_program_platform.h"
 #include "support/marking_translator.h"
+#include "support/qt/qt_input.h"
 #include "support/recording_panels.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -41,6 +42,9 @@
 
 namespace lumatafel {
 namespace {
+
+using testing::Click;
+using testing::SendMouse;
 
 const std::filesystem::path kSource = LUMATAFEL_SOURCE_DIR;
 const MonitorRect kLeft{0, 0, 1920, 1080};
@@ -65,22 +69,6 @@ struct ArrangementDialog : ::testing::Test {
     return store.Read(settings::kAppName, section, key, "<none>");
   }
 };
-
-void SendMouse(QWidget* target, QEvent::Type type, QPointF at, Qt::KeyboardModifiers keys) {
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, held, keys);
-  QApplication::sendEvent(target, &event);
-}
-
-// A click of the left button as the operator's mouse makes it: on a check box or option button on its
-// box, on any other button in its middle.
-void Click(QWidget* target) {
-  const QRectF r(target->rect());
-  const bool box = qobject_cast<QCheckBox*>(target) || qobject_cast<QRadioButton*>(target);
-  const QPointF at = box ? QPointF(r.height() / 2, r.height() / 2) : r.center();
-  SendMouse(target, QEvent::MouseButtonPress, at, Qt::NoModifier);
-  SendMouse(target, QEvent::MouseButtonRelease, at, Qt::NoModifier);
-}
 
 // The dialog shown (not waited for), laid out as the operator sees it.
 void Show(QWidget& dialog) {
