@@ -13,6 +13,7 @@
 #include "shell/folders.h"
 #include "shell/screen_arrangement.h"
 #include "shell/setting_descriptors.h"
+#include "shell/start_screen_dialog.h"
 #include "shell/system_clock.h"
 
 namespace lumatafel {
@@ -159,6 +160,20 @@ void Program::WireCommands() {
       if (StartScreens* startScreens = m_engine.startScreens(); startScreens && arrangement.StartScreenMoved())
         startScreens->SetSettings(0, arrangement.StartScreen());
     });
+    // Start screen settings ("Startbildschirm", one item per start screen): "Anzeigen" shows the
+    // dialog's look on the start screen for now; OK makes the stored settings current and rebuilds it.
+    m_commands.SetHandler(CommandId::StartScreenSettings, [this](int index) {
+      StartScreens* startScreens = m_engine.startScreens();
+      if (!startScreens || index < 0 || index >= startScreens->Count()) return;
+      StartScreenDialog dialog({m_platform.settings, m_platform.dialogs, index, startScreens->Settings(index),
+                                [startScreens, index](const ScreenSettings& s) { startScreens->ShowWith(index, s); }});
+      display().dialogOpen = true;
+      const bool accepted = m_windows.EditStartScreen(dialog);
+      display().dialogOpen = false;
+      if (!accepted) return;
+      generalSettings().startScreenShowsTime = dialog.Values().UhrzeitZeigen;
+      startScreens->SetSettings(index, dialog.Values());
+    });
     m_commands.SetHandler(CommandId::Monitors, [this, screens](int) {
       m_platform.dialogs.Message(MonitorListText(screens->monitors.Rects(), m_engine.translator()), kProductName,
                                  MessageIcon::Information);
@@ -284,8 +299,10 @@ bool Program::Form_Init() {
   // The start screens stand in front of the output screens until the race data are asked for; the
   // operator shows them black or in front again.
   m_engine.CreateStartScreens();
-  if (StartScreens* startScreens = m_engine.startScreens())
+  if (StartScreens* startScreens = m_engine.startScreens()) {
     for (int i = 0; i < startScreens->Count(); ++i) startScreens->At(i).Window().OnMouseMove([this] { SetTimerMM(); });
+    m_commands.ShowStartScreenItems(startScreens->Count());
+  }
   m_commands.SetHandler(CommandId::BlackScreen, [this](int) { m_engine.BlackScreen(); });
   m_commands.SetHandler(CommandId::ShowStartScreen, [this](int) { m_engine.ShowStartScreens(); });
 

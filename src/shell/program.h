@@ -34,6 +34,7 @@ class SerialPortFactory;
 class SettingsStore;
 class LogReplay;
 class ScreenArrangement;
+class StartScreenDialog;
 
 /// What the program asks of its windows (the Qt main window, or a fake in tests).
 class ProgramWindows : public StatusPanels {
@@ -67,6 +68,9 @@ class ProgramWindows : public StatusPanels {
   /// The screen arrangement dialog, modal, on `arrangement`: true after OK (the dialog has stored
   /// through Accept), false after cancel. Windows without dialogs have nothing to arrange.
   virtual bool ArrangeScreens(ScreenArrangement& /*arrangement*/) { return false; }
+  /// The start screen settings dialog, modal, on `dialog`: true after OK (the dialog has stored through
+  /// Accept), false after cancel or the close box. Windows without dialogs change nothing.
+  virtual bool EditStartScreen(StartScreenDialog& /*dialog*/) { return false; }
 
   // What only a window on a desktop can do; windows that show nothing leave these as they are.
   /// Lays out the page-switch bars: one per output screen, shown for the screens in `paging` that page

@@ -40,6 +40,17 @@ PreviewRect PreviewLogo(const PixelSize& picture, const PreviewRect& frame) {
   return {frame.left + r.left, frame.top + r.top, r.width, r.height};
 }
 
+double FittingFontPixels(double width, double height, const std::function<double(double pixels)>& textWidth) {
+  constexpr int kMaxSteps = 1000;
+  double pixels = 1;
+  for (int k = 0; k < kMaxSteps; ++k) {
+    pixels = 2 * height / (24 + k);
+    if (pixels <= 1) return 1;
+    if (textWidth(pixels) <= 0.95 * width) break;
+  }
+  return pixels;
+}
+
 std::string PreviewClockText(int64_t secondsOfDay) {
   constexpr int64_t kDay = 24 * 3600;
   const int64_t s = ((secondsOfDay % kDay) + kDay) % kDay;

@@ -59,6 +59,11 @@ PreviewRect PreviewFrame(int areaWidth, int areaHeight, int screenWidth, int scr
 /// The logo of `picture` pixels in `frame`, letterboxed like on the start screen.
 PreviewRect PreviewLogo(const PixelSize& picture, const PreviewRect& frame);
 
+/// The start screen's rule for its clock and footer fonts, in any unit: for k = 0, 1, 2, ... the height
+/// 2 x `height` / (24 + k) (a tenth of the window height in points, as pixels), until `textWidth` of that
+/// size is at most 0.95 x `width`. Never below 1.
+double FittingFontPixels(double width, double height, const std::function<double(double pixels)>& textWidth);
+
 /// "hh:nn:ss" of `secondsOfDay` (wrapped into one day).
 std::string PreviewClockText(int64_t secondsOfDay);
 

@@ -27,6 +27,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/translator.h"
 #include "shell/ui/screen_arrangement_dialog.h"
+#include "shell/ui/start_screen_dialog_view.h"
 #include "shell/ui/terminal_window.h"
 
 namespace lumatafel {
@@ -382,6 +383,11 @@ void MainWindow::LineDecoded(const std::string& line) {
 bool MainWindow::ArrangeScreens(ScreenArrangement& arrangement) {
   ScreenArrangementDialog dialog(arrangement, m_commands ? m_commands->translator() : GermanTexts(), this);
   return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindow::EditStartScreen(StartScreenDialog& dialog) {
+  StartScreenDialogView view(dialog, m_commands ? m_commands->translator() : GermanTexts(), this);
+  return view.exec() == QDialog::Accepted;
 }
 
 void MainWindow::Quit(int exitCode) {
