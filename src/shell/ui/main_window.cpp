@@ -27,6 +27,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/translator.h"
 #include "shell/ui/screen_arrangement_dialog.h"
+#include "shell/ui/small_dialogs_view.h"
 #include "shell/ui/start_screen_dialog_view.h"
 #include "shell/ui/terminal_window.h"
 
@@ -388,6 +389,12 @@ bool MainWindow::ArrangeScreens(ScreenArrangement& arrangement) {
 bool MainWindow::EditStartScreen(StartScreenDialog& dialog) {
   StartScreenDialogView view(dialog, m_commands ? m_commands->translator() : GermanTexts(), this);
   return view.exec() == QDialog::Accepted;
+}
+
+void MainWindow::ChooseAddress(AddressDialog& dialog) {
+  if (dialog.Closed()) return;
+  AddressDialogView view(dialog, m_commands ? m_commands->translator() : GermanTexts(), this);
+  view.exec();
 }
 
 void MainWindow::Quit(int exitCode) {

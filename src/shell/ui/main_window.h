@@ -52,6 +52,7 @@ class MainWindow : public QMainWindow, public ProgramWindows {
   void Quit(int exitCode) override;
   bool ArrangeScreens(ScreenArrangement& arrangement) override;
   bool EditStartScreen(StartScreenDialog& dialog) override;
+  void ChooseAddress(AddressDialog& dialog) override;
 
   /// The page-switch bars (frame "Weiterschalten"): the k-th shown bar 120 k + 60 twips below the
   /// frame's top, the frame 120 k + 195 twips high; hidden when no screen pages.
