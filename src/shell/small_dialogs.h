@@ -1,11 +1,12 @@
 #pragma once
 // The shell's small dialogs without their windows: the choice of the local network address with its
-// 15-second countdown (frmIps, " IP-Adresse auswählen").
+// 15-second countdown (frmIps, " IP-Adresse auswählen"), and the yes/no question with its key log entry.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/dialogs.h"
 #include "platform/net.h"
 #include "platform/settings_store.h"
 #include "platform/timer.h"
@@ -85,5 +86,15 @@ class AddressDialog {
   std::unique_ptr<Timer> m_timer;
   std::function<void()> m_onClosed;
 };
+
+/// The key log entry of a yes/no answer: event "YesNo-MSG-Box", detail title + " Taste " + the button
+/// word ("Ja", "Nein", or "Löschen" for the third button).
+inline constexpr std::string_view kYesNoKeyEvent = "YesNo-MSG-Box";
+std::string YesNoKeyDetail(std::string_view title, Answer answer);
+
+/// The yes/no question (frmYesNo): asked with `dialogOpen` set meanwhile (and restored after), the
+/// answer written to the key log through `logKey` (event, detail).
+Answer AskYesNo(Dialogs& dialogs, std::string_view prompt, std::string_view title, bool& dialogOpen,
+                const std::function<void(std::string_view event, std::string_view detail)>& logKey);
 
 }  // namespace lumatafel

@@ -1,11 +1,13 @@
 #include "platform/qt/qt_dialogs.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <QShortcut>
 #include <QTimer>
 
 #include "platform/product.h"
@@ -163,6 +165,30 @@ std::string QtDialogs::SaveFile(std::string_view title, std::string_view filter,
   if (chosen.isEmpty()) return {};
   const QByteArray path = QFile::encodeName(chosen);
   return std::string(path.constData(), size_t(path.size()));
+}
+
+// The operator answers with the space bar without aiming for a button; "&Nein" stays the default so a
+// stray Enter never says yes.
+QMessageBox* QtDialogs::NewYesNo(std::string_view prompt, std::string_view title) const {
+  auto* box = new QMessageBox(QMessageBox::Question, ToQString(title), ToQString(" " + std::string(prompt) + " ?"),
+                              QMessageBox::NoButton, m_parent);
+  box->setWindowFlag(Qt::WindowCloseButtonHint, false);
+  const QString yesText = ToQString(m_translator->WindowText("&Ja") + "\n" + m_translator->WindowText("oder") + "\n" +
+                                    m_translator->WindowText("Leertaste"));
+  QPushButton* yes = box->addButton(yesText, QMessageBox::YesRole);
+  QPushButton* no = box->addButton(ToQString(m_translator->WindowText("&Nein")), QMessageBox::NoRole);
+  box->setDefaultButton(no);
+  box->setEscapeButton(no);
+  auto* space = new QShortcut(QKeySequence(Qt::Key_Space), box);
+  QObject::connect(space, &QShortcut::activated, yes, &QPushButton::click);
+  return box;
+}
+
+Answer QtDialogs::YesNo(std::string_view prompt, std::string_view title) {
+  QApplication::beep();
+  std::unique_ptr<QMessageBox> box(NewYesNo(prompt, title));
+  box->exec();
+  return box->buttonRole(box->clickedButton()) == QMessageBox::YesRole ? Answer::Yes : Answer::No;
 }
 
 QInputDialog* QtDialogs::NewInputBox(std::string_view prompt, std::string_view caption,
