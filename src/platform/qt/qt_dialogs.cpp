@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
-#include <QShortcut>
 #include <QTimer>
 
 #include "platform/product.h"
@@ -167,6 +167,25 @@ std::string QtDialogs::SaveFile(std::string_view title, std::string_view filter,
   return std::string(path.constData(), size_t(path.size()));
 }
 
+namespace {
+// Clicks `button` on the space bar, before the widget with the focus sees the key.
+class SpaceKeyClicks : public QObject {
+ public:
+  SpaceKeyClicks(QAbstractButton* button, QObject* parent) : QObject(parent), m_button(button) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space) return false;
+    if (event->type() == QEvent::KeyPress) m_button->click();
+    return true;
+  }
+
+ private:
+  QAbstractButton* m_button;
+};
+}  // namespace
+
 // The operator answers with the space bar without aiming for a button; "&Nein" stays the default so a
 // stray Enter never says yes.
 QMessageBox* QtDialogs::NewYesNo(std::string_view prompt, std::string_view title) const {
@@ -179,8 +198,10 @@ QMessageBox* QtDialogs::NewYesNo(std::string_view prompt, std::string_view title
   QPushButton* no = box->addButton(ToQString(m_translator->WindowText("&Nein")), QMessageBox::NoRole);
   box->setDefaultButton(no);
   box->setEscapeButton(no);
-  auto* space = new QShortcut(QKeySequence(Qt::Key_Space), box);
-  QObject::connect(space, &QShortcut::activated, yes, &QPushButton::click);
+  // Whichever button has the focus, the space bar means yes (a button would take it as its own click).
+  auto* spaceIsYes = new SpaceKeyClicks(yes, box);
+  for (QWidget* w : box->findChildren<QWidget*>()) w->installEventFilter(spaceIsYes);
+  box->installEventFilter(spaceIsYes);
   return box;
 }
 
