@@ -1,8 +1,12 @@
 #include "shell/small_dialogs.h"
 
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 #include "feed/feed_settings.h"
+#include "feed/fields.h"
+#include "platform/files.h"
 #include "platform/product.h"
 #include "platform/setting_descriptor.h"
 
@@ -115,6 +119,55 @@ Answer AskYesNo(Dialogs& dialogs, std::string_view prompt, std::string_view titl
   dialogOpen = wasOpen;
   if (logKey) logKey(kYesNoKeyEvent, YesNoKeyDetail(title, answer));
   return answer;
+}
+
+std::string WithTrailingSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string ShortenedFolder(const std::string& folder, size_t maxChars) {
+  if (folder.size() <= maxChars) return folder;
+  constexpr std::string_view kGap = "/.../";
+  const bool slashAtEnd = !folder.empty() && folder.back() == '/';
+  const std::string body = slashAtEnd ? folder.substr(0, folder.size() - 1) : folder;
+  const size_t headEnd = body.find('/', 1);
+  const std::string head = headEnd == std::string::npos ? std::string() : body.substr(0, headEnd);
+  // The last part always stays; earlier ones while they fit.
+  size_t tailStart = body.rfind('/');
+  if (tailStart == std::string::npos || tailStart <= headEnd) return folder;
+  for (;;) {
+    const size_t previous = tailStart == 0 ? std::string::npos : body.rfind('/', tailStart - 1);
+    if (previous == std::string::npos || previous <= headEnd) break;
+    if (head.size() + kGap.size() + (body.size() - previous - 1) + (slashAtEnd ? 1 : 0) > maxChars) break;
+    tailStart = previous;
+  }
+  return head + std::string(kGap) + body.substr(tailStart + 1) + (slashAtEnd ? "/" : "");
+}
+
+std::string CreateNewFolder(Dialogs& dialogs, const Translator& translator, const std::string& current) {
+  const std::string folder = WithTrailingSlash(current);
+  std::string prompt =
+      translator.Text("Bitte den Namen f\xFCr das neue Verzeichnis eingeben, das unter * angelegt werden soll");
+  if (const size_t star = prompt.find('*'); star != std::string::npos)
+    prompt.replace(star, 1, "\n" + ShortenedFolder(folder, kNewFolderPathLimit) + "\n");
+  const std::string typed =
+      dialogs.InputBox(prompt, translator.Text("Verzeichnis einf\xFCgen"), translator.Text(kNewFolderDefault));
+  if (typed.empty()) return {};
+  const std::string name = SafeFileName(typed, false);
+  if (name.empty()) return {};
+  const std::string created = folder + name + "/";
+  std::error_code ec;
+  if (std::filesystem::exists(AnsiToPath(created), ec)) {
+    dialogs.Message(translator.Text("besteht schon!") + "\n" + UpperAnsi(created) + "\n" + translator.Text("das Verzeichnis"),
+                    kProductName, MessageIcon::Information);
+    return {};
+  }
+  if (!std::filesystem::create_directory(AnsiToPath(created), ec)) {
+    dialogs.Message(created + "\n" + ec.message(), kProductName, MessageIcon::Warning);
+    return {};
+  }
+  return created;
 }
 
 }  // namespace lumatafel

@@ -1,6 +1,7 @@
 #pragma once
 // The shell's small dialogs without their windows: the choice of the local network address with its
-// 15-second countdown (frmIps, " IP-Adresse auswählen"), and the yes/no question with its key log entry.
+// 15-second countdown (frmIps, " IP-Adresse auswählen"), the yes/no question with its key log entry,
+// and the folder chooser's new folder (frmNewDir).
 
 #include <memory>
 #include <string>
@@ -96,5 +97,24 @@ std::string YesNoKeyDetail(std::string_view title, Answer answer);
 /// answer written to the key log through `logKey` (event, detail).
 Answer AskYesNo(Dialogs& dialogs, std::string_view prompt, std::string_view title, bool& dialogOpen,
                 const std::function<void(std::string_view event, std::string_view detail)>& logKey);
+
+// --- Folder chooser -------------------------------------------------------------------------------------
+
+/// "'&Neuen Ordner anlegen" is offered while the current folder is shorter than this.
+inline constexpr size_t kNewFolderPathLimit = 84;
+inline constexpr const char* kNewFolderDefault = "Neuer_Ordner";
+
+/// `folder` with "/" at its end (the folder chooser's result form).
+std::string WithTrailingSlash(std::string folder);
+/// `folder` shortened in the middle to at most `maxChars`: its first part, "/.../" and as many of its
+/// last parts as fit (the last one always). Unchanged when it fits.
+std::string ShortenedFolder(const std::string& folder, size_t maxChars);
+
+/// "'&Neuen Ordner anlegen" under `current` (ending with "/"): asks for the name with the input box
+/// ("Verzeichnis einfügen", default "Neuer_Ordner"), makes it a safe folder name (umlauts spelled
+/// out, other characters as one "_" per run, no dots), and creates it. Returns the new folder (ending
+/// with "/"), or "" when cancelled, already there (reported with "besteht schon!") or not created
+/// (reported with the system's reason).
+std::string CreateNewFolder(Dialogs& dialogs, const Translator& translator, const std::string& current);
 
 }  // namespace lumatafel

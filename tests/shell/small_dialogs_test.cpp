@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "feed/feed_settings.h"
 #include "platform/memory_settings_store.h"
 #include "platform/setting_descriptor.h"
+#include "feed/fields.h"
 #include "support/fake_dialogs.h"
+#include "support/temp_dir.h"
 #include "support/virtual_event_loop.h"
 
 namespace lumatafel {
@@ -125,6 +129,44 @@ TEST(YesNoQuestion, AsksWithTheDialogFlagAndLogsTheKey) {
   EXPECT_EQ(dialogs.calls[0].title, "Ergebnis");
   EXPECT_EQ(logged, (std::vector<std::string>{"YesNo-MSG-Box|Ergebnis Taste Ja", "YesNo-MSG-Box|Frage Taste Nein"}));
   EXPECT_EQ(YesNoKeyDetail("T", Answer::Cancel), "T Taste L\xF6schen");
+}
+
+TEST(FolderChooser, ShortensLongFoldersInTheMiddle) {
+  struct Case {
+    const char* folder;
+    size_t max;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"/home/zeit/", 84, "/home/zeit/"},
+      {"/home/zeitnahme/rennen/2024/lauf1/", 26, "/home/.../2024/lauf1/"},
+      {"/home/zeitnahme/rennen/2024/lauf1/", 20, "/home/.../lauf1/"},
+      {"/home/zeitnahme/rennen/2024/lauf1", 19, "/home/.../lauf1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShortenedFolder(c.folder, c.max), c.shown) << c.folder;
+  EXPECT_EQ(WithTrailingSlash("/daten"), "/daten/");
+  EXPECT_EQ(WithTrailingSlash("/daten/"), "/daten/");
+}
+
+TEST(FolderChooser, NewFolderGetsASafeNameAndAnExistingOneIsReported) {
+  testing::TempDir dir;
+  const std::string current = dir.path().string();  // without "/": added
+  testing::ScriptedDialogs dialogs;
+  dialogs.inputs = {"L\xE4ufe /2024", "L\xE4ufe /2024", ""};
+  EXPECT_EQ(CreateNewFolder(dialogs, GermanTexts(), current), current + "/Laeufe_2024/");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "Laeufe_2024"));
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].title, "Verzeichnis einf\xFCgen");
+  EXPECT_EQ(dialogs.calls[0].initialPath, "Neuer_Ordner");
+  EXPECT_EQ(dialogs.calls[0].text, "Bitte den Namen f\xFCr das neue Verzeichnis eingeben, das unter \n" + current +
+                                       "/\n angelegt werden soll");
+  // The same name again: reported, nothing created.
+  EXPECT_EQ(CreateNewFolder(dialogs, GermanTexts(), current + "/"), "");
+  ASSERT_EQ(dialogs.calls.size(), 3u);
+  EXPECT_EQ(dialogs.calls[2].kind, testing::ScriptedDialogs::Kind::Message);
+  EXPECT_EQ(dialogs.calls[2].text, "besteht schon!\n" + UpperAnsi(current + "/Laeufe_2024/") + "\ndas Verzeichnis");
+  // Cancelled: nothing.
+  EXPECT_EQ(CreateNewFolder(dialogs, GermanTexts(), current), "");
 }
 
 }  // namespace
