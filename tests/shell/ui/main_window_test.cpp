@@ -177,7 +177,7 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
       {"&Ansicht", "Meldung testen", true},
       {"&Einstellungen", "Generell", false},
       {"&Einstellungen", "Bildschirmanordnung", true},
-      {"&Einstellungen", "Startbildschirm", false},
+      {"&Einstellungen", "Startbildschirm", true},
       {"&Einstellungen", "Großanzeigen", false},
       {"&Einstellungen", "Standardeinstellungen erstellen", true},
       {"&Einstellungen", "Einstellungen öffnen", true},
