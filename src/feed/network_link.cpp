@@ -105,10 +105,10 @@ void NetworkLink::SetOwnAddress(const std::string& address) {
 
 std::string NetworkLink::ChooseOwnAddress() const {
   const auto addresses = m_network.LocalAddresses();
-  const std::string stored = settings::ReadText(m_store, settings::kIp);
-  if (!stored.empty()) {
+  for (const std::string& wanted : {m_preferredAddress, settings::ReadText(m_store, settings::kIp)}) {
+    if (wanted.empty()) continue;
     for (const auto& a : addresses) {
-      if (a.address == stored) return stored;
+      if (a.address == wanted) return wanted;
     }
   }
   for (const auto& a : addresses) {

@@ -63,8 +63,11 @@ class NetworkLink {
   void SetOwnAddress(const std::string& address);
   /// The own address in use; "" before StartNetwork found one.
   const std::string& OwnAddress() const { return m_ownAddress; }
-  /// The stored "IP" when it is one of this computer's addresses, else the first non-loopback IPv4
-  /// address, else "127.0.0.1".
+  /// The address the operator chose (the address dialog); it is used while it is one of this computer's
+  /// addresses. "" forgets it.
+  void SetPreferredAddress(const std::string& address) { m_preferredAddress = address; }
+  /// The operator's chosen address while this computer has it, else the stored "IP" when it is one of
+  /// this computer's addresses, else the first non-loopback IPv4 address, else "127.0.0.1".
   std::string ChooseOwnAddress() const;
 
   /// Opens the sockets, sends the first server search and starts connecting; while this computer has
@@ -128,6 +131,7 @@ class NetworkLink {
   LinkPorts m_ports;
   std::string m_ownAddress;
   bool m_ownAddressFixed = false;
+  std::string m_preferredAddress;
   std::string m_broadcastAddress;
   std::string m_serverIp;
   uint16_t m_serverPort = kDefaultServerPort;

@@ -43,6 +43,11 @@ class Dialogs {
     (void)title, (void)filter, (void)initialPath;
     return {};
   }
+  /// The yes/no question box: caption `title`, text " " + `prompt` + " ?", "&Nein" the default button;
+  /// the space bar answers yes, Escape no. Dialogs without a box of their own ask through Ask.
+  virtual Answer YesNo(std::string_view prompt, std::string_view title) {
+    return Ask(" " + std::string(prompt) + " ?", title, Buttons::YesNo, MessageIcon::Question);
+  }
   /// A text input box: `prompt` above a field holding `defaultText` (preselected); the caption is
   /// `caption`, or the product name when empty. Returns the trimmed text, or "" when cancelled.
   virtual std::string InputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) = 0;

@@ -36,6 +36,7 @@ AddressTable ReadHostAddressTable() {
     address.address = DottedAddress(entry->ifa_addr);
     address.netmask = DottedAddress(entry->ifa_netmask);
     address.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
+    if (entry->ifa_name) address.adapter = entry->ifa_name;
     if (!address.address.empty()) table.addresses.push_back(std::move(address));
   }
   freeifaddrs(list);

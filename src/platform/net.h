@@ -60,6 +60,7 @@ struct LocalAddress {
   std::string address;
   std::string netmask;
   bool loopback = false;
+  std::string adapter = {};  ///< the name of the interface it belongs to ("" when not known)
 };
 
 /// This computer's table of IPv4 addresses, or why it could not be read.

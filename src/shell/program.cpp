@@ -16,6 +16,8 @@
 #include "shell/general_settings_dialog.h"
 #include "shell/screen_arrangement.h"
 #include "shell/setting_descriptors.h"
+#include "shell/small_dialogs.h"
+#include "shell/start_screen_dialog.h"
 #include "shell/system_clock.h"
 
 namespace lumatafel {
@@ -188,6 +190,20 @@ void Program::WireCommands() {
       if (StartScreens* startScreens = m_engine.startScreens(); startScreens && arrangement.StartScreenMoved())
         startScreens->SetSettings(0, arrangement.StartScreen());
     });
+    // Start screen settings ("Startbildschirm", one item per start screen): "Anzeigen" shows the
+    // dialog's look on the start screen for now; OK makes the stored settings current and rebuilds it.
+    m_commands.SetHandler(CommandId::StartScreenSettings, [this](int index) {
+      StartScreens* startScreens = m_engine.startScreens();
+      if (!startScreens || index < 0 || index >= startScreens->Count()) return;
+      StartScreenDialog dialog({m_platform.settings, m_platform.dialogs, index, startScreens->Settings(index),
+                                [startScreens, index](const ScreenSettings& s) { startScreens->ShowWith(index, s); }});
+      display().dialogOpen = true;
+      const bool accepted = m_windows.EditStartScreen(dialog);
+      display().dialogOpen = false;
+      if (!accepted) return;
+      generalSettings().startScreenShowsTime = dialog.Values().UhrzeitZeigen;
+      startScreens->SetSettings(index, dialog.Values());
+    });
     m_commands.SetHandler(CommandId::Monitors, [this, screens](int) {
       m_platform.dialogs.Message(MonitorListText(screens->monitors.Rects(), m_engine.translator()), kProductName,
                                  MessageIcon::Information);
@@ -301,8 +317,9 @@ bool Program::Form_Init() {
   // Items this console never offers.
   for (CommandId id : {CommandId::Print, CommandId::PidLog, CommandId::Presentation, CommandId::StartPresentation})
     m_commands.SetVisible(id, false);
-  // The information window of the start and the choice of the local network address come with their
-  // own windows; the network link chooses its address itself when it starts (opening the input below).
+  // The information window of the start comes with its own window. The network link starts with the
+  // address chosen here once the input opens below.
+  ChooseLocalAddress();
 
   // The general settings: display texts, the input, the boards, the screens' flags, "letzte Einstellung".
   m_engine.LoadSettings(m_programFolder, ProcessMaySetClock);
@@ -344,8 +361,10 @@ bool Program::Form_Init() {
   // The start screens stand in front of the output screens until the race data are asked for; the
   // operator shows them black or in front again.
   m_engine.CreateStartScreens();
-  if (StartScreens* startScreens = m_engine.startScreens())
+  if (StartScreens* startScreens = m_engine.startScreens()) {
     for (int i = 0; i < startScreens->Count(); ++i) startScreens->At(i).Window().OnMouseMove([this] { SetTimerMM(); });
+    m_commands.ShowStartScreenItems(startScreens->Count());
+  }
   m_commands.SetHandler(CommandId::BlackScreen, [this](int) { m_engine.BlackScreen(); });
   m_commands.SetHandler(CommandId::ShowStartScreen, [this](int) { m_engine.ShowStartScreens(); });
 
@@ -683,11 +702,32 @@ void Program::OpenManual() {
   if (!m_windows.OpenDocument(manual)) Warn(Text(kCannotOpenDocument) + PathToAnsi(manual));
 }
 
+void Program::ChooseLocalAddress() {
+  if (m_commandLine.ip) return;
+  AddressChoice choice = GetIPs(Text(kAddressPrompt), m_platform.network.LocalAddresses(),
+                                settings::ReadText(m_platform.settings, settings::kIp), m_engine.translator());
+  if (!choice.NeedsDialog()) {
+    m_network->SetPreferredAddress(choice.result);
+    generalSettings().localIp = settings::ReadText(m_platform.settings, settings::kIp);
+    return;
+  }
+  AddressDialog dialog(m_platform.loop, m_platform.settings, std::move(choice), m_engine.translator());
+  display().dialogOpen = true;
+  m_windows.ChooseAddress(dialog);
+  display().dialogOpen = false;
+  m_network->SetPreferredAddress(dialog.Chosen());
+  generalSettings().localIp = settings::ReadText(m_platform.settings, settings::kIp);
+}
+
 void Program::ResetNetwork() {
   m_windows.SetPanelText(StatusPanel::IP, "");
-  // A fixed own address (--ip) stays; otherwise a changed address restarts the link, which forgets
-  // the subnet of the old one.
-  if (m_commandLine.ip || !generalSettings().inputViaNetwork || !m_input->IsOpen()) return;
+  // A fixed own address (--ip) stays. Otherwise the stored address is forgotten and the operator
+  // chooses again; a changed address restarts the link, which forgets the subnet of the old one.
+  if (m_commandLine.ip) return;
+  if (!generalSettings().localIp.empty() || !settings::ReadText(m_platform.settings, settings::kIp).empty())
+    settings::WriteText(m_platform.settings, settings::kIp, "");
+  ChooseLocalAddress();
+  if (!generalSettings().inputViaNetwork || !m_input->IsOpen()) return;
   if (m_network->ChooseOwnAddress() == m_network->OwnAddress()) return;
   m_network->CloseSockets();
   m_network->StartNetwork();

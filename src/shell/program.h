@@ -36,6 +36,8 @@ class LogReplay;
 class ScreenArrangement;
 class GeneralSettingsDialog;
 class BoardSettingsDialog;
+class StartScreenDialog;
+class AddressDialog;
 
 /// What the program asks of its windows (the Qt main window, or a fake in tests).
 class ProgramWindows : public StatusPanels {
@@ -75,6 +77,12 @@ class ProgramWindows : public StatusPanels {
   /// The scoreboard settings dialog, modal, on `dialog`: true after OK (the dialog has stored through
   /// Accept), false after cancel. Windows without dialogs change nothing.
   virtual bool EditBoardSettings(BoardSettingsDialog& /*dialog*/) { return false; }
+  /// The start screen settings dialog, modal, on `dialog`: true after OK (the dialog has stored through
+  /// Accept), false after cancel or the close box. Windows without dialogs change nothing.
+  virtual bool EditStartScreen(StartScreenDialog& /*dialog*/) { return false; }
+  /// The address dialog, modal until it closes (its button or its countdown). Windows without dialogs
+  /// leave it: the address selected at the start is taken and nothing is stored.
+  virtual void ChooseAddress(AddressDialog& /*dialog*/) {}
 
   // What only a window on a desktop can do; windows that show nothing leave these as they are.
   /// Lays out the page-switch bars: one per output screen, shown for the screens in `paging` that page
@@ -218,6 +226,9 @@ class Program : public LineDecoder {
   /// Output screen `screen` takes `layoutFile` (Windows-1252) as its layout file: reads its layout of
   /// the current kind, stores its settings, lays it out anew and refreshes the menus and the caption.
   void UseLayoutFile(int screen, const std::string& layoutFile);
+  /// Chooses the local network address for the network link, asking the operator when this computer has
+  /// several and none of them is stored; nothing with a fixed address (--ip).
+  void ChooseLocalAddress();
   /// A step of the start after the output screens exist: a failure is noted and the start goes on.
   void IgnoringFailure(std::string_view step, const std::function<void()>& action);
   void Warn(const std::string& text);

@@ -174,6 +174,13 @@ void StartScreens::SetSettings(int index, const ScreenSettings& settings) {
   At(index).Form_Init(settings);
 }
 
+void StartScreens::ShowWith(int index, const ScreenSettings& settings) {
+  if (index < 0 || index >= Count()) return;
+  At(index).Form_Init(settings);
+  ShowInFront(index);
+  SetShowing(index, true);
+}
+
 void StartScreens::HideAll() {
   for (int i = 0; i < Count(); ++i) {
     At(i).Hide();

@@ -78,6 +78,11 @@ class StartScreens : public StartScreenOperations {
   /// New settings for start screen `index` (a dialog's OK): they become current and the start screen is
   /// built anew with them, where it stands.
   void SetSettings(int index, const ScreenSettings& settings);
+  /// The settings start screen `index` is built from.
+  const ScreenSettings& Settings(int index) const { return m_settings.at(size_t(index)); }
+  /// A look at other settings (the start screen dialog's "Anzeigen"): start screen `index` is built with
+  /// `settings`, shown in front and flagged as showing; its own settings stay, for its next build.
+  void ShowWith(int index, const ScreenSettings& settings);
   /// The end of the program: the clock window closes, the start screens stop and hide.
   void Close();
 

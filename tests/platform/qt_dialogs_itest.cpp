@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -222,6 +225,64 @@ TEST(QtDialogs, InputBoxButtonsPassTheLookup) {
   EXPECT_EQ(ok, QStringLiteral("[Main:OK]"));
   EXPECT_EQ(cancel, QStringLiteral("[Main:Abbrechen]"));
   EXPECT_EQ(prompt, QStringLiteral("Bitte Subnetmaske eingeben")) << "the caller's text has passed it already";
+}
+
+// A key on the widget that has the focus in the active modal window, as the keyboard delivers it.
+void PressOnModal(int key, const QString& text = {}) {
+  QWidget* modal = QApplication::activeModalWidget();
+  QWidget* target = modal && modal->focusWidget() ? modal->focusWidget() : modal;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &release);
+}
+
+// The yes/no box: its texts, no close box, "&Nein" the default; the space bar answers yes, Escape and
+// Enter no.
+TEST(QtDialogs, YesNoBoxAnswersYesOnTheSpaceBar) {
+  QtDialogs dialogs;
+  QString text, title, defaultButton;
+  bool closeBox = true;
+  OnNextBox([&](QMessageBox* box) {
+    text = box->text();
+    title = box->windowTitle();
+    defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+    closeBox = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+    PressOnModal(Qt::Key_Space, " ");
+  });
+  EXPECT_EQ(dialogs.YesNo("Ergebnis l\xF6schen", "Ergebnis"), Answer::Yes);
+  EXPECT_EQ(text, QString::fromUtf8(" Ergebnis löschen ?"));
+  EXPECT_EQ(title, "Ergebnis");
+  EXPECT_EQ(defaultButton, "&Nein");
+  EXPECT_FALSE(closeBox);
+  OnNextBox([](QMessageBox*) { PressOnModal(Qt::Key_Escape); });
+  EXPECT_EQ(dialogs.YesNo("Frage", "T"), Answer::No);
+  OnNextBox([](QMessageBox*) { PressOnModal(Qt::Key_Return, "\r"); });
+  EXPECT_EQ(dialogs.YesNo("Frage", "T"), Answer::No);
+  std::unique_ptr<QMessageBox> box(dialogs.NewYesNo("Frage", "T"));
+  ASSERT_EQ(box->buttons().size(), 2);
+  EXPECT_EQ(box->buttons()[0]->text(), "&Ja\noder\nLeertaste");
+}
+
+// The input box: the default text preselected, so typing replaces it; Enter returns the trimmed text,
+// Escape the empty text even after typing.
+TEST(QtDialogs, InputBoxEscapeReturnsNothingEvenAfterTyping) {
+  QtDialogs dialogs;
+  QString selected;
+  const auto type = [&selected](int finalKey) {
+    QTimer::singleShot(0, [&selected, finalKey] {
+      auto* line = qobject_cast<QLineEdit*>(QApplication::activeModalWidget()->focusWidget());
+      ASSERT_NE(line, nullptr);
+      selected = line->selectedText();
+      for (const QChar c : QString(" Neu ")) PressOnModal(c.toUpper().unicode(), QString(c));
+      PressOnModal(finalKey, finalKey == Qt::Key_Return ? "\r" : "");
+    });
+  };
+  type(Qt::Key_Escape);
+  EXPECT_EQ(dialogs.InputBox("Name", "", "Neuer_Ordner"), "");
+  EXPECT_EQ(selected, "Neuer_Ordner");
+  type(Qt::Key_Return);
+  EXPECT_EQ(dialogs.InputBox("Name", "", "Neuer_Ordner"), "Neu");
 }
 
 }  // namespace

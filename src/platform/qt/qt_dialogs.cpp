@@ -1,8 +1,10 @@
 #include "platform/qt/qt_dialogs.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -163,6 +165,51 @@ std::string QtDialogs::SaveFile(std::string_view title, std::string_view filter,
   if (chosen.isEmpty()) return {};
   const QByteArray path = QFile::encodeName(chosen);
   return std::string(path.constData(), size_t(path.size()));
+}
+
+namespace {
+// Clicks `button` on the space bar, before the widget with the focus sees the key.
+class SpaceKeyClicks : public QObject {
+ public:
+  SpaceKeyClicks(QAbstractButton* button, QObject* parent) : QObject(parent), m_button(button) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space) return false;
+    if (event->type() == QEvent::KeyPress) m_button->click();
+    return true;
+  }
+
+ private:
+  QAbstractButton* m_button;
+};
+}  // namespace
+
+// The operator answers with the space bar without aiming for a button; "&Nein" stays the default so a
+// stray Enter never says yes.
+QMessageBox* QtDialogs::NewYesNo(std::string_view prompt, std::string_view title) const {
+  auto* box = new QMessageBox(QMessageBox::Question, ToQString(title), ToQString(" " + std::string(prompt) + " ?"),
+                              QMessageBox::NoButton, m_parent);
+  box->setWindowFlag(Qt::WindowCloseButtonHint, false);
+  const QString yesText = ToQString(m_translator->WindowText("&Ja") + "\n" + m_translator->WindowText("oder") + "\n" +
+                                    m_translator->WindowText("Leertaste"));
+  QPushButton* yes = box->addButton(yesText, QMessageBox::YesRole);
+  QPushButton* no = box->addButton(ToQString(m_translator->WindowText("&Nein")), QMessageBox::NoRole);
+  box->setDefaultButton(no);
+  box->setEscapeButton(no);
+  // Whichever button has the focus, the space bar means yes (a button would take it as its own click).
+  auto* spaceIsYes = new SpaceKeyClicks(yes, box);
+  for (QWidget* w : box->findChildren<QWidget*>()) w->installEventFilter(spaceIsYes);
+  box->installEventFilter(spaceIsYes);
+  return box;
+}
+
+Answer QtDialogs::YesNo(std::string_view prompt, std::string_view title) {
+  QApplication::beep();
+  std::unique_ptr<QMessageBox> box(NewYesNo(prompt, title));
+  box->exec();
+  return box->buttonRole(box->clickedButton()) == QMessageBox::YesRole ? Answer::Yes : Answer::No;
 }
 
 QInputDialog* QtDialogs::NewInputBox(std::string_view prompt, std::string_view caption,

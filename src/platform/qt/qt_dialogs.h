@@ -31,6 +31,9 @@ class QtDialogs : public Dialogs {
   std::string OpenFile(std::string_view title, std::string_view filter, std::string_view initialPath) override;
   std::string SaveFile(std::string_view title, std::string_view filter, std::string_view initialPath) override;
   std::string InputBox(std::string_view prompt, std::string_view caption, std::string_view defaultText) override;
+  Answer YesNo(std::string_view prompt, std::string_view title) override;
+  /// The yes/no box as YesNo shows it (not yet shown): for YesNo and for tests.
+  QMessageBox* NewYesNo(std::string_view prompt, std::string_view title) const;
   /// The posted forms open a box that is not modal to the program's run (no event loop of its own)
   /// from a queued call, and answer through its finished signal.
   void MessageLater(std::string text, std::string title, MessageIcon icon, std::function<void()> closed) override;

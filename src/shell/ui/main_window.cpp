@@ -29,6 +29,8 @@
 #include "shell/ui/general_settings_dialog_view.h"
 #include "shell/ui/board_settings_dialog_view.h"
 #include "shell/ui/screen_arrangement_dialog.h"
+#include "shell/ui/small_dialogs_view.h"
+#include "shell/ui/start_screen_dialog_view.h"
 #include "shell/ui/terminal_window.h"
 
 namespace lumatafel {
@@ -394,6 +396,17 @@ bool MainWindow::EditGeneralSettings(GeneralSettingsDialog& dialog) {
 bool MainWindow::EditBoardSettings(BoardSettingsDialog& model) {
   BoardSettingsDialogView dialog(model, m_commands ? m_commands->translator() : GermanTexts(), this);
   return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindow::EditStartScreen(StartScreenDialog& dialog) {
+  StartScreenDialogView view(dialog, m_commands ? m_commands->translator() : GermanTexts(), this);
+  return view.exec() == QDialog::Accepted;
+}
+
+void MainWindow::ChooseAddress(AddressDialog& dialog) {
+  if (dialog.Closed()) return;
+  AddressDialogView view(dialog, m_commands ? m_commands->translator() : GermanTexts(), this);
+  view.exec();
 }
 
 void MainWindow::Quit(int exitCode) {

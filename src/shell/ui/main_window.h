@@ -53,6 +53,8 @@ class MainWindow : public QMainWindow, public ProgramWindows {
   bool ArrangeScreens(ScreenArrangement& arrangement) override;
   bool EditGeneralSettings(GeneralSettingsDialog& dialog) override;
   bool EditBoardSettings(BoardSettingsDialog& dialog) override;
+  bool EditStartScreen(StartScreenDialog& dialog) override;
+  void ChooseAddress(AddressDialog& dialog) override;
 
   /// The page-switch bars (frame "Weiterschalten"): the k-th shown bar 120 k + 60 twips below the
   /// frame's top, the frame 120 k + 195 twips high; hidden when no screen pages.

@@ -177,7 +177,7 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
       {"&Ansicht", "Meldung testen", true},
       {"&Einstellungen", "Generell", true},
       {"&Einstellungen", "Bildschirmanordnung", true},
-      {"&Einstellungen", "Startbildschirm", false},
+      {"&Einstellungen", "Startbildschirm", true},
       {"&Einstellungen", "Großanzeigen", true},
       {"&Einstellungen", "Standardeinstellungen erstellen", true},
       {"&Einstellungen", "Einstellungen öffnen", true},

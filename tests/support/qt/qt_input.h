@@ -1,11 +1,13 @@
 #pragma once
-// The operator's mouse and keyboard in offscreen Qt tests: events sent to a widget as the system would.
+// The operator's mouse and keyboard in offscreen Qt tests: events sent to a widget as the system would
+// deliver a real click or key press.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QString>
 #include <QWidget>
 
 namespace lumatafel::testing {
@@ -27,16 +29,16 @@ inline void Click(QWidget* target) {
 }
 
 /// A key pressed and released on `target`, with the text it types.
-inline void Key(QWidget* target, int key, const QString& text = {}) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+inline void Key(QWidget* target, int key, const QString& text = {}, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, keys, text);
   QApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QKeyEvent release(QEvent::KeyRelease, key, keys, text);
   QApplication::sendEvent(target, &release);
 }
 
-/// Types `text` into the focused-to-be `target`, one key per character.
+/// Types `text` into `target`, one key per character.
 inline void Type(QWidget* target, const QString& text) {
-  for (const QChar c : text) Key(target, c.isLetter() ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown, c);
+  for (const QChar c : text) Key(target, c.toUpper().unicode(), QString(c));
 }
 
 }  // namespace lumatafel::testing
