@@ -485,23 +485,6 @@ std::string BoardSettingsDialog::OptionText(BoardOption option, const Translator
   return {};
 }
 
-WindowPositionRecord BoardSettingsDialog::StoredPlacement(const WindowPositionRecord& current, int screenWidthTwips,
-                                                          int screenHeightTwips) const {
-  WindowPositionRecord stored =
-      ReadWindowPosition(m_input.store, kBoardDialogForm, current.topTwips, current.leftTwips);
-  stored.hasSize = false;
-  return ClampPosition(stored, screenWidthTwips, screenHeightTwips);
-}
-
-void BoardSettingsDialog::SavePlacement(const WindowPositionRecord& record) {
-  // A dialog left where it was stored writes nothing.
-  const WindowPositionRecord stored = ReadWindowPosition(m_input.store, kBoardDialogForm, -1, -1);
-  if (stored.topTwips == record.topTwips && stored.leftTwips == record.leftTwips && stored.state == record.state &&
-      !record.hasSize)
-    return;
-  SaveWindowPosition(m_input.store, kBoardDialogForm, record);
-}
-
 BoardSettings BoardSettingsDialog::Result() const {
   BoardSettings result = m_settings;
   for (int n = 0; n < board_slot::kCount; ++n) {

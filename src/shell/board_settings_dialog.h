@@ -136,11 +136,8 @@ class BoardSettingsDialog {
   std::string OptionText(BoardOption option, const Translator& translator) const;
 
   // --- Closing ---------------------------------------------------------------------------------------------
-  /// The dialog's stored place, kept on the primary screen (twips).
-  WindowPositionRecord StoredPlacement(const WindowPositionRecord& current, int screenWidthTwips,
-                                       int screenHeightTwips) const;
-  /// OK: keeps the dialog's place, when it moved.
-  void SavePlacement(const WindowPositionRecord& record);
+  /// Where the dialog opens and whether its place is stored when it closes.
+  DialogPlace& place() { return m_place; }
   /// OK: the settings as chosen, stored where they differ from what the store holds. False, with
   /// storeError saying why, when a field holds input that was not taken (nothing is stored then) or
   /// the store refused a value (every value is tried).
@@ -158,6 +155,7 @@ class BoardSettingsDialog {
   bool KloftStartNumbersOnly() const;
 
   BoardDialogInput m_input;
+  DialogPlace m_place{m_input.store, kBoardDialogForm};
   BoardSettings m_settings;
   int m_slot = board_slot::kNone;
   std::array<int, board_slot::kCount> m_baud{};

@@ -216,23 +216,6 @@ void GeneralSettingsDialog::Check(GeneralField field) {
   }
 }
 
-WindowPositionRecord GeneralSettingsDialog::OpeningPlacement(const WindowPositionRecord& current, int screenWidthTwips,
-                                                             int screenHeightTwips) {
-  WindowPositionRecord stored =
-      ReadWindowPosition(m_input.store, kGeneralSettingsForm, current.topTwips, current.leftTwips);
-  stored.hasSize = false;
-  m_opened = ClampPosition(stored, screenWidthTwips, screenHeightTwips);
-  return *m_opened;
-}
-
-void GeneralSettingsDialog::SavePlacement(const WindowPositionRecord& record) {
-  if (m_opened && m_opened->state == record.state && m_opened->topTwips == record.topTwips &&
-      m_opened->leftTwips == record.leftTwips)
-    return;
-  SaveWindowPosition(m_input.store, kGeneralSettingsForm, record);
-  m_opened = record;
-}
-
 void GeneralSettingsDialog::Store(const SettingEntry& setting, const std::string& initial, const std::string& value,
                                   std::string& errors) {
   if (value == initial || value == setting.ReadText(m_input.store)) return;

@@ -136,12 +136,8 @@ class GeneralSettingsDialog {
   bool HasErrors() const;
 
   // --- Closing ---------------------------------------------------------------------------------------
-  /// Where the dialog opens (twips): its stored place kept on the screen, else `current`.
-  WindowPositionRecord OpeningPlacement(const WindowPositionRecord& current, int screenWidthTwips,
-                                        int screenHeightTwips);
-  /// Keeps the dialog's place when it closes (OK, cancel, the close box); a dialog that was not moved
-  /// leaves the stored record alone.
-  void SavePlacement(const WindowPositionRecord& record);
+  /// Where the dialog opens and whether its place is stored when it closes.
+  DialogPlace& place() { return m_place; }
   /// OK: checks every field (nothing is stored while one is wrong), then stores the values that
   /// changed, in the order of kGeneralControls after the input going over the network and the
   /// forwarding switched off. Every value is tried; false when one could not be stored (storeError
@@ -162,13 +158,13 @@ class GeneralSettingsDialog {
              std::string& errors);
 
   GeneralDialogInput m_input;
+  DialogPlace m_place{m_input.store, kGeneralSettingsForm};
   std::array<std::string, kGeneralFieldCount> m_values;
   std::array<std::string, kGeneralFieldCount> m_initial;
   std::array<std::string, kGeneralFieldCount> m_errors;
   GeneralTab m_tab = GeneralTab::Allgemein;
   bool m_defaultsShown = false;
   bool m_clockOffered = false;
-  std::optional<WindowPositionRecord> m_opened;
   std::string m_storeError;
   std::vector<std::string> m_written;
 };

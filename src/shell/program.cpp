@@ -44,6 +44,18 @@ constexpr const char* kCannotOpenDocument =
 bool EndsWithIni(const std::string& name) {
   return name.size() >= 4 && EqualIgnoringCase(std::string_view(name).substr(name.size() - 4), ".INI");
 }
+
+// The input as the general settings say: network or serial, forwarding, the data folder. The serial
+// input port itself stays `input`'s (the settings dialog offers none).
+InputSettings InputSettingsFrom(const GeneralSettings& general, InputSettings input) {
+  input.inputViaNetwork = general.inputViaNetwork;
+  input.forwardData = general.forwardData;
+  input.forwardPort = general.forwardPort;
+  input.forwardPortSettings = general.forwardPortSettings;
+  input.forwardOnInputPort = general.forwardOnInputPort;
+  input.dataFolder = AnsiToPath(general.dataFolder);
+  return input;
+}
 }  // namespace
 
 ScreenKind TestKindFor(const ScreenSettings& settings, ScreenKind current) {
@@ -223,14 +235,7 @@ void Program::WireCommands() {
     display().dialogOpen = false;
     if (!accepted) return;
     const GeneralSettings& general = generalSettings();
-    InputSettings input = m_input->Settings();
-    input.inputViaNetwork = general.inputViaNetwork;
-    input.forwardData = general.forwardData;
-    input.forwardPort = general.forwardPort;
-    input.forwardPortSettings = general.forwardPortSettings;
-    input.forwardOnInputPort = general.forwardOnInputPort;
-    input.dataFolder = AnsiToPath(general.dataFolder);
-    m_input->Reconfigure(input);
+    m_input->Reconfigure(InputSettingsFrom(general, m_input->Settings()));
     if (general.dataFolder != dataFolder && !general.dataFolder.empty())
       keyLog().SetDailyFolder(DailyFolder(general.dataFolder, m_platform.loop.GetClock().Now()));
     display().InitSpedSek();
@@ -277,8 +282,8 @@ bool Program::Main() {
   m_programFolder = ResolveProgramFolder(m_commandLine.home);
   if (!m_commandLine.noCp) {
     if (auto systemFolder = ProgramFolderConflict(m_programFolder)) {
-      dialogs.Message(ProgramFolderConflictMessage(*systemFolder, m_engine.translator()), Text(kProgramFolderConflictTitle),
-                      MessageIcon::Error);
+      dialogs.Message(ProgramFolderConflictMessage(*systemFolder, m_engine.translator()),
+                      Text(kProgramFolderConflictTitle), MessageIcon::Error);
       return false;
     }
   }
@@ -332,15 +337,9 @@ bool Program::Form_Init() {
   RestorePlacement(kMainForm, false);
 
   InputSettings input;
-  input.inputViaNetwork = general.inputViaNetwork;
   input.inputPort = general.inputPort;
   input.inputPortSettings = general.inputPortSettings;
-  input.forwardData = general.forwardData;
-  input.forwardPort = general.forwardPort;
-  input.forwardPortSettings = general.forwardPortSettings;
-  input.forwardOnInputPort = general.forwardOnInputPort;
-  input.dataFolder = AnsiToPath(general.dataFolder);
-  m_input->Configure(input);
+  m_input->Configure(InputSettingsFrom(general, input));
   UpdateBoardCommands();
 
   // Output screen 1's settings and layout, then the page bars they ask for.

@@ -322,18 +322,6 @@ std::optional<ClockPreview> ScreenArrangement::Preview() const {
   return ClockPreview{r, r.height * kTwipsPerPixel / kPreviewTwipsPerPoint};
 }
 
-WindowPositionRecord ScreenArrangement::StoredPlacement(const WindowPositionRecord& current, int screenWidthTwips,
-                                                        int screenHeightTwips) const {
-  WindowPositionRecord stored =
-      ReadWindowPosition(m_input.store, kArrangementForm, current.topTwips, current.leftTwips);
-  stored.hasSize = false;
-  return ClampPosition(stored, screenWidthTwips, screenHeightTwips);
-}
-
-void ScreenArrangement::SavePlacement(const WindowPositionRecord& record) {
-  SaveWindowPosition(m_input.store, kArrangementForm, record);
-}
-
 bool ScreenArrangement::Accept() {
   SettingsStore& store = m_input.store;
   std::string error;

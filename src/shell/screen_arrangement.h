@@ -181,11 +181,8 @@ class ScreenArrangement {
   std::optional<ClockPreview> Preview() const;
 
   // --- Closing -------------------------------------------------------------------------------------------
-  /// The dialog's stored place, kept on the primary screen (twips).
-  WindowPositionRecord StoredPlacement(const WindowPositionRecord& current, int screenWidthTwips,
-                                       int screenHeightTwips) const;
-  /// Keeps the dialog's place (OK, "Abbrechen" and the close box).
-  void SavePlacement(const WindowPositionRecord& record);
+  /// Where the dialog opens and whether its place is stored when it closes.
+  DialogPlace& place() { return m_place; }
   /// OK: stores "Renndaten im Vordergrund", the screen counts, the settings of output screen 1 and start
   /// screen 1 (which takes the output screen's place with one output screen), "BigDisplay" and
   /// "BigDisplayH". False when the store could not keep a value; every value is tried and the error
@@ -202,6 +199,7 @@ class ScreenArrangement {
   void ClampToSliders();
 
   ArrangementInput m_input;
+  DialogPlace m_place{m_input.store, kArrangementForm};
   std::vector<MonitorRect> m_monitors;
   MonitorRect m_box;
   double m_scale = 1;

@@ -45,8 +45,8 @@ struct AddressChoice {
 /// address dialog offers them, with `storedIp` ("IP") selected when it is among them. `prompt` empty:
 /// the product's own prompt. When the stored address is not among two or more, each option is labelled
 /// with its adapter and the text says how many addresses and adapters were found.
-AddressChoice GetIPs(const std::string& prompt, const std::vector<LocalAddress>& addresses,
-                     const std::string& storedIp, const Translator& translator);
+AddressChoice GetIPs(const std::string& prompt, const std::vector<LocalAddress>& addresses, const std::string& storedIp,
+                     const Translator& translator);
 
 /// The address dialog: the choice, the countdown that takes the selected address after 15 seconds,
 /// and "IP übernehmen" with "künftig als Standard übernehmen". The close box does not close it.

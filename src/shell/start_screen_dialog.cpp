@@ -93,15 +93,6 @@ void StartScreenDialog::Show() const {
   if (m_input.show) m_input.show(m_values);
 }
 
-WindowPositionRecord StartScreenDialog::StoredPlacement(const WindowPositionRecord& current, int screenWidthTwips,
-                                                        int screenHeightTwips) {
-  WindowPositionRecord stored =
-      ReadWindowPosition(m_input.store, kStartScreenDialogForm, current.topTwips, current.leftTwips);
-  stored.hasSize = false;
-  m_openedAt = ClampPosition(stored, screenWidthTwips, screenHeightTwips);
-  return m_openedAt;
-}
-
 bool StartScreenDialog::Changed() const {
   return !SameStartScreen(m_values, m_input.current);
 }
@@ -113,9 +104,7 @@ bool StartScreenDialog::Accept(const WindowPositionRecord& placement) {
   m_error.clear();
   std::string error;
   bool ok = true;
-  WindowPositionRecord place = placement;
-  place.hasSize = false;
-  if (FormatWindowPosition(place) != FormatWindowPosition(m_openedAt)) ok &= SaveWindowPosition(store, kStartScreenDialogForm, place, &error);
+  ok &= m_place.SaveIfMoved(placement, &error);
   if (settings::ReadFlag(store, settings::kStartbildschirmUhrzeitZeigen) != m_values.UhrzeitZeigen)
     ok &= settings::WriteFlag(store, settings::kStartbildschirmUhrzeitZeigen, m_values.UhrzeitZeigen, &error);
   if (Changed()) ok &= WriteStartScreenSettings(m_values, m_input.index, store, &error);

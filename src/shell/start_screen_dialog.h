@@ -34,8 +34,8 @@ inline constexpr int kPreviewFooterTwips = 420;
 /// What the dialog starts from and what it acts on.
 struct StartScreenDialogInput {
   SettingsStore& store;
-  Dialogs& dialogs;  ///< the logo file chooser
-  int index = 0;     ///< the start screen, from 0
+  Dialogs& dialogs;        ///< the logo file chooser
+  int index = 0;           ///< the start screen, from 0
   ScreenSettings current;  ///< its settings as they are now
   /// "Anzeigen": start screen `index` built with these settings, in front and flagged as showing, while
   /// the settings in effect stay the stored ones. May be empty (nothing to show on).
@@ -109,10 +109,8 @@ class StartScreenDialog {
   // --- Buttons -----------------------------------------------------------------------------------------
   /// "Anzeigen": the start screen shows the dialog's values for now; stored and current settings stay.
   void Show() const;
-  /// Where the dialog opens: its stored place, kept on the primary screen (twips); `current` when
-  /// nothing is stored. OK stores the place when the dialog was moved from there.
-  WindowPositionRecord StoredPlacement(const WindowPositionRecord& current, int screenWidthTwips,
-                                       int screenHeightTwips);
+  /// Where the dialog opens and whether its place is stored when it closes.
+  DialogPlace& place() { return m_place; }
   /// OK: stores the dialog's place (when moved), the general "Startbildschirm"/"Uhrzeit zeigen" and, when anything
   /// changed, the start screen's settings. False with `error()` when the store could not keep a value
   /// (every value is tried); the caller keeps the dialog open with its values.
@@ -123,9 +121,9 @@ class StartScreenDialog {
 
  private:
   StartScreenDialogInput m_input;
+  DialogPlace m_place{m_input.store, kStartScreenDialogForm};
   ScreenSettings m_values;
   std::string m_error;
-  WindowPositionRecord m_openedAt;  // where the dialog opened: an unmoved dialog stores no place
 };
 
 }  // namespace lumatafel

@@ -110,4 +110,28 @@ int TwipsToPixels(int twips, int dpi) {
   return int(std::lround(twips * double(dpi) / kTwipsPerInch));
 }
 
+WindowPositionRecord DialogPlace::Opening(const WindowPositionRecord& fallback, int screenWidthTwips,
+                                          int screenHeightTwips) {
+  WindowPositionRecord stored = ReadWindowPosition(m_store, m_form, fallback.topTwips, fallback.leftTwips);
+  stored.hasSize = false;
+  m_opened = ClampPosition(stored, screenWidthTwips, screenHeightTwips);
+  return *m_opened;
+}
+
+bool DialogPlace::Save(WindowPositionRecord record, std::string* error) {
+  record.hasSize = false;
+  if (!SaveWindowPosition(m_store, m_form, record, error)) return false;
+  m_opened = record;
+  return true;
+}
+
+bool DialogPlace::SaveIfMoved(const WindowPositionRecord& record, std::string* error) {
+  WindowPositionRecord place = record;
+  place.hasSize = false;
+  const std::string text = FormatWindowPosition(place);
+  if (m_opened && FormatWindowPosition(*m_opened) == text) return true;
+  if (FormatWindowPosition(ReadWindowPosition(m_store, m_form, -1, -1)) == text) return true;
+  return Save(place, error);
+}
+
 }  // namespace lumatafel

@@ -2,6 +2,7 @@
 // The remembered place of a window: section "FensterPosition", key = form name without "frm",
 // value "state top left height width" in twips, separated by single blanks.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,26 @@ WindowPositionRecord ReadWindowPosition(SettingsStore& store, std::string_view f
 /// a store failure also returns false with `error` filled.
 bool SaveWindowPosition(SettingsStore& store, std::string_view formName, const WindowPositionRecord& record,
                         std::string* error = nullptr);
+
+/// The place of a dialog, kept under its form name: it opens where it was last left (else at the place
+/// it is given), kept on the primary screen.
+class DialogPlace {
+ public:
+  DialogPlace(SettingsStore& store, std::string_view formName) : m_store(store), m_form(formName) {}
+  /// Where the dialog opens (no size): the stored place, else `fallback`, kept on a primary screen of
+  /// the given size in twips.
+  WindowPositionRecord Opening(const WindowPositionRecord& fallback, int screenWidthTwips, int screenHeightTwips);
+  /// Keeps `record` (its size left out). False with `error` when the store refused it.
+  bool Save(WindowPositionRecord record, std::string* error = nullptr);
+  /// Save, unless the dialog stands where it opened or where the store already has it: a dialog
+  /// confirmed where it opened leaves the settings file as it was.
+  bool SaveIfMoved(const WindowPositionRecord& record, std::string* error = nullptr);
+
+ private:
+  SettingsStore& m_store;
+  std::string m_form;
+  std::optional<WindowPositionRecord> m_opened;
+};
 
 /// 1440 twips per inch.
 int PixelsToTwips(int pixels, int dpi = 96);

@@ -148,7 +148,7 @@ TEST_F(BoardDialog, OkWithoutChangesLeavesTheFileAsItWasAndCancelStoresNothing) 
     EXPECT_EQ(dialog.Value(BoardValue::Baud), 19200);
     EXPECT_EQ(dialog.Value(BoardValue::ResultPageSeconds), 10);  // 45 loads as 10
     ASSERT_TRUE(dialog.Accept());
-    dialog.SavePlacement(dialog.StoredPlacement({}, 28800, 16200));  // left where it was
+    dialog.place().SaveIfMoved(dialog.place().Opening({}, 28800, 16200));  // left where it was
   }
   EXPECT_EQ(File(), before);
   EXPECT_TRUE(written.empty());
@@ -321,15 +321,15 @@ TEST_F(BoardDialog, ThePlaceIsStoredOnlyWhenItMoved) {
   BoardSettingsDialog dialog(Input());
   WindowPositionRecord place;
   place.topTwips = 1500, place.leftTwips = 3000;
-  dialog.SavePlacement(place);
+  dialog.place().SaveIfMoved(place);
   EXPECT_TRUE(written.empty());
   place.leftTwips = 4500;
-  dialog.SavePlacement(place);
+  dialog.place().SaveIfMoved(place);
   EXPECT_EQ(store.Read("Lumatafel", "FensterPosition", "PropGA", ""), "0 1500 4500");
   written.clear();
-  dialog.SavePlacement(place);
+  dialog.place().SaveIfMoved(place);
   EXPECT_TRUE(written.empty());
-  EXPECT_EQ(dialog.StoredPlacement({}, 28800, 16200).leftTwips, 4500);
+  EXPECT_EQ(dialog.place().Opening({}, 28800, 16200).leftTwips, 4500);
 }
 
 }  // namespace

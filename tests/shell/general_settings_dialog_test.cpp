@@ -217,12 +217,12 @@ TEST_F(GeneralDialog, OkWithoutChangesLeavesTheFileByteForByte) {
   EXPECT_EQ(dialog.Number(GeneralField::TimeFormat), 0);
   EXPECT_EQ(dialog.Value(GeneralField::SpeedLabel), "km/h");
   EXPECT_FALSE(dialog.Checked(GeneralField::TakeOverClock));
-  WindowPositionRecord at = dialog.OpeningPlacement({}, 28800, 16200);
+  WindowPositionRecord at = dialog.place().Opening({}, 28800, 16200);
   EXPECT_EQ(at.topTwips, 300);
   EXPECT_EQ(at.leftTwips, 450);
   dialog.SelectTab(GeneralTab::Zusatzfelder);
   ASSERT_TRUE(dialog.Accept()) << dialog.storeError();
-  dialog.SavePlacement(at);
+  dialog.place().SaveIfMoved(at);
   EXPECT_EQ(ReadBytes(folder.FileFor(settings::kAppName)), file);
   EXPECT_TRUE(dialog.written().empty());
 }

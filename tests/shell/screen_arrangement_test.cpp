@@ -287,7 +287,7 @@ TEST_F(Arrangement, OkStoresTheScreensAndSettingsCancelNothing) {
   {
     ScreenArrangement cancelled(input);
     cancelled.UseMonitor(1);
-    cancelled.SavePlacement({0, 1500, 3000, 0, 0, false});
+    cancelled.place().Save({0, 1500, 3000, 0, 0, false});
   }
   EXPECT_EQ(written, (std::set<std::string>{"FensterPosition/PropBS"}));
   EXPECT_EQ(Stored("FensterPosition", "PropBS"), "0 1500 3000");

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "feed/feed_settings.h"
+#include "feed/fields.h"
 #include "platform/memory_settings_store.h"
 #include "platform/setting_descriptor.h"
-#include "feed/fields.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_dir.h"
 #include "support/virtual_event_loop.h"
@@ -94,7 +94,9 @@ TEST_F(AddressDialogModel, SelectingStopsTheCountdownAndTakeStoresAsAsked) {
   loop.RunFor(3'000);
   dialog->Select(1);
   EXPECT_FALSE(dialog->CountdownRunning());
-  EXPECT_EQ(dialog->ButtonText(), "IP \xFC" "bernehmen\n10.0.0.7");
+  EXPECT_EQ(dialog->ButtonText(),
+            "IP \xFC"
+            "bernehmen\n10.0.0.7");
   loop.RunFor(60'000);
   EXPECT_FALSE(dialog->Closed());
   dialog->Take(true);

@@ -57,7 +57,8 @@ struct StartScreenDialogModel : ::testing::Test {
     return s;
   }
   StartScreenDialog Dialog(int index = 1) {
-    return StartScreenDialog({store, dialogs, index, Current(), [this](const ScreenSettings& s) { shown.push_back(s); }});
+    return StartScreenDialog(
+        {store, dialogs, index, Current(), [this](const ScreenSettings& s) { shown.push_back(s); }});
   }
   std::string Stored(std::string_view section, std::string_view key) {
     return store.Read(settings::kAppName, section, key, "<none>");
@@ -87,7 +88,9 @@ TEST_F(StartScreenDialogModel, ControlsFollowTheirRules) {
   // The logo chooser: its title and filter, cancel keeps the logo, a choice takes it.
   EXPECT_FALSE(d.ChooseLogo(GermanTexts()));
   ASSERT_EQ(dialogs.calls.size(), 1u);
-  EXPECT_EQ(dialogs.calls[0].title, "Logodatei \xF6" "ffnen");
+  EXPECT_EQ(dialogs.calls[0].title,
+            "Logodatei \xF6"
+            "ffnen");
   EXPECT_EQ(dialogs.calls[0].text, kLogoFileFilter);
   dialogs.files.push_back((dir / "neu.gif").string());
   EXPECT_TRUE(d.ChooseLogo(GermanTexts()));
@@ -115,7 +118,7 @@ TEST_F(StartScreenDialogModel, OkWithoutChangesLeavesTheSettingsFileAsItWas) {
   const std::string before = testing::ReadBytes(store.FileFor(settings::kAppName));
 
   StartScreenDialog d = Dialog();
-  const WindowPositionRecord at = d.StoredPlacement({kWindowNormal, 0, 0}, 28800, 16200);
+  const WindowPositionRecord at = d.place().Opening({kWindowNormal, 0, 0}, 28800, 16200);
   EXPECT_EQ(at.leftTwips, 3000);
   d.SetFooter("Willkommen");  // typed over with the same text
   EXPECT_TRUE(d.Accept(at));
@@ -124,7 +127,7 @@ TEST_F(StartScreenDialogModel, OkWithoutChangesLeavesTheSettingsFileAsItWas) {
 
 TEST_F(StartScreenDialogModel, OkStoresTheChangesTheClockMirrorAndTheMovedPlace) {
   StartScreenDialog d = Dialog(0);
-  const WindowPositionRecord at = d.StoredPlacement({kWindowNormal, 600, 900}, 28800, 16200);
+  const WindowPositionRecord at = d.place().Opening({kWindowNormal, 600, 900}, 28800, 16200);
   d.SetClock(false);
   d.SetFooter("Rennen \xE4");
   d.SetFont("DejaVu Sans", true);
@@ -142,7 +145,7 @@ TEST_F(StartScreenDialogModel, OkStoresTheChangesTheClockMirrorAndTheMovedPlace)
   // The clock switched on again: the general flag follows the start screen confirmed last.
   StartScreenDialog again = Dialog(0);
   again.SetClock(true);
-  EXPECT_TRUE(again.Accept(again.StoredPlacement({}, 28800, 16200)));
+  EXPECT_TRUE(again.Accept(again.place().Opening({}, 28800, 16200)));
   EXPECT_TRUE(settings::ReadFlag(store, settings::kStartbildschirmUhrzeitZeigen));
 }
 
@@ -159,7 +162,7 @@ TEST_F(StartScreenDialogModel, AStoreThatCannotWriteIsReportedAndTheValuesStay) 
   RefusingStore refusing;
   StartScreenDialog d({refusing, dialogs, 0, Current(), {}});
   d.SetFooter("neu");
-  EXPECT_FALSE(d.Accept(d.StoredPlacement({}, 28800, 16200)));
+  EXPECT_FALSE(d.Accept(d.place().Opening({}, 28800, 16200)));
   EXPECT_EQ(d.error(), "Einstellungsdatei schreibgesch\xFCtzt");
   EXPECT_EQ(d.Values().Fusszeile, "neu");
 }

@@ -1,4 +1,5 @@
 #include "shell/ui/board_settings_dialog_view.h"
+#include "shell/ui/dialog_placement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -192,14 +193,7 @@ BoardSettingsDialogView::BoardSettingsDialogView(BoardSettingsDialog& model, con
   Refresh();
 
   // On the operator's monitor, where it was last confirmed.
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  const QRect screen = primary ? primary->geometry() : QRect(0, 0, 1920, 1080);
-  WindowPositionRecord current;
-  current.topTwips = PixelsToTwips(screen.top() + (screen.height() - sizeHint().height()) / 2);
-  current.leftTwips = PixelsToTwips(screen.left() + (screen.width() - sizeHint().width()) / 2);
-  const WindowPositionRecord placed =
-      model.StoredPlacement(current, PixelsToTwips(screen.width()), PixelsToTwips(screen.height()));
-  move(TwipsToPixels(placed.leftTwips), TwipsToPixels(placed.topTwips));
+  PlaceDialog(*this, parent, model.place());
 }
 
 void BoardSettingsDialogView::Refresh() {
@@ -254,11 +248,7 @@ void BoardSettingsDialogView::done(int result) {
       ShowMessage(m_error, m_model.storeError());
       return;
     }
-    const QRect frame = frameGeometry();
-    WindowPositionRecord place;
-    place.topTwips = PixelsToTwips(frame.top());
-    place.leftTwips = PixelsToTwips(frame.left());
-    m_model.SavePlacement(place);
+    m_model.place().SaveIfMoved(DialogPlacement(*this));
   }
   QDialog::done(result);
 }

@@ -1,4 +1,5 @@
 #include "shell/ui/general_settings_dialog_view.h"
+#include "shell/ui/dialog_placement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -211,19 +212,7 @@ GeneralSettingsDialogView::GeneralSettingsDialogView(GeneralSettingsDialog& mode
   // The tab strip takes the size of its largest panel; the dialog keeps that size.
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  // The stored place, kept on the screen; without one the dialog stands in the middle of the
-  // operator's monitor (the one the main window is on).
-  const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
-  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-  const QSize size = sizeHint();
-  WindowPositionRecord current;
-  current.topTwips = PixelsToTwips(area.top() + (area.height() - size.height()) / 2);
-  current.leftTwips = PixelsToTwips(area.left() + (area.width() - size.width()) / 2);
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  const QRect primaryArea = primary ? primary->geometry() : area;
-  const WindowPositionRecord placed =
-      model.OpeningPlacement(current, PixelsToTwips(primaryArea.width()), PixelsToTwips(primaryArea.height()));
-  move(TwipsToPixels(placed.leftTwips), TwipsToPixels(placed.topTwips));
+  PlaceDialog(*this, parent, model.place());
 }
 
 void GeneralSettingsDialogView::Refresh() {
@@ -257,14 +246,6 @@ void GeneralSettingsDialogView::Refresh() {
   m_defaults->setVisible(m_model.DefaultsButtonShown());
 }
 
-WindowPositionRecord GeneralSettingsDialogView::CurrentPlacement() const {
-  const QRect frame = frameGeometry();
-  WindowPositionRecord record;
-  record.topTwips = PixelsToTwips(frame.top());
-  record.leftTwips = PixelsToTwips(frame.left());
-  return record;
-}
-
 void GeneralSettingsDialogView::done(int result) {
   if (result == QDialog::Accepted && !m_model.Accept()) {
     // Something is wrong or could not be stored: the dialog stays with what the operator entered,
@@ -280,7 +261,7 @@ void GeneralSettingsDialogView::done(int result) {
     }
     return;
   }
-  m_model.SavePlacement(CurrentPlacement());
+  m_model.place().SaveIfMoved(DialogPlacement(*this));
   QDialog::done(result);
 }
 

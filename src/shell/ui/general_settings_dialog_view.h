@@ -70,7 +70,6 @@ class GeneralSettingsDialogView : public QDialog {
   void Refresh();
   QCheckBox* FlagBox(GeneralField field, QWidget* parent);
   QLabel* ErrorLabel(GeneralField field, QWidget* parent);
-  WindowPositionRecord CurrentPlacement() const;
   QString WindowText(std::string_view german) const;
 
   GeneralSettingsDialog& m_model;

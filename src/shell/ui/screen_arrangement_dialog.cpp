@@ -1,4 +1,5 @@
 #include "shell/ui/screen_arrangement_dialog.h"
+#include "shell/ui/dialog_placement.h"
 
 #include <functional>
 
@@ -247,14 +248,8 @@ ScreenArrangementDialog::ScreenArrangementDialog(ScreenArrangement& model, const
   const PictureFit fit = model.FitPicture(kPictureWidth, kPictureHeight, sizeHint().width());
   m_picture->setFixedSize(std::max(1, fit.pictureWidth), fit.pictureHeight);
 
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  const QRect screen = primary ? primary->geometry() : QRect(0, 0, 1920, 1080);
-  WindowPositionRecord current;
-  current.topTwips = PixelsToTwips(screen.top() + (screen.height() - sizeHint().height()) / 2);
-  current.leftTwips = PixelsToTwips(screen.left() + (screen.width() - sizeHint().width()) / 2);
-  const WindowPositionRecord placed =
-      model.StoredPlacement(current, PixelsToTwips(screen.width()), PixelsToTwips(screen.height()));
-  move(fit.dialogAtLeftEdge ? 0 : TwipsToPixels(placed.leftTwips), TwipsToPixels(placed.topTwips));
+  const WindowPositionRecord placed = PlaceDialog(*this, parent, model.place());
+  if (fit.dialogAtLeftEdge) move(0, TwipsToPixels(placed.topTwips));
 
   Refresh();
   m_opened = true;
@@ -302,16 +297,8 @@ void ScreenArrangementDialog::Refresh() {
   m_picture->update();
 }
 
-WindowPositionRecord ScreenArrangementDialog::CurrentPlacement() const {
-  const QRect frame = frameGeometry();
-  WindowPositionRecord record;
-  record.topTwips = PixelsToTwips(frame.top());
-  record.leftTwips = PixelsToTwips(frame.left());
-  return record;
-}
-
 void ScreenArrangementDialog::done(int result) {
-  m_model.SavePlacement(CurrentPlacement());
+  m_model.place().Save(DialogPlacement(*this));
   if (result == QDialog::Accepted) m_model.Accept();
   QDialog::done(result);
 }

@@ -50,7 +50,6 @@ class ScreenArrangementDialog : public QDialog {
   /// Every control and the picture show what the arrangement holds now.
   void Refresh();
   void SliderMoved(Slider which, int value);
-  WindowPositionRecord CurrentPlacement() const;
 
   ScreenArrangement& m_model;
   const Translator& m_translator;

@@ -1,4 +1,5 @@
 #include "shell/ui/start_screen_dialog_view.h"
+#include "shell/ui/dialog_placement.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -82,7 +83,8 @@ class StartScreenPreview : public QWidget {
       const QRectF clock(f.left + (f.width - w) / 2, f.top + f.height / 20.0, w, f.height / 10.0);
       if (!s.UhrzeitTransparent) p.fillRect(clock, FromBgr(s.Hintergrundfarbe));
       p.setPen(fore);
-      p.drawText(clock, Qt::AlignCenter, ToQString(PreviewClockText(QTime::currentTime().msecsSinceStartOfDay() / 1000)));
+      p.drawText(clock, Qt::AlignCenter,
+                 ToQString(PreviewClockText(QTime::currentTime().msecsSinceStartOfDay() / 1000)));
     }
     if (!s.Fusszeile.empty()) {
       const QString footer = ToQString(s.Fusszeile);
@@ -205,7 +207,8 @@ StartScreenDialogView::StartScreenDialogView(StartScreenDialog& model, const Tra
     Refresh();
   });
   connect(m_takeColour, &QPushButton::clicked, this, [this] {
-    if (m_logoImage.width() > 10 && m_logoImage.height() > 10) m_model.TakeLogoColour(ToBgr(m_logoImage.pixelColor(10, 10)));
+    if (m_logoImage.width() > 10 && m_logoImage.height() > 10)
+      m_model.TakeLogoColour(ToBgr(m_logoImage.pixelColor(10, 10)));
     Refresh();
   });
   connect(m_mouse, &QCheckBox::toggled, this, [this](bool on) { m_model.SetMouse(on); });
@@ -217,15 +220,7 @@ StartScreenDialogView::StartScreenDialogView(StartScreenDialog& model, const Tra
   Refresh();
 
   // On the operator's monitor: where it was left, else in the middle of the main window's screen.
-  const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
-  const QRect area = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
-  const QSize size = sizeHint();
-  WindowPositionRecord current;
-  current.topTwips = PixelsToTwips(area.top() + (area.height() - size.height()) / 2);
-  current.leftTwips = PixelsToTwips(area.left() + (area.width() - size.width()) / 2);
-  const WindowPositionRecord placed =
-      model.StoredPlacement(current, PixelsToTwips(area.right() + 1), PixelsToTwips(area.bottom() + 1));
-  move(TwipsToPixels(placed.leftTwips), TwipsToPixels(placed.topTwips));
+  PlaceDialog(*this, parent, model.place());
 }
 
 QWidget* StartScreenDialogView::preview() const {
@@ -233,14 +228,14 @@ QWidget* StartScreenDialogView::preview() const {
 }
 
 void StartScreenDialogView::LoadLogo() {
-  m_logoImage = m_model.HasLogo() ? QImage(QString::fromStdString(AnsiToPath(m_model.Values().StartLogo).string()))
-                                  : QImage();
+  m_logoImage =
+      m_model.HasLogo() ? QImage(QString::fromStdString(AnsiToPath(m_model.Values().StartLogo).string())) : QImage();
 }
 
 void StartScreenDialogView::ChooseColour(bool background) {
   const ScreenSettings& s = m_model.Values();
-  const QString title = ToQString(background ? m_model.BackgroundLabel(m_translator)
-                                             : m_translator.WindowText("Schriftfarbe"));
+  const QString title =
+      ToQString(background ? m_model.BackgroundLabel(m_translator) : m_translator.WindowText("Schriftfarbe"));
   const auto chosen = chooseColour(FromBgr(background ? s.Hintergrundfarbe : s.Schriftfarbe), title);
   if (!chosen) return;
   if (background)
@@ -271,18 +266,10 @@ void StartScreenDialogView::Refresh() {
   m_preview->update();
 }
 
-WindowPositionRecord StartScreenDialogView::CurrentPlacement() const {
-  const QRect frame = frameGeometry();
-  WindowPositionRecord record;
-  record.topTwips = PixelsToTwips(frame.top());
-  record.leftTwips = PixelsToTwips(frame.left());
-  return record;
-}
-
 // A store that could not keep the settings leaves the dialog open with the operator's values and says
 // why; cancel and the close box only close.
 void StartScreenDialogView::done(int result) {
-  if (result == QDialog::Accepted && !m_model.Accept(CurrentPlacement())) {
+  if (result == QDialog::Accepted && !m_model.Accept(DialogPlacement(*this))) {
     m_error->setText(ToQString(m_model.error()));
     m_error->show();
     return;

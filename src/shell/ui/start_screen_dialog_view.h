@@ -59,7 +59,6 @@ class StartScreenDialogView : public QDialog {
   void Refresh();
   void LoadLogo();
   void ChooseColour(bool background);
-  WindowPositionRecord CurrentPlacement() const;
 
   StartScreenDialog& m_model;
   const Translator& m_translator;

@@ -1,0 +1,19 @@
+#pragma once
+// Where the program's dialogs stand on the desktop: opened where the operator last left them, else in
+// the middle of the operator's monitor, and kept on the primary screen.
+
+#include "shell/window_position.h"
+
+class QWidget;
+
+namespace lumatafel {
+
+/// Moves `dialog` (laid out, not yet shown) to where `place` opens it: the stored place, else the
+/// middle of the monitor `parent` stands on (the primary one without a parent), kept on the primary
+/// screen. Returns that place in twips.
+WindowPositionRecord PlaceDialog(QWidget& dialog, const QWidget* parent, DialogPlace& place);
+
+/// Where `dialog` stands now (its frame's top left, no size).
+WindowPositionRecord DialogPlacement(const QWidget& dialog);
+
+}  // namespace lumatafel
