@@ -25,6 +25,13 @@ namespace {
 constexpr std::string_view kMainForm = "frmMain";
 constexpr std::string_view kTerminalForm = "frmTermFenster";
 constexpr int kReplayIntervalMs = 1;
+
+/// `platform` with its boxes shown through `dialogs`.
+ProgramPlatform ShowingBoxesThrough(ProgramPlatform platform, Dialogs& dialogs) {
+  return ProgramPlatform{platform.loop,     dialogs,          platform.serialPorts,
+                         platform.network,  platform.settings, platform.screens,
+                         std::move(platform.installedData), std::move(platform.settingsFolder)};
+}
 constexpr size_t kReplayLinesPerStep = 500;
 // The start waits this long with the screens held back, so the windows so far settle on the desktop.
 constexpr int kStartPauseMs = 1000;
@@ -69,7 +76,8 @@ ScreenKind TestKindFor(const ScreenSettings& settings, ScreenKind current) {
 }
 
 Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine commandLine)
-    : m_platform(std::move(platform)),
+    : m_modalDialogs(platform.dialogs),
+      m_platform(ShowingBoxesThrough(std::move(platform), m_modalDialogs)),
       m_windows(windows),
       m_commandLine(std::move(commandLine)),
       m_engine(EnginePlatform{m_platform.loop, m_platform.dialogs, m_windows, m_platform.settings, m_systemClock,
@@ -78,6 +86,9 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
       m_inputPort(m_platform.serialPorts, m_comPorts),
       m_forwardPort(m_platform.serialPorts, m_comPorts),
       m_receiveLog(m_platform.loop, m_windows, m_engine.translator()) {
+  m_modalDialogs.SetDialogOpenFlag(&display().dialogOpen);
+  m_modalDialogs.SetKeyLogger(
+      [this](std::string_view event, std::string_view detail) { keyLog().LogKey(event, detail); });
   InputPipeline& pipeline = m_engine.pipeline();
   // Every decoded line passes the program, which counts it and shows it to the operator.
   pipeline.SetDecoder(*this);
@@ -167,9 +178,7 @@ void Program::WireCommands() {
       input.defaultPortSettings = kDefaultBoardPortSettings;
       input.translator = &m_engine.translator();
       BoardSettingsDialog dialog(std::move(input));
-      display().dialogOpen = true;
-      const bool accepted = m_windows.EditBoardSettings(dialog);
-      display().dialogOpen = false;
+      const bool accepted = WhileDialogOpen([&] { return m_windows.EditBoardSettings(dialog); });
       if (!accepted) return;
       const BoardSettings stored = dialog.Result();
       BoardSettings settings = stored;
@@ -187,9 +196,7 @@ void Program::WireCommands() {
       ScreenArrangement arrangement(ArrangementInputFor(
           m_platform.settings, screens->monitors, m_windows.PrimaryScreenTwips(), screenConfig().Settings(0),
           int(outputScreens().size()), generalSettings(), m_programFolder));
-      display().dialogOpen = true;
-      const bool accepted = m_windows.ArrangeScreens(arrangement);
-      display().dialogOpen = false;
+      const bool accepted = WhileDialogOpen([&] { return m_windows.ArrangeScreens(arrangement); });
       if (!accepted) return;
       if (!arrangement.storeError().empty())
         m_platform.dialogs.Message(arrangement.storeError(), kProductName, MessageIcon::Warning);
@@ -209,9 +216,7 @@ void Program::WireCommands() {
       if (!startScreens || index < 0 || index >= startScreens->Count()) return;
       StartScreenDialog dialog({m_platform.settings, m_platform.dialogs, index, startScreens->Settings(index),
                                 [startScreens, index](const ScreenSettings& s) { startScreens->ShowWith(index, s); }});
-      display().dialogOpen = true;
-      const bool accepted = m_windows.EditStartScreen(dialog);
-      display().dialogOpen = false;
+      const bool accepted = WhileDialogOpen([&] { return m_windows.EditStartScreen(dialog); });
       if (!accepted) return;
       generalSettings().startScreenShowsTime = dialog.Values().UhrzeitZeigen;
       startScreens->SetSettings(index, dialog.Values());
@@ -230,9 +235,7 @@ void Program::WireCommands() {
     GeneralSettingsDialog dialog(GeneralDialogInput{m_platform.settings, m_platform.dialogs, m_engine.translator(),
                                                     generalSettings(), raceState(), ProcessMaySetClock,
                                                     m_platform.loop.GetClock().Now()});
-    display().dialogOpen = true;
-    const bool accepted = m_windows.EditGeneralSettings(dialog);
-    display().dialogOpen = false;
+    const bool accepted = WhileDialogOpen([&] { return m_windows.EditGeneralSettings(dialog); });
     if (!accepted) return;
     const GeneralSettings& general = generalSettings();
     m_input->Reconfigure(InputSettingsFrom(general, m_input->Settings()));
@@ -547,8 +550,7 @@ void Program::ReplayStep() {
 }
 
 bool Program::AskToQuit() {
-  if (m_platform.dialogs.Ask(Text("Programm wirklich beenden"), Text("Anzeigeprogramm"), Buttons::YesNo,
-                             MessageIcon::Question) != Answer::Yes)
+  if (m_platform.dialogs.YesNo(Text("Programm wirklich beenden"), Text("Anzeigeprogramm")) != Answer::Yes)
     return false;
   RequestEnd();
   return true;
@@ -711,9 +713,7 @@ void Program::ChooseLocalAddress() {
     return;
   }
   AddressDialog dialog(m_platform.loop, m_platform.settings, std::move(choice), m_engine.translator());
-  display().dialogOpen = true;
-  m_windows.ChooseAddress(dialog);
-  display().dialogOpen = false;
+  WhileDialogOpen([&] { return m_windows.ChooseAddress(dialog); });
   m_network->SetPreferredAddress(dialog.Chosen());
   generalSettings().localIp = settings::ReadText(m_platform.settings, settings::kIp);
 }

@@ -23,6 +23,7 @@
 #include "shell/command_line.h"
 #include "shell/commands.h"
 #include "shell/engine.h"
+#include "shell/modal_dialogs.h"
 #include "shell/single_instance.h"
 #include "shell/window_position.h"
 
@@ -242,9 +243,18 @@ class Program : public LineDecoder {
   /// Puts a window where its stored record says, kept on the primary screen; with or without its size.
   void RestorePlacement(std::string_view form, bool withSize);
   void ReplayStep();
+  /// Runs `show` (a modal dialog) with the dialog-open flag set, and gives back what it returns.
+  template <typename Show>
+  auto WhileDialogOpen(Show&& show) {
+    DialogOpenScope open(display().dialogOpen);
+    return show();
+  }
   /// Gives the commands the program can run their handlers and their state at start.
   void WireCommands();
 
+  /// The platform's boxes as the program shows them (dialog-open flag, key log); `m_platform` hands
+  /// these out, so it comes first.
+  ModalDialogs m_modalDialogs;
   ProgramPlatform m_platform;
   ProgramWindows& m_windows;
   CommandLine m_commandLine;

@@ -106,21 +106,6 @@ void AddressDialog::Close() {
   if (m_onClosed) m_onClosed();
 }
 
-std::string YesNoKeyDetail(std::string_view title, Answer answer) {
-  const char* word = answer == Answer::Yes ? "Ja" : answer == Answer::No ? "Nein" : "L\xF6schen";
-  return std::string(title) + " Taste " + word;
-}
-
-Answer AskYesNo(Dialogs& dialogs, std::string_view prompt, std::string_view title, bool& dialogOpen,
-                const std::function<void(std::string_view event, std::string_view detail)>& logKey) {
-  const bool wasOpen = dialogOpen;
-  dialogOpen = true;
-  const Answer answer = dialogs.YesNo(prompt, title);
-  dialogOpen = wasOpen;
-  if (logKey) logKey(kYesNoKeyEvent, YesNoKeyDetail(title, answer));
-  return answer;
-}
-
 std::string WithTrailingSlash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;

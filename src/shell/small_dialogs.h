@@ -88,16 +88,6 @@ class AddressDialog {
   std::function<void()> m_onClosed;
 };
 
-/// The key log entry of a yes/no answer: event "YesNo-MSG-Box", detail title + " Taste " + the button
-/// word ("Ja", "Nein", or "Löschen" for the third button).
-inline constexpr std::string_view kYesNoKeyEvent = "YesNo-MSG-Box";
-std::string YesNoKeyDetail(std::string_view title, Answer answer);
-
-/// The yes/no question (frmYesNo): asked with `dialogOpen` set meanwhile (and restored after), the
-/// answer written to the key log through `logKey` (event, detail).
-Answer AskYesNo(Dialogs& dialogs, std::string_view prompt, std::string_view title, bool& dialogOpen,
-                const std::function<void(std::string_view event, std::string_view detail)>& logKey);
-
 // --- Folder chooser -------------------------------------------------------------------------------------
 
 /// "'&Neuen Ordner anlegen" is offered while the current folder is shorter than this.

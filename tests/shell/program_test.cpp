@@ -734,8 +734,14 @@ const CommandCase kCommandCases[] = {
     {"QuitAnsweredNoKeepsRunning",
      [](Console& f) {
        f.dialogs.answers = {Answer::No};
+       bool flagWhileAsked = false;
+       f.dialogs.whileOpen = [&](const testing::ScriptedDialogs::Call&) {
+         flagWhileAsked = f.program->engine().display().dialogOpen;
+       };
        ASSERT_TRUE(f.Run(CommandId::Quit));
-       EXPECT_EQ(f.dialogs.calls.back().text, "Programm wirklich beenden");
+       EXPECT_TRUE(flagWhileAsked);
+       EXPECT_FALSE(f.program->engine().display().dialogOpen);
+       EXPECT_EQ(f.dialogs.calls.back().text, " Programm wirklich beenden ?");
        EXPECT_EQ(f.dialogs.calls.back().title, "Anzeigeprogramm");
        EXPECT_FALSE(f.loop.exited());
        EXPECT_FALSE(f.program->endRequested());

@@ -112,27 +112,6 @@ TEST_F(AddressDialogModel, SelectingStopsTheCountdownAndTakeStoresAsAsked) {
   EXPECT_EQ(closed, 2);
 }
 
-TEST(YesNoQuestion, AsksWithTheDialogFlagAndLogsTheKey) {
-  testing::ScriptedDialogs dialogs;
-  bool dialogOpen = false;
-  bool openWhileAsked = false;
-  dialogs.whileOpen = [&](const testing::ScriptedDialogs::Call&) { openWhileAsked = dialogOpen; };
-  std::vector<std::string> logged;
-  const auto log = [&](std::string_view event, std::string_view detail) {
-    logged.push_back(std::string(event) + "|" + std::string(detail));
-  };
-  dialogs.answers = {Answer::Yes};
-  EXPECT_EQ(AskYesNo(dialogs, "Ergebnis l\xF6schen", "Ergebnis", dialogOpen, log), Answer::Yes);
-  EXPECT_EQ(AskYesNo(dialogs, "Nochmal", "Frage", dialogOpen, log), Answer::No);  // closed: no
-  EXPECT_TRUE(openWhileAsked);
-  EXPECT_FALSE(dialogOpen);
-  ASSERT_EQ(dialogs.calls.size(), 2u);
-  EXPECT_EQ(dialogs.calls[0].text, " Ergebnis l\xF6schen ?");
-  EXPECT_EQ(dialogs.calls[0].title, "Ergebnis");
-  EXPECT_EQ(logged, (std::vector<std::string>{"YesNo-MSG-Box|Ergebnis Taste Ja", "YesNo-MSG-Box|Frage Taste Nein"}));
-  EXPECT_EQ(YesNoKeyDetail("T", Answer::Cancel), "T Taste L\xF6schen");
-}
-
 TEST(FolderChooser, ShortensLongFoldersInTheMiddle) {
   struct Case {
     const char* folder;

@@ -88,6 +88,7 @@ std::string ScriptedDialogs::ChooseFile(Kind kind, std::string_view title, std::
                    std::string(initialPath),
                    Answer::Ok,
                    {}});
+  if (whileOpen) whileOpen(Call(calls.back()));
   if (files.empty()) return {};
   std::string file = files.front();
   files.pop_front();
@@ -103,6 +104,7 @@ std::string ScriptedDialogs::InputBox(std::string_view prompt, std::string_view 
                    std::string(defaultText),
                    Answer::Ok,
                    {}});
+  if (whileOpen) whileOpen(Call(calls.back()));
   return NextInput();
 }
 

@@ -62,7 +62,7 @@ class ScriptedDialogs : public Dialogs {
   /// Runs when a posted call is answered, before its continuation: what the program is doing then.
   std::function<void(const Call&)> whenAnswered;
 
-  /// Runs while a message or question is open (after it is recorded, before it is answered): what
+  /// Runs while a box that waits is open (after it is recorded, before it is answered): what
   /// happens meanwhile, a signal or the event loop running inside the box.
   std::function<void(const Call&)> whileOpen;
 

@@ -155,7 +155,7 @@ TEST_F(ProgramWindow, MenusAndButtonsFollowTheCommandsOfTheProgram) {
   EXPECT_EQ(quit->text(), "Programm Beenden");
   platform.dialogs.answers = {Answer::No};
   quit->click();
-  EXPECT_EQ(platform.dialogs.calls.back().text, "Programm wirklich beenden");
+  EXPECT_EQ(platform.dialogs.calls.back().text, " Programm wirklich beenden ?");
   EXPECT_FALSE(program.ended());
 }
 
