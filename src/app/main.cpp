@@ -30,6 +30,7 @@
 #include "shell/command_line.h"
 #include "shell/console_windows.h"
 #include "shell/program.h"
+#include "shell/ui/dialog_placement.h"
 #include "shell/ui/main_window.h"
 
 namespace {
@@ -181,6 +182,7 @@ int main(int argc, char** argv) {
   const lumatafel::ScreenPlatform screens{screenWindows, fonts, monitors, &clockWindows};
   lumatafel::MainWindow window;
   dialogs.SetParent(&window);
+  dialogs.SetBoxPlacer(lumatafel::StoredBoxPlaces(settings, &window));
   fonts.SetParent(&window);
 
   lumatafel::Program program(

@@ -100,6 +100,23 @@ bool SaveWindowPosition(SettingsStore& store, std::string_view formName, const W
   return settings::WriteText(store, settings::kFensterPosition, FormKey(formName), FormatWindowPosition(record), error);
 }
 
+TwipsFrame KeptOffOwnerEdges(TwipsFrame box, const TwipsFrame& owner, const TwipsFrame& screen) {
+  const int boxRight = box.left + box.width;
+  const int boxBottom = box.top + box.height;
+  const int ownerRight = owner.left + owner.width;
+  const int ownerBottom = owner.top + owner.height;
+  const bool acrossTopEdge =
+      box.top <= owner.top && boxBottom >= owner.top && box.left <= ownerRight && boxRight >= owner.left;
+  const bool acrossLeftEdge =
+      box.left <= owner.left && boxRight >= owner.left && box.top <= ownerBottom && boxBottom >= owner.top;
+  if (!acrossTopEdge && !acrossLeftEdge) return box;
+  box.top = owner.top - box.height;
+  if (box.top < screen.top) box.top = ownerBottom;
+  box.left = owner.left - box.width;
+  if (box.left < screen.left) box.left = ownerRight;
+  return box;
+}
+
 int PixelsToTwips(int pixels, int dpi) {
   if (dpi <= 0) dpi = 96;
   return int(std::lround(pixels * kTwipsPerInch / dpi));

@@ -62,6 +62,11 @@ class DialogPlace {
   /// Where the dialog opens (no size): the stored place, else `fallback`, kept on a primary screen of
   /// the given size in twips.
   WindowPositionRecord Opening(const WindowPositionRecord& fallback, int screenWidthTwips, int screenHeightTwips);
+  /// The dialog was moved on opening (beside its owner, say): it opened at `record` after all.
+  void OpenedAt(WindowPositionRecord record) {
+    record.hasSize = false;
+    m_opened = record;
+  }
   /// Keeps `record` (its size left out). False with `error` when the store refused it.
   bool Save(WindowPositionRecord record, std::string* error = nullptr);
   /// Save, unless the dialog stands where it opened or where the store already has it: a dialog
@@ -73,6 +78,20 @@ class DialogPlace {
   std::string m_form;
   std::optional<WindowPositionRecord> m_opened;
 };
+
+/// A window's frame in twips.
+struct TwipsFrame {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const TwipsFrame&, const TwipsFrame&) = default;
+};
+
+/// Where the yes/no box opens so that it leaves the main window's top and left edges free: `box` as
+/// it is, unless it lies on `owner`'s top or left edge; then above the owner (below it when above
+/// would leave `screen`) and to its left (to its right when left would leave `screen`).
+TwipsFrame KeptOffOwnerEdges(TwipsFrame box, const TwipsFrame& owner, const TwipsFrame& screen);
 
 /// 1440 twips per inch.
 int PixelsToTwips(int pixels, int dpi = 96);

@@ -126,3 +126,31 @@ TEST(WindowPosition, TwipsAndPixels) {
 
 }  // namespace
 }  // namespace lumatafel
+
+namespace lumatafel {
+namespace {
+
+TEST(WindowPosition, TheYesNoBoxLeavesTheMainWindowsTopAndLeftEdgesFree) {
+  const TwipsFrame screen{0, 0, 28800, 16200};
+  const TwipsFrame owner{6000, 6000, 5000, 4000};  // the main window, away from the screen's edges
+  struct Case {
+    const char* name;
+    TwipsFrame owner;
+    TwipsFrame box;
+    TwipsFrame placed;
+  };
+  const Case cases[] = {
+      {"apart from the window: stays", owner, {20000, 1000, 3000, 1500}, {20000, 1000, 3000, 1500}},
+      {"inside the window, touching no edge: stays", owner, {7000, 7000, 3000, 1500}, {7000, 7000, 3000, 1500}},
+      {"across the top edge: above and left of it", owner, {7000, 5500, 3000, 1500}, {3000, 4500, 3000, 1500}},
+      {"across the left edge: above and left of it", owner, {5000, 8000, 3000, 1500}, {3000, 4500, 3000, 1500}},
+      {"window at the screen's top left: below and right of it",
+       {0, 500, 5000, 4000},
+       {1000, 0, 3000, 1500},
+       {5000, 4500, 3000, 1500}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeptOffOwnerEdges(c.box, c.owner, screen), c.placed) << c.name;
+}
+
+}  // namespace
+}  // namespace lumatafel

@@ -208,7 +208,13 @@ QMessageBox* QtDialogs::NewYesNo(std::string_view prompt, std::string_view title
 Answer QtDialogs::YesNo(std::string_view prompt, std::string_view title) {
   QApplication::beep();
   std::unique_ptr<QMessageBox> box(NewYesNo(prompt, title));
+  constexpr std::string_view kForm = "frmYesNo";
+  if (m_placer.opening) {
+    box->adjustSize();
+    m_placer.opening(*box, kForm);
+  }
   box->exec();
+  if (m_placer.closed) m_placer.closed(*box, kForm);
   return box->buttonRole(box->clickedButton()) == QMessageBox::YesRole ? Answer::Yes : Answer::No;
 }
 

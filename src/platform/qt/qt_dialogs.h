@@ -22,6 +22,14 @@ class QtDialogs : public Dialogs {
  public:
   /// Boxes are centred on and modal to `parent` (the main window) when one is set.
   void SetParent(QWidget* parent) { m_parent = parent; }
+  /// Where a box with a place of its own opens and how that place is kept: `opening` moves the laid-out
+  /// box before it shows, `closed` is told where the operator left it. Only the yes/no box
+  /// ("frmYesNo") has one; without a placer it is centred on the parent.
+  struct BoxPlacer {
+    std::function<void(QWidget& box, std::string_view form)> opening;
+    std::function<void(const QWidget& box, std::string_view form)> closed;
+  };
+  void SetBoxPlacer(BoxPlacer placer) { m_placer = std::move(placer); }
   /// The lookup of the boxes' own texts (the input box's buttons); it must outlive the dialogs' use.
   void SetTranslator(const Translator& translator) { m_translator = &translator; }
   void Message(std::string_view text, std::string_view title, MessageIcon icon) override;
@@ -57,6 +65,7 @@ class QtDialogs : public Dialogs {
   int m_openPosted = 0;
   QPointer<QWidget> m_parent;
   const Translator* m_translator = &GermanTexts();
+  BoxPlacer m_placer;
   std::map<std::string, QPointer<QMessageBox>, std::less<>> m_reports;
 };
 

@@ -2,7 +2,10 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 namespace lumatafel {
 
@@ -27,6 +30,37 @@ WindowPositionRecord DialogPlacement(const QWidget& dialog) {
   record.topTwips = PixelsToTwips(frame.top());
   record.leftTwips = PixelsToTwips(frame.left());
   return record;
+}
+
+namespace {
+
+TwipsFrame TwipsOf(const QRect& pixels) {
+  return {PixelsToTwips(pixels.left()), PixelsToTwips(pixels.top()), PixelsToTwips(pixels.width()),
+          PixelsToTwips(pixels.height())};
+}
+
+}  // namespace
+
+QtDialogs::BoxPlacer StoredBoxPlaces(SettingsStore& store, const QWidget* mainWindow) {
+  // One box at a time: the place of the box open now, between opening and closing.
+  auto open = std::make_shared<std::optional<DialogPlace>>();
+  QPointer<const QWidget> owner(mainWindow);
+  return {[&store, open, owner](QWidget& box, std::string_view form) {
+            open->emplace(store, form);
+            PlaceDialog(box, owner, **open);
+            if (!owner || !owner->isVisible()) return;
+            const QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+            const TwipsFrame placed =
+                KeptOffOwnerEdges(TwipsOf(QRect(box.pos(), box.frameSize())), TwipsOf(owner->frameGeometry()),
+                                  TwipsOf(screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080)));
+            box.move(TwipsToPixels(placed.left), TwipsToPixels(placed.top));
+            (*open)->OpenedAt(DialogPlacement(box));
+          },
+          [open](const QWidget& box, std::string_view) {
+            if (!open->has_value()) return;
+            (*open)->SaveIfMoved(DialogPlacement(box));
+            open->reset();
+          }};
 }
 
 }  // namespace lumatafel
