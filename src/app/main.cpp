@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
       commandLine);
   window.Attach(&program);
   dialogs.SetTranslator(program.engine().translator());
+  clockWindows.SetTranslator(program.engine().translator());
   CatchSignals(program, commandLine);
 
   return program.Run([] { return QApplication::exec(); });

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "platform/qt/qt_text.h"
+
 namespace lumatafel {
 
 namespace {
@@ -80,12 +82,13 @@ QImage MakeClockDigitPicture() {
   return picture;
 }
 
-ClockWindowView::ClockWindowView(Dialogs& dialogs)
+ClockWindowView::ClockWindowView(Dialogs& dialogs, const Translator& translator)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_picture(MakeClockDigitPicture()),
       m_background(m_picture.pixelColor(0, 0)),
-      m_dialogs(dialogs) {
-  setWindowTitle(QStringLiteral("Digital-Display"));
+      m_dialogs(dialogs),
+      m_translator(translator) {
+  setWindowTitle(ToQString(m_translator.WindowText("Digital-Display")));
   // The clock comes up over the output screen without taking the keyboard from the main window.
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -155,7 +158,8 @@ void ClockWindowView::mouseDoubleClickEvent(QMouseEvent* event) {
   m_asking = true;
   SetOnTop(false);
   QPointer<ClockWindowView> self(this);
-  m_dialogs.AskLater("Display ausschalten", "Digital-Display", Buttons::YesNo, MessageIcon::Question,
+  m_dialogs.AskLater(m_translator.Text("Display ausschalten"), m_translator.Text("Digital-Display"), Buttons::YesNo,
+                     MessageIcon::Question,
                      [self](Answer answer) {
                        if (!self) return;
                        self->m_asking = false;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/dialogs.h"
+#include "platform/translator.h"
 #include "screens/clock_window.h"
 
 namespace lumatafel {
@@ -21,8 +22,9 @@ QImage MakeClockDigitPicture();
 
 class ClockWindowView : public QWidget, public ClockWindowHost {
  public:
-  /// `dialogs` asks before a double click closes the window; it must outlive the window.
-  explicit ClockWindowView(Dialogs& dialogs);
+  /// `dialogs` asks before a double click closes the window, in the words of `translator`; both must
+  /// outlive the window.
+  explicit ClockWindowView(Dialogs& dialogs, const Translator& translator = GermanTexts());
 
   /// Places and sizes the window over output screen 1 (`screen`, pixels) for 8 or 5 characters;
   /// `place` and `halfSize` are "BigDisplay" and "BigDisplayH".
@@ -57,6 +59,7 @@ class ClockWindowView : public QWidget, public ClockWindowHost {
   QColor m_background;  // the picture's pixel (0, 0)
   ClockWindow m_state;
   Dialogs& m_dialogs;
+  const Translator& m_translator;
   std::function<void(const PixelRect&)> m_closed;
   QPoint m_dragOffset;
   bool m_asking = false;
@@ -67,10 +70,15 @@ class QtClockWindowFactory : public ClockWindowFactory {
  public:
   /// `dialogs` asks before a double click closes a window; it must outlive the windows.
   explicit QtClockWindowFactory(Dialogs& dialogs) : m_dialogs(dialogs) {}
-  std::unique_ptr<ClockWindowHost> CreateClockWindow() override { return std::make_unique<ClockWindowView>(m_dialogs); }
+  /// The lookup of the windows' question; it must outlive the windows.
+  void SetTranslator(const Translator& translator) { m_translator = &translator; }
+  std::unique_ptr<ClockWindowHost> CreateClockWindow() override {
+    return std::make_unique<ClockWindowView>(m_dialogs, *m_translator);
+  }
 
  private:
   Dialogs& m_dialogs;
+  const Translator* m_translator = &GermanTexts();
 };
 
 }  // namespace lumatafel
