@@ -14,13 +14,17 @@ constexpr std::string_view kLanguageExtension = ".lng";
 constexpr std::string_view kBlanks = " \t";
 
 constexpr const char* kDialogCaption = "Sprache ausw\xE4hlen";
-constexpr const char* kDialogPrompt = "Es wurden mehrere Sprachdateien gefunden#Bitte die entsprechenden Sprache ausw\xE4hlen";
-constexpr const char* kDialogButton = "Sprache \xFC"
-                                      "bernehmen";
-constexpr const char* kDialogButtonDefault = "als Standardsprache \xFC"
-                                             "bernehmen";
-constexpr const char* kDialogAsDefault = "k\xFCnftig als Standard \xFC"
-                                         "bernehmen";
+constexpr const char* kDialogPrompt =
+    "Es wurden mehrere Sprachdateien gefunden#Bitte die entsprechenden Sprache ausw\xE4hlen";
+constexpr const char* kDialogButton =
+    "Sprache \xFC"
+    "bernehmen";
+constexpr const char* kDialogButtonDefault =
+    "als Standardsprache \xFC"
+    "bernehmen";
+constexpr const char* kDialogAsDefault =
+    "k\xFCnftig als Standard \xFC"
+    "bernehmen";
 constexpr const char* kChangeQuestion = "Sprache \xE4ndern in #";
 constexpr const char* kChangeNote = "\xC4nderung wird nach Neustart wirksam";
 constexpr const char* kChangeCaption = "Sprachauswahl";

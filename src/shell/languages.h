@@ -91,7 +91,8 @@ class Languages : public Translator {
 /// default chosen in the dialog ("Allgemein"/"Sprachauswahl"), else, when none is stored, what `ask`
 /// returns (the language dialog); when that names no language, the one last chosen through the menu
 /// ("Allgemein"/"Sprache"); else German (0).
-int StartLanguage(const std::vector<std::string>& languages, SettingsStore& store, const std::function<std::string()>& ask);
+int StartLanguage(const std::vector<std::string>& languages, SettingsStore& store,
+                  const std::function<std::string()>& ask);
 
 /// The language dialog's form name.
 inline constexpr std::string_view kLanguageDialogForm = "frmLNG";

@@ -64,8 +64,9 @@ class LanguagesTest : public ::testing::Test {
 };
 
 TEST_F(LanguagesTest, LooksUpTheSectionThenTheOldFileThenTheFallbackSectionsThenCollectsTheText) {
-  WriteBytes(Old(), "[Alt]\r\nSchlie\xDF"
-                    "en=Close\r\nBeenden=Leave\r\n");
+  WriteBytes(Old(),
+             "[Alt]\r\nSchlie\xDF"
+             "en=Close\r\nBeenden=Leave\r\n");
   UseEnglish(
       "[Allgemein]\r\nletzte Runde=last lap\r\nZieleinlauf=*\r\nL=L  \r\nnoch # Runden=   \r\n"
       "[Main]\r\nBeenden=Quit\r\n"
@@ -79,13 +80,14 @@ TEST_F(LanguagesTest, LooksUpTheSectionThenTheOldFileThenTheFallbackSectionsThen
   const Case cases[] = {
       {"Allgemein", "letzte Runde", "last lap", "last lap"},  // section hit
       {"Allgemein", "Zieleinlauf", "", "*"},                  // "*" shows nothing
-      {"Allgemein", "L", "L", "L"},                            // right-trimmed
-      {"Main", "Beenden", "Quit", "Quit"},                     // the section wins over the old file
-      {"Main", "Schlie\xDF"
-               "en",
-       "Close", "Close"},                              // moved from the old file
-      {"Main", "letzte Runde", "last lap", "last lap"},  // fallback "Allgemein", copied into "Main"
-      {"Allgemein", "Hilfe", "Help", "Help"},            // fallback "ToolTip"
+      {"Allgemein", "L", "L", "L"},                           // right-trimmed
+      {"Main", "Beenden", "Quit", "Quit"},                    // the section wins over the old file
+      {"Main",
+       "Schlie\xDF"
+       "en",
+       "Close", "Close"},                                                // moved from the old file
+      {"Main", "letzte Runde", "last lap", "last lap"},                  // fallback "Allgemein", copied into "Main"
+      {"Allgemein", "Hilfe", "Help", "Help"},                            // fallback "ToolTip"
       {"Allgemein", "noch # Runden", "noch # Runden", "noch # Runden"},  // blank: not translated, collected
       {"Main", "Uhrzeit", "Uhrzeit", "Uhrzeit"},                         // nowhere: collected
   };
@@ -97,8 +99,9 @@ TEST_F(LanguagesTest, LooksUpTheSectionThenTheOldFileThenTheFallbackSectionsThen
     EXPECT_EQ(m_languages.Translate(c.section, c.german), c.shown);
   }
   // Moved texts leave the old file; missing ones are collected under the section asked for.
-  EXPECT_FALSE(Entry(Old(), "Alt", "Schlie\xDF"
-                                   "en"));
+  EXPECT_FALSE(Entry(Old(), "Alt",
+                     "Schlie\xDF"
+                     "en"));
   EXPECT_EQ(Entry(Old(), "Alt", "Beenden"), "Leave");
   EXPECT_EQ(Entry(Collected(), "Main", "Uhrzeit"), "Uhrzeit");
   EXPECT_EQ(Entry(Collected(), "Allgemein", "noch # Runden"), "noch # Runden");
@@ -126,8 +129,9 @@ TEST_F(LanguagesTest, GermanLooksNothingUpAndWritesNothing) {
 }
 
 TEST_F(LanguagesTest, TextsALanguageFileCannotHoldAsOneKeyStillTranslate) {
-  UseEnglish("[Allgemein]\r\nVerbunden mit=Connected to\r\nSprache \xE4ndern in #=Change language to #\r\n"
-             "\xC4nderung wird nach Neustart wirksam=Takes effect at the next start\r\n");
+  UseEnglish(
+      "[Allgemein]\r\nVerbunden mit=Connected to\r\nSprache \xE4ndern in #=Change language to #\r\n"
+      "\xC4nderung wird nach Neustart wirksam=Takes effect at the next start\r\n");
   // Blanks around the text stay around its translation; lines translate one by one.
   EXPECT_EQ(m_languages.Text("Verbunden mit "), "Connected to ");
   EXPECT_EQ(m_languages.Text("Sprache \xE4ndern in #\r\n\r\n\xC4nderung wird nach Neustart wirksam"),
@@ -141,9 +145,10 @@ TEST_F(LanguagesTest, TextsALanguageFileCannotHoldAsOneKeyStillTranslate) {
 }
 
 TEST_F(LanguagesTest, AUtf8FileIsReadInTheProgramsCodePageAndStaysUtf8) {
-  UseEnglish("\xEF\xBB\xBF[Main]\nSchlie\xC3\x9F"
-             "en=Schlie\xC3\x9F"
-             "en (\xE2\x82\xAC)\n");
+  UseEnglish(
+      "\xEF\xBB\xBF[Main]\nSchlie\xC3\x9F"
+      "en=Schlie\xC3\x9F"
+      "en (\xE2\x82\xAC)\n");
   EXPECT_EQ(m_languages.WindowText("Schlie\xDF"
                                    "en"),
             "Schlie\xDF"
@@ -226,17 +231,20 @@ TEST(LanguageDialog, TakesAChosenLanguageAndStoresItAsDefaultOnlyWhenAsked) {
     settings::WriteText(store, settings::kSprachauswahl, "Dansk");
     LanguageDialog dialog(store, {"Deutsch", "English"}, GermanTexts());
     EXPECT_EQ(dialog.Caption(), " Sprache ausw\xE4hlen ");
-    EXPECT_EQ(dialog.Prompt(), "Es wurden mehrere Sprachdateien gefunden\nBitte die entsprechenden Sprache ausw\xE4hlen");
+    EXPECT_EQ(dialog.Prompt(),
+              "Es wurden mehrere Sprachdateien gefunden\nBitte die entsprechenden Sprache ausw\xE4hlen");
     EXPECT_FALSE(dialog.CanTake());
-    EXPECT_EQ(dialog.ButtonText(), "Sprache \xFC"
-                                   "bernehmen");
+    EXPECT_EQ(dialog.ButtonText(),
+              "Sprache \xFC"
+              "bernehmen");
     EXPECT_FALSE(dialog.Take(asDefault));
     EXPECT_FALSE(dialog.Closed());
     dialog.Select(5);  // no such entry
     EXPECT_FALSE(dialog.CanTake());
     dialog.Select(1);
-    EXPECT_EQ(dialog.ButtonText(), "English\nals Standardsprache \xFC"
-                                   "bernehmen");
+    EXPECT_EQ(dialog.ButtonText(),
+              "English\nals Standardsprache \xFC"
+              "bernehmen");
     EXPECT_EQ(dialog.Choice(), "");
     EXPECT_TRUE(dialog.Take(asDefault));
     EXPECT_TRUE(dialog.Closed());
