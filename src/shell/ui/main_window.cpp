@@ -28,6 +28,7 @@
 #include "platform/translator.h"
 #include "shell/ui/general_settings_dialog_view.h"
 #include "shell/ui/board_settings_dialog_view.h"
+#include "shell/ui/language_dialog_view.h"
 #include "shell/ui/screen_arrangement_dialog.h"
 #include "shell/ui/small_dialogs_view.h"
 #include "shell/ui/start_screen_dialog_view.h"
@@ -407,6 +408,18 @@ void MainWindow::ChooseAddress(AddressDialog& dialog) {
   if (dialog.Closed()) return;
   AddressDialogView view(dialog, m_commands ? m_commands->translator() : GermanTexts(), this);
   view.exec();
+}
+
+void MainWindow::ChooseLanguage(LanguageDialog& dialog) {
+  LanguageDialogView view(dialog, this);
+  view.exec();
+}
+
+void MainWindow::TranslateWindows() {
+  if (!m_commands) return;
+  Translate(m_commands->translator());
+  for (const auto& [ref, button] : m_buttons) button->setText(ToQString(m_commands->ButtonText(ref)));
+  FollowCommands();
 }
 
 void MainWindow::Quit(int exitCode) {
