@@ -146,7 +146,12 @@ void MainWindow::Translate(const Translator& translator) {
     QLabel* label = m_panels[size_t(panel)];
     // Only a panel that still shows its first text: one the program has written to says something else.
     const std::string initial(InitialPanelText(panel));
-    if (!initial.empty() && label->text() == ToQString(initial)) label->setText(ToQString(translator.Text(initial)));
+    QString& shown = m_panelFirstTexts[size_t(panel)];
+    if (shown.isEmpty()) shown = ToQString(initial);
+    if (!initial.empty() && label->text() == shown) {
+      shown = ToQString(translator.Text(initial));
+      label->setText(shown);
+    }
     label->setToolTip(ToQString(translator.Translate(kToolTipTexts, std::string(PanelTooltip(panel)))));
   }
   PageBarTips(translator);

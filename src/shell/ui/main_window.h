@@ -102,6 +102,7 @@ class MainWindow : public QMainWindow, public ProgramWindows {
 
   Program* m_program = nullptr;
   std::array<QLabel*, 4> m_panels{};
+  std::array<QString, 4> m_panelFirstTexts;  ///< the first text each panel shows, in the language it was shown in
   QLabel* m_lastLine = nullptr;
   QLabel* m_lineCount = nullptr;
   QProgressBar* m_progress = nullptr;

@@ -452,7 +452,7 @@ TEST(MainWindow, SpeaksTheChosenLanguageAndFollowsAChangeAtOnce) {
   std::filesystem::create_directories(platform.dir / "home");
   testing::WriteBytes(platform.dir / "home" / "English.lng",
                       "[Main]\r\nAnzeige=Display\r\n&Programm=&Program\r\nSprachauswahl=Language\r\n"
-                      "Programm Beenden=Quit program\r\nRenndaten=Race data\r\n");
+                      "Programm Beenden=Quit program\r\nRenndaten=Race data\r\n[Allgemein]\r\nStatus:=State:\r\n");
   platform.store.Write("Lumatafel", "Allgemein", "Sprachauswahl", "English");
   MainWindow window;
   Program program{platform.Platform(), window, platform.Command()};
@@ -461,6 +461,7 @@ TEST(MainWindow, SpeaksTheChosenLanguageAndFollowsAChangeAtOnce) {
   EXPECT_TRUE(window.windowTitle().startsWith("Display [")) << window.windowTitle().toStdString();
   EXPECT_NE(Menu(window, "&Program"), nullptr);
   EXPECT_EQ(window.commandButton(CommandId::Quit)->text(), "Quit program");
+  EXPECT_EQ(window.panelLabel(StatusPanel::Status)->text(), "State:");
   QAction* german = MenuItem(window, "Language", "Deutsch");
   QAction* english = MenuItem(window, "Language", "English");
   ASSERT_NE(german, nullptr);
@@ -477,6 +478,7 @@ TEST(MainWindow, SpeaksTheChosenLanguageAndFollowsAChangeAtOnce) {
   EXPECT_NE(Menu(window, "Sprachauswahl"), nullptr);
   EXPECT_EQ(window.commandButton(CommandId::Quit)->text(), "Programm Beenden");
   EXPECT_EQ(window.commandButton(CommandId::RaceData)->text(), "Renndaten");
+  EXPECT_EQ(window.panelLabel(StatusPanel::Status)->text(), "Status:");
   EXPECT_TRUE(german->isChecked());
   EXPECT_FALSE(english->isChecked());
 }
