@@ -56,8 +56,8 @@ static_assert(int(CommandId::LayoutTickerUndMeldungen) - int(CommandId::LayoutDa
 // one output screen its items sit in "&Einstellungen" directly).
 //
 // A visible command that nothing runs yet shows disabled with a tooltip saying so, and enables
-// itself when its part of the program sets a handler. The items of "Sprachauswahl" are not declared
-// here: there is one per language file found.
+// itself when its part of the program sets a handler. "Sprachauswahl" holds one item per language:
+// "Deutsch" and each language file found, captioned by the program.
 struct Row {
   CommandId id;
   CommandKind kind;
@@ -168,6 +168,7 @@ constexpr Row kRows[] = {
      false, true, 1},
     {CommandId::StartPresentation, kAction, "", "Pr\xE4sentation starten", false, false, 1},
     {CommandId::PidInfo, kAction, "", "Pid Info", false, false, 1},
+    {CommandId::LanguageItem, kAction, "", "", true, false, kMaxLanguageItems},
 };
 
 // Where everything sits, in order. The settings items of an output screen are its settings menu:
@@ -248,6 +249,9 @@ std::vector<MenuEntry> BuildEntries() {
     in(CommandId::MenuScreen, screen);
     screenItems(screen);
   }
+
+  in(CommandId::MenuLanguage);
+  for (int language = 0; language < kMaxLanguageItems; ++language) add(CommandId::LanguageItem, language);
 
   in(CommandId::MenuInfo);
   add(CommandId::About);
@@ -504,6 +508,21 @@ void Commands::ShowStartScreenItems(int count) {
     SetVisible(CommandId::StartScreenSettings, screen < count, screen);
   // The numbering of the first item changes with the count.
   Notify({CommandId::StartScreenSettings, 0});
+}
+
+void Commands::ShowLanguageItems(const std::vector<std::string>& languages) {
+  for (int language = 0; language < kMaxLanguageItems; ++language) {
+    const bool offered = language < int(languages.size());
+    // A language's name is its own: it passes no lookup.
+    std::string& caption = m_slots[SlotOf(CommandId::LanguageItem, language)].suffix;
+    std::string name = offered ? languages[size_t(language)] : std::string();
+    if (caption != name) {
+      caption = std::move(name);
+      Notify({CommandId::LanguageItem, language});
+    }
+    SetVisible(CommandId::LanguageItem, offered, language);
+  }
+  SetVisible(CommandId::MenuLanguage, languages.size() > 1);
 }
 
 std::string Commands::ButtonText(CommandRef ref) const {

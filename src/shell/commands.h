@@ -19,6 +19,8 @@ class Translator;
 
 /// Up to this many output screens (and start screens) each have their own copy of their commands.
 inline constexpr int kMaxScreenCopies = 8;
+/// The menu "Sprachauswahl" holds at most this many languages: "Deutsch" and the language files.
+inline constexpr int kMaxLanguageItems = 32;
 
 enum class CommandId : uint8_t {
   // Where commands sit: the menu bar and the button row are always there; a menu is shown while it is
@@ -97,6 +99,9 @@ enum class CommandId : uint8_t {
   ClearBigDisplay,    ///< button "Großanzeige löschen"
   StartPresentation,  ///< button "Präsentation starten": hidden
   PidInfo,            ///< button "Pid Info"
+
+  // "Sprachauswahl": one copy per language, captioned with its name; check mark = the current language.
+  LanguageItem,
 
   Count
 };
@@ -194,6 +199,9 @@ class Commands {
   void ShowScreenMenus(const std::vector<std::string>& layoutFiles);
   /// One "Startbildschirm" item per start screen (1 .. kMaxScreenCopies), numbered when there are more.
   void ShowStartScreenItems(int count);
+  /// One item under "Sprachauswahl" per language (at most kMaxLanguageItems), captioned with its name as
+  /// it stands; the menu shows while there is a language besides the first ("Deutsch").
+  void ShowLanguageItems(const std::vector<std::string>& languages);
 
   /// Enables the layout items of output screen 1 its settings allow: the data kinds, "Startaufstellung"
   /// and "Meisterschaft" unless it shows only results; the result kinds unless it shows no results;

@@ -34,6 +34,7 @@
 #include "shell/display_state.h"
 #include "shell/display_timer.h"
 #include "shell/general_settings.h"
+#include "shell/languages.h"
 #include "shell/messages.h"
 #include "shell/start_screens.h"
 
@@ -134,6 +135,8 @@ class Engine {
   KeyLog& keyLog() { return m_keyLog; }
   clsGSHiPerfTimer& stopwatch() { return m_stopwatch; }
   const Translator& translator() const { return m_translator; }
+  /// The language files and the current language; every text passes translator(), which is this.
+  Languages& languages() { return m_translator; }
   DisplayState& display() { return m_display; }
   /// What the feed tells the scoreboards.
   BigDisplays& bigDisplays() { return m_bigDisplayModule ? static_cast<BigDisplays&>(*m_bigDisplayModule) : m_noBigDisplays; }
@@ -174,7 +177,7 @@ class Engine {
   std::unique_ptr<Scoreboards> m_scoreboards;
   std::unique_ptr<BigDisplayModule> m_bigDisplayModule;
   DisplayState m_display;
-  Translator m_translator;
+  Languages m_translator;
   clsGSHiPerfTimer m_stopwatch;
   KeyLog m_keyLog;
   ColumnCatalogue m_catalogue;

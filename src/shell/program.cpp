@@ -230,6 +230,7 @@ void Program::WireCommands() {
   // feed and the screens follow the stored values as they are written. Then the input goes on the way
   // the settings now say, the main window shows its state anew and the screens show the race again in
   // the new formats.
+  m_commands.SetHandler(CommandId::LanguageItem, [this](int index) { ChangeLanguage(index); });
   m_commands.SetHandler(CommandId::GeneralSettings, [this](int) {
     const std::string dataFolder = generalSettings().dataFolder;
     GeneralSettingsDialog dialog(GeneralDialogInput{m_platform.settings, m_platform.dialogs, m_engine.translator(),
@@ -300,6 +301,9 @@ bool Program::Main() {
   // The program can be ended (a signal) while a start-up message waits for the operator.
   if (m_endRequested) return false;
 
+  // The language comes first, so all that is shown from here on speaks it.
+  ChooseStartLanguage();
+
   // The manual is offered while its file is there.
   std::error_code manualError;
   m_commands.SetVisible(CommandId::Manual,
@@ -318,6 +322,37 @@ bool Program::Main() {
 
 // The order matters: the settings come before the windows that show them, the output screens come
 // up held back from the front, and the input opens last, once everything it feeds is there.
+void Program::ChooseStartLanguage() {
+  Languages& languages = m_engine.languages();
+  languages.Discover(m_programFolder);
+  m_commands.ShowLanguageItems(languages.Names());
+  const int index = StartLanguage(languages.Names(), m_platform.settings, [this, &languages] {
+    LanguageDialog dialog(m_platform.settings, languages.Names(), languages);
+    display().dialogOpen = true;
+    m_windows.ChooseLanguage(dialog);
+    display().dialogOpen = false;
+    return dialog.Choice();
+  });
+  languages.SetCurrent(index);
+  for (int item = 0; item < int(languages.Names().size()); ++item)
+    m_commands.SetChecked(CommandId::LanguageItem, item == languages.Current(), item);
+  m_windows.TranslateWindows();
+}
+
+void Program::ChangeLanguage(int index) {
+  const std::vector<std::string>& names = m_engine.languages().Names();
+  bool anyChecked = false;
+  for (int item = 0; item < int(names.size()); ++item)
+    anyChecked = anyChecked || m_commands.State(CommandId::LanguageItem, item).checked;
+  if (!anyChecked) return;
+  if (!AskLanguageChange(m_engine.languages(), index, m_platform.dialogs, m_platform.settings)) return;
+  for (int item = 0; item < int(names.size()); ++item)
+    m_commands.SetChecked(CommandId::LanguageItem, item == index, item);
+  // The windows follow at once, not only at the next start.
+  m_windows.TranslateWindows();
+  RefreshScreenMenus();
+}
+
 bool Program::Form_Init() {
   if (m_formInitDone) return true;
   m_formInitDone = true;

@@ -39,6 +39,7 @@ class GeneralSettingsDialog;
 class BoardSettingsDialog;
 class StartScreenDialog;
 class AddressDialog;
+class LanguageDialog;
 
 /// What the program asks of its windows (the Qt main window, or a fake in tests).
 class ProgramWindows : public StatusPanels {
@@ -84,6 +85,11 @@ class ProgramWindows : public StatusPanels {
   /// The address dialog, modal until it closes (its button or its countdown). Windows without dialogs
   /// leave it: the address selected at the start is taken and nothing is stored.
   virtual void ChooseAddress(AddressDialog& /*dialog*/) {}
+  /// The language dialog, modal until its button closes it. Windows without dialogs leave it: no language
+  /// is chosen there.
+  virtual void ChooseLanguage(LanguageDialog& /*dialog*/) {}
+  /// The language changed: every open window shows its texts anew through the lookup.
+  virtual void TranslateWindows() {}
 
   // What only a window on a desktop can do; windows that show nothing leave these as they are.
   /// Lays out the page-switch bars: one per output screen, shown for the screens in `paging` that page
@@ -166,6 +172,9 @@ class Program : public LineDecoder {
   void OpenManual();                // "Kurzanleitung mit PDF-Reader öffnen"
   void ResetNetwork();              // "Netzwerk zurücksetzen"
 
+  /// The items of "Sprachauswahl": asks in the clicked language whether to change to it.
+  void ChangeLanguage(int index);
+
   /// `SetTimerMM`: the operator moved the mouse over one of the program's windows; restarts the
   /// mouse-move timer.
   void SetTimerMM();
@@ -214,6 +223,9 @@ class Program : public LineDecoder {
   /// A runtime text the operator sees, through the language lookup.
   std::string Text(std::string_view german) const { return m_engine.translator().Text(std::string(german)); }
   bool Form_Init();
+  /// Offers the language files of the program folder and makes the language current that the operator
+  /// chose before, or chooses now in the language dialog; the windows show it.
+  void ChooseStartLanguage();
   bool EstablishDataDirectory();
   /// Reads output screen 1's settings and layout and creates its window.
   void CreateOutputScreens();

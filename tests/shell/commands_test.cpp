@@ -258,6 +258,7 @@ TEST(Commands, TheMenusAndButtonsAtStart) {
        "fen",
        "&Info", true, ""},
       {Monitors, "&Monitor", "&Info", false, ""},
+      {LanguageItem, "", "", false, ""},
       {ShowStartScreen, "", "", true, "Startbildschirm"},
       {TestRaceData, "", "", true, "Renndaten Testen"},
       {ClearBigDisplay, "", "", true,
@@ -275,6 +276,7 @@ TEST(Commands, TheMenusAndButtonsAtStart) {
     EXPECT_EQ(commands.State(e.id).visible, e.shown) << e.text << e.button;
     EXPECT_EQ(buttonOf(e.id), e.button) << e.text;
     EXPECT_EQ(commands.Checkable(e.id), e.id == OpenInput || e.id == RaceData || e.id == Terminal || e.id == OnTop ||
+                                            e.id == LanguageItem ||
                                             (e.id >= LayoutDatenTraining && e.id <= LayoutTickerUndMeldungen))
         << e.text << e.button;
     EXPECT_EQ(commands.Shortcut(e.id), "") << "the access keys are the keyboard's way in";

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/settings_store.h"
 #include "shell/folders.h"
+#include "shell/languages.h"
 #include "shell/setting_descriptors.h"
 #include "support/fake_program_platform.h"
 #include "support/file_size_limit.h"
@@ -49,6 +50,10 @@ class FakeWindows : public ProgramWindows {
     opened.push_back(path);
     return openSucceeds;
   }
+  void ChooseLanguage(LanguageDialog& dialog) override {
+    if (chooseLanguage) chooseLanguage(dialog);
+  }
+  void TranslateWindows() override { ++translated; }
 
   RecordingPanels panels;
   std::vector<bool> paging, inputIcons;
@@ -61,6 +66,8 @@ class FakeWindows : public ProgramWindows {
   std::vector<int> progress;
   std::vector<std::string> lines;
   int quitCode = -1;
+  std::function<void(LanguageDialog&)> chooseLanguage;
+  int translated = 0;
 };
 
 struct ProgramFixture : ::testing::Test, FakeProgramPlatform {
@@ -817,6 +824,90 @@ TEST_F(ProgramFixture, MouseMovesHoldTheScreensBackForFiveSeconds) {
   EXPECT_FALSE(program->MouseMoveTimerRunning());
   screen.ZeigeFahrer(1);
   EXPECT_TRUE(window.IsVisible()) << "forward again";
+}
+
+}  // namespace
+}  // namespace lumatafel
+namespace lumatafel {
+namespace {
+
+using namespace testing;
+
+// The language: German without language files; with one, the dialog at the first start, its default
+// kept over the menu's choice at the next start; the menu asks in the new language and the windows
+// follow at once.
+TEST_F(ProgramFixture, TheLanguageIsChosenAtStartAndChangedThroughTheMenu) {
+  {
+    auto program = Make();
+    ASSERT_TRUE(program->Main());
+    EXPECT_FALSE(program->commands().Shown({CommandId::MenuLanguage, 0}));
+    EXPECT_EQ(program->engine().languages().Current(), 0);
+    EXPECT_TRUE(dialogs.calls.empty());
+    program->Prog_Ende();
+  }
+  WriteBytes(dir / "home" / "English.lng",
+             "[Main]\r\nAnzeige=Display\r\n"
+             "[Allgemein]\r\nSprache \xE4ndern in #=Change language to #\r\nSprachauswahl=Language\r\n");
+  int asked = 0;
+  std::unique_ptr<Program> program;
+  windows.chooseLanguage = [&](LanguageDialog& dialog) {
+    ++asked;
+    EXPECT_TRUE(program->display().dialogOpen);
+    EXPECT_EQ(dialog.Languages(), (std::vector<std::string>{"Deutsch", "English"}));
+    dialog.Select(1);
+    dialog.Take(true);
+  };
+  program = Make();
+  ASSERT_TRUE(program->Main());
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(program->display().dialogOpen);
+  EXPECT_EQ(program->engine().languages().Current(), 1);
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Sprachauswahl", ""), "English");
+  Commands& commands = program->commands();
+  EXPECT_TRUE(commands.Shown({CommandId::MenuLanguage, 0}));
+  EXPECT_EQ(commands.Text({CommandId::LanguageItem, 0}), "Deutsch");
+  EXPECT_EQ(commands.Text({CommandId::LanguageItem, 1}), "English");
+  EXPECT_FALSE(commands.Shown({CommandId::LanguageItem, 2}));
+  EXPECT_FALSE(commands.State(CommandId::LanguageItem, 0).checked);
+  EXPECT_TRUE(commands.State(CommandId::LanguageItem, 1).checked);
+  EXPECT_GE(windows.translated, 1);
+  EXPECT_EQ(windows.caption.rfind("Display [", 0), 0u) << windows.caption;
+
+  // "No" keeps English; "yes" to German stores it and the windows show German at once.
+  dialogs.answers = {Answer::No, Answer::Yes};
+  const int translatedBefore = windows.translated;
+  ASSERT_TRUE(commands.Execute(CommandId::LanguageItem, 0));
+  EXPECT_EQ(program->engine().languages().Current(), 1);
+  EXPECT_TRUE(commands.State(CommandId::LanguageItem, 1).checked);
+  EXPECT_EQ(windows.translated, translatedBefore);
+  ASSERT_TRUE(commands.Execute(CommandId::LanguageItem, 0));
+  ASSERT_EQ(dialogs.calls.size(), 2u);
+  EXPECT_EQ(dialogs.calls[1].text, "Sprache \xE4ndern in Deutsch\n\n\xC4nderung wird nach Neustart wirksam");
+  EXPECT_EQ(dialogs.calls[1].title, "Sprachauswahl");
+  EXPECT_EQ(program->engine().languages().Current(), 0);
+  EXPECT_TRUE(commands.State(CommandId::LanguageItem, 0).checked);
+  EXPECT_FALSE(commands.State(CommandId::LanguageItem, 1).checked);
+  EXPECT_GT(windows.translated, translatedBefore);
+  EXPECT_EQ(windows.caption.rfind("Anzeige [", 0), 0u) << windows.caption;
+  EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Sprache", ""), "Deutsch");
+
+  // Back to English: the question speaks English.
+  dialogs.answers = {Answer::Yes};
+  ASSERT_TRUE(commands.Execute(CommandId::LanguageItem, 1));
+  EXPECT_EQ(dialogs.calls.back().text, "Change language to English\n\n\xC4nderung wird nach Neustart wirksam");
+  EXPECT_EQ(dialogs.calls.back().title, "Language");
+  program->Prog_Ende();
+  program.reset();
+
+  // The dialog's default wins over the menu's last choice, and is not asked again.
+  store.Write("Lumatafel", "Allgemein", "Sprache", "Deutsch");
+  program = Make();
+  ASSERT_TRUE(program->Main());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(program->engine().languages().Current(), 1);
+  // The texts English still lacks were collected.
+  EXPECT_NE(ReadBytes(dir / "home" / "English.lng-neu").find("\xC4nderung wird nach Neustart wirksam="),
+            std::string::npos);
 }
 
 }  // namespace

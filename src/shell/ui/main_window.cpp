@@ -28,6 +28,7 @@
 #include "platform/translator.h"
 #include "shell/ui/general_settings_dialog_view.h"
 #include "shell/ui/board_settings_dialog_view.h"
+#include "shell/ui/language_dialog_view.h"
 #include "shell/ui/screen_arrangement_dialog.h"
 #include "shell/ui/small_dialogs_view.h"
 #include "shell/ui/start_screen_dialog_view.h"
@@ -145,7 +146,12 @@ void MainWindow::Translate(const Translator& translator) {
     QLabel* label = m_panels[size_t(panel)];
     // Only a panel that still shows its first text: one the program has written to says something else.
     const std::string initial(InitialPanelText(panel));
-    if (!initial.empty() && label->text() == ToQString(initial)) label->setText(ToQString(translator.Text(initial)));
+    QString& shown = m_panelFirstTexts[size_t(panel)];
+    if (shown.isEmpty()) shown = ToQString(initial);
+    if (!initial.empty() && label->text() == shown) {
+      shown = ToQString(translator.Text(initial));
+      label->setText(shown);
+    }
     label->setToolTip(ToQString(translator.Translate(kToolTipTexts, std::string(PanelTooltip(panel)))));
   }
   PageBarTips(translator);
@@ -407,6 +413,18 @@ void MainWindow::ChooseAddress(AddressDialog& dialog) {
   if (dialog.Closed()) return;
   AddressDialogView view(dialog, m_commands ? m_commands->translator() : GermanTexts(), this);
   view.exec();
+}
+
+void MainWindow::ChooseLanguage(LanguageDialog& dialog) {
+  LanguageDialogView view(dialog, this);
+  view.exec();
+}
+
+void MainWindow::TranslateWindows() {
+  if (!m_commands) return;
+  Translate(m_commands->translator());
+  for (const auto& [ref, button] : m_buttons) button->setText(ToQString(m_commands->ButtonText(ref)));
+  FollowCommands();
 }
 
 void MainWindow::Quit(int exitCode) {

@@ -55,6 +55,9 @@ class MainWindow : public QMainWindow, public ProgramWindows {
   bool EditBoardSettings(BoardSettingsDialog& dialog) override;
   bool EditStartScreen(StartScreenDialog& dialog) override;
   void ChooseAddress(AddressDialog& dialog) override;
+  void ChooseLanguage(LanguageDialog& dialog) override;
+  /// This window, its menus, buttons and the terminal window; dialogs take the lookup when they open.
+  void TranslateWindows() override;
 
   /// The page-switch bars (frame "Weiterschalten"): the k-th shown bar 120 k + 60 twips below the
   /// frame's top, the frame 120 k + 195 twips high; hidden when no screen pages.
@@ -99,6 +102,7 @@ class MainWindow : public QMainWindow, public ProgramWindows {
 
   Program* m_program = nullptr;
   std::array<QLabel*, 4> m_panels{};
+  std::array<QString, 4> m_panelFirstTexts;  ///< the first text each panel shows, in the language it was shown in
   QLabel* m_lastLine = nullptr;
   QLabel* m_lineCount = nullptr;
   QProgressBar* m_progress = nullptr;

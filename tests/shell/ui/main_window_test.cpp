@@ -442,3 +442,46 @@ TEST_F(ProgramWindow, DefaultSettingsThenTestRaceDataShowTheTestPattern) {
 
 }  // namespace
 }  // namespace lumatafel
+namespace lumatafel {
+namespace {
+
+// A language chosen before: the window starts in it, and a change from the menu "Sprachauswahl" shows
+// the window's caption, menus and buttons in the new language at once.
+TEST(MainWindow, SpeaksTheChosenLanguageAndFollowsAChangeAtOnce) {
+  testing::FakeProgramPlatform platform;
+  std::filesystem::create_directories(platform.dir / "home");
+  testing::WriteBytes(platform.dir / "home" / "English.lng",
+                      "[Main]\r\nAnzeige=Display\r\n&Programm=&Program\r\nSprachauswahl=Language\r\n"
+                      "Programm Beenden=Quit program\r\nRenndaten=Race data\r\n[Allgemein]\r\nStatus:=State:\r\n");
+  platform.store.Write("Lumatafel", "Allgemein", "Sprachauswahl", "English");
+  MainWindow window;
+  Program program{platform.Platform(), window, platform.Command()};
+  window.Attach(&program);
+  ASSERT_TRUE(program.Main());
+  EXPECT_TRUE(window.windowTitle().startsWith("Display [")) << window.windowTitle().toStdString();
+  EXPECT_NE(Menu(window, "&Program"), nullptr);
+  EXPECT_EQ(window.commandButton(CommandId::Quit)->text(), "Quit program");
+  EXPECT_EQ(window.panelLabel(StatusPanel::Status)->text(), "State:");
+  QAction* german = MenuItem(window, "Language", "Deutsch");
+  QAction* english = MenuItem(window, "Language", "English");
+  ASSERT_NE(german, nullptr);
+  ASSERT_NE(english, nullptr);
+  EXPECT_TRUE(Menu(window, "Language")->isVisible());
+  EXPECT_TRUE(english->isChecked());
+  std::filesystem::create_directories("/tmp/language");
+  window.grab().save("/tmp/language/main_window_en.png");
+
+  platform.dialogs.answers = {Answer::Yes};
+  german->trigger();
+  EXPECT_TRUE(window.windowTitle().startsWith("Anzeige [")) << window.windowTitle().toStdString();
+  EXPECT_NE(Menu(window, "&Programm"), nullptr);
+  EXPECT_NE(Menu(window, "Sprachauswahl"), nullptr);
+  EXPECT_EQ(window.commandButton(CommandId::Quit)->text(), "Programm Beenden");
+  EXPECT_EQ(window.commandButton(CommandId::RaceData)->text(), "Renndaten");
+  EXPECT_EQ(window.panelLabel(StatusPanel::Status)->text(), "Status:");
+  EXPECT_TRUE(german->isChecked());
+  EXPECT_FALSE(english->isChecked());
+}
+
+}  // namespace
+}  // namespace lumatafel
