@@ -328,9 +328,7 @@ void Program::ChooseStartLanguage() {
   m_commands.ShowLanguageItems(languages.Names());
   const int index = StartLanguage(languages.Names(), m_platform.settings, [this, &languages] {
     LanguageDialog dialog(m_platform.settings, languages.Names(), languages);
-    display().dialogOpen = true;
-    m_windows.ChooseLanguage(dialog);
-    display().dialogOpen = false;
+    WhileDialogOpen([&] { return m_windows.ChooseLanguage(dialog); });
     return dialog.Choice();
   });
   languages.SetCurrent(index);
