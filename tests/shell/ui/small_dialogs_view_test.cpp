@@ -26,12 +26,11 @@ using testing::Click;
 struct AddressDialogWindow : ::testing::Test {
   VirtualEventLoop loop;
   MemorySettingsStore store;
-  AddressDialog model{
-      loop, store,
-      GetIPs(kAddressPrompt,
-             {{"192.168.1.20", "255.255.255.0", false, "eth0"}, {"10.0.0.7", "255.255.0.0", false, "wlan0"}}, "",
-             GermanTexts()),
-      GermanTexts()};
+  AddressDialog model{loop, store,
+                      GetIPs(kAddressPrompt,
+                             {{"192.168.1.20", "255.255.255.0", false, "eth0"}, {"10.0.0.7", "255.255.0.0", false, "wlan0"}},
+                             "", GermanTexts()),
+                      GermanTexts()};
 };
 
 TEST_F(AddressDialogWindow, ChoosingAnAddressAndTakingItAsDefault) {

@@ -102,9 +102,7 @@ TEST_F(StartScreenDialogWindow, ChoicesReachThePreviewAndOkStoresThem) {
 
   Click(view.showButton());
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].Fusszeile,
-            "Gr\xFC\xDF"
-            "e");
+  EXPECT_EQ(shown[0].Fusszeile, "Gr\xFC\xDF" "e");
   EXPECT_EQ(store.Read(settings::kAppName, "StartBildschirm 1", "Fusszeile", "<none>"), "<none>");
 
   Click(view.okButton());
@@ -113,9 +111,7 @@ TEST_F(StartScreenDialogWindow, ChoicesReachThePreviewAndOkStoresThem) {
   const auto stored = [this](std::string_view key) {
     return store.Read(settings::kAppName, "StartBildschirm 1", key, "<none>");
   };
-  EXPECT_EQ(stored("Fusszeile"),
-            "Gr\xFC\xDF"
-            "e");
+  EXPECT_EQ(stored("Fusszeile"), "Gr\xFC\xDF" "e");
   EXPECT_EQ(stored("Schriftfarbe"), std::to_string(0x00FFFF));
   EXPECT_EQ(stored("Hintergrundfarbe"), std::to_string(0x0000FF));
   EXPECT_EQ(stored("StartLogo"), logo.string());
