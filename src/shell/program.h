@@ -38,6 +38,7 @@ class GeneralSettingsDialog;
 class BoardSettingsDialog;
 class StartScreenDialog;
 class AddressDialog;
+class FolderChooser;
 
 /// What the program asks of its windows (the Qt main window, or a fake in tests).
 class ProgramWindows : public StatusPanels {
@@ -83,6 +84,9 @@ class ProgramWindows : public StatusPanels {
   /// The address dialog, modal until it closes (its button or its countdown). Windows without dialogs
   /// leave it: the address selected at the start is taken and nothing is stored.
   virtual void ChooseAddress(AddressDialog& /*dialog*/) {}
+  /// The folder chooser, modal, on `chooser`: its result says what was chosen. Windows without dialogs
+  /// choose nothing.
+  virtual void ChooseFolder(FolderChooser& /*chooser*/) {}
 
   // What only a window on a desktop can do; windows that show nothing leave these as they are.
   /// Lays out the page-switch bars: one per output screen, shown for the screens in `paging` that page
@@ -213,7 +217,12 @@ class Program : public LineDecoder {
   /// A runtime text the operator sees, through the language lookup.
   std::string Text(std::string_view german) const { return m_engine.translator().Text(std::string(german)); }
   bool Form_Init();
+  /// The data directory and today's folder in it. When they cannot be made the operator picks another
+  /// data directory, which is stored; false when none was picked (the program ends, the reason shown).
   bool EstablishDataDirectory();
+  /// The folder chooser titled `title` (German), opened on `start`, with the dialog-open flag set
+  /// meanwhile: the chosen folder ending with "/", or "" when cancelled.
+  std::string ChooseFolder(std::string_view title, std::string_view start);
   /// Reads output screen 1's settings and layout and creates its window.
   void CreateOutputScreens();
   /// The screen menus, one copy per output screen, the caption naming the layout files, and the

@@ -28,6 +28,7 @@
 #include "platform/translator.h"
 #include "shell/ui/general_settings_dialog_view.h"
 #include "shell/ui/board_settings_dialog_view.h"
+#include "shell/ui/folder_chooser_view.h"
 #include "shell/ui/screen_arrangement_dialog.h"
 #include "shell/ui/small_dialogs_view.h"
 #include "shell/ui/start_screen_dialog_view.h"
@@ -407,6 +408,10 @@ void MainWindow::ChooseAddress(AddressDialog& dialog) {
   if (dialog.Closed()) return;
   AddressDialogView view(dialog, m_commands ? m_commands->translator() : GermanTexts(), this);
   view.exec();
+}
+
+void MainWindow::ChooseFolder(FolderChooser& chooser) {
+  ChooseFolderWith(chooser, this);
 }
 
 void MainWindow::Quit(int exitCode) {

@@ -55,6 +55,7 @@ class MainWindow : public QMainWindow, public ProgramWindows {
   bool EditBoardSettings(BoardSettingsDialog& dialog) override;
   bool EditStartScreen(StartScreenDialog& dialog) override;
   void ChooseAddress(AddressDialog& dialog) override;
+  void ChooseFolder(FolderChooser& chooser) override;
 
   /// The page-switch bars (frame "Weiterschalten"): the k-th shown bar 120 k + 60 twips below the
   /// frame's top, the frame 120 k + 195 twips high; hidden when no screen pages.

@@ -16,6 +16,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/setting_descriptor.h"
 #include "support/fake_dialogs.h"
+#include "support/qt/pictures.h"
 #include "support/qt/qt_input.h"
 #include "support/temp_dir.h"
 
@@ -24,14 +25,7 @@ namespace {
 
 using testing::Click;
 using testing::Key;
-
-void SavePicture(QWidget& dialog, const char* name) {
-  const char* folder = std::getenv("LUMATAFEL_PICTURES");
-  if (!folder || !*folder) return;
-  std::filesystem::create_directories(folder);
-  QApplication::processEvents();
-  EXPECT_TRUE(dialog.grab().save(QString::fromStdString((std::filesystem::path(folder) / name).string())));
-}
+using testing::SavePicture;
 
 void ClickItem(QTreeWidget* tree, QTreeWidgetItem* item) {
   ASSERT_NE(item, nullptr);
