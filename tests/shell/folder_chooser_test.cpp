@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/memory_settings_store.h"
 #include "platform/setting_descriptor.h"
+#include "shell/small_dialogs.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_dir.h"
 
@@ -39,6 +41,13 @@ TEST(FolderPlaces, RootHomeAndMountedMediaEachOnce) {
   // Without a home folder (or a relative one) only the root and the media.
   EXPECT_EQ(FolderPlaces("", "").size(), 1u);
   EXPECT_EQ(FolderPlaces("", "zeit").size(), 1u);
+  // This computer: its root first, then its home folder.
+  const std::vector<FolderPlace> here = ThisComputersPlaces();
+  ASSERT_FALSE(here.empty());
+  EXPECT_EQ(here[0].folder, "/");
+  if (const char* home = std::getenv("HOME"); home && std::string(home).size() > 1) {
+    EXPECT_EQ(here.at(1).folder, WithTrailingSlash(home));
+  }
 }
 
 struct Chooser : ::testing::Test {

@@ -98,6 +98,7 @@ TEST_F(FolderChooserWindow, ShowsTheStartFolderAndFollowsTheTree) {
   EXPECT_TRUE(line.contains("/.../")) << line.toStdString();
   EXPECT_TRUE(line.endsWith("/lauf1/")) << line.toStdString();
   EXPECT_LE(view.currentLine()->fontMetrics().horizontalAdvance(line), view.currentLine()->contentsRect().width());
+  SavePicture(view, "folder-chooser-narrow.png");
 
   Click(view.okButton());
   EXPECT_FALSE(view.isVisible());
