@@ -166,8 +166,16 @@ void FolderChooserView::PlaceChosen(int index) {
 void FolderChooserView::FolderChosen(QTreeWidgetItem* item) {
   if (m_showing || !item) return;
   if (!m_model.Open(FolderOf(item))) {
-    // Gone or locked meanwhile: the tree shows what is there now.
-    ShowTree();
+    // Gone or locked meanwhile: the tree shows what is there now, once the tree has finished with
+    // the item it is telling about.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          ShowTree();
+          ShowCurrent();
+        },
+        Qt::QueuedConnection);
+    return;
   }
   ShowCurrent();
 }

@@ -137,6 +137,14 @@ TEST_F(FolderChooserWindow, NewFolderIsMadeAndShownAsTheCurrentOne) {
   EXPECT_EQ(dialogs.calls[0].title, "Verzeichnis einf\xFCgen");
   EXPECT_EQ(model.Current(), Root() + "daten/Koeln_2026/");
   EXPECT_EQ(view.folderTree()->currentItem(), view.itemOf(Root() + "daten/Koeln_2026/"));
+  // A folder removed behind the chooser's back: clicking it leaves the current one, and the tree is
+  // read anew.
+  std::filesystem::remove(dir.path() / "daten" / "2025");
+  ClickItem(view.folderTree(), view.itemOf(Root() + "daten/2025/"));
+  EXPECT_EQ(model.Current(), Root() + "daten/Koeln_2026/");
+  QApplication::processEvents();
+  EXPECT_EQ(view.itemOf(Root() + "daten/2025/"), nullptr);
+  EXPECT_EQ(view.folderTree()->currentItem(), view.itemOf(Root() + "daten/Koeln_2026/"));
   Key(view.folderTree(), Qt::Key_Return);
   EXPECT_EQ(model.Result(), Root() + "daten/Koeln_2026/");
 }
