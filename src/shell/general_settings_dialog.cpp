@@ -75,14 +75,6 @@ const GeneralControl& ControlOf(GeneralField field) {
   return kGeneralControls.front();  // every field is listed (checked by the tests)
 }
 
-std::string ChooseFolder(Dialogs& dialogs, const Translator& translator, std::string_view title,
-                         std::string_view start) {
-  std::string chosen =
-      dialogs.InputBox(translator.Text(std::string(title)), translator.Text(std::string(title)), start);
-  if (chosen.empty()) return {};
-  return WithTrailingSlash(chosen);
-}
-
 GeneralSettingsDialog::GeneralSettingsDialog(GeneralDialogInput input) : m_input(std::move(input)) {
   SettingsStore& store = m_input.store;
   // Every control starts from the value in effect, read as the program reads it.
@@ -159,18 +151,18 @@ void GeneralSettingsDialog::SetGraphic(int index, bool on) {
 }
 
 bool GeneralSettingsDialog::ChooseDataFolder() {
-  const std::string folder =
-      ChooseFolder(m_input.dialogs, m_input.translator, kDataFolderTitle, Value(GeneralField::DataFolder));
-  if (folder.empty()) return false;
-  SetText(GeneralField::DataFolder, folder);
-  return true;
+  return ChooseInto(GeneralField::DataFolder, kDataFolderTitle);
 }
 
 bool GeneralSettingsDialog::ChooseFlagFolder() {
-  const std::string folder =
-      ChooseFolder(m_input.dialogs, m_input.translator, kFlagFolderTitle, Value(GeneralField::FlagFolder));
+  return ChooseInto(GeneralField::FlagFolder, kFlagFolderTitle);
+}
+
+bool GeneralSettingsDialog::ChooseInto(GeneralField field, std::string_view title) {
+  if (!m_input.chooseFolder) return false;
+  const std::string folder = m_input.chooseFolder(title, Value(field));
   if (folder.empty()) return false;
-  SetText(GeneralField::FlagFolder, folder);
+  SetText(field, folder);
   return true;
 }
 

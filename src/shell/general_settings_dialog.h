@@ -18,6 +18,7 @@
 #include "platform/setting_descriptor.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
+#include "shell/folder_chooser.h"
 #include "shell/general_settings.h"
 #include "shell/window_position.h"
 
@@ -68,11 +69,6 @@ extern const std::array<GeneralControl, kGeneralFieldCount> kGeneralControls;
 /// The control of `field`.
 const GeneralControl& ControlOf(GeneralField field);
 
-/// The folder chooser as the dialogs offer it today: the current folder to confirm or change in an
-/// input box. The folder comes back with a "/" at its end, or empty when cancelled.
-std::string ChooseFolder(Dialogs& dialogs, const Translator& translator, std::string_view title,
-                         std::string_view start);
-
 /// What the dialog starts from.
 struct GeneralDialogInput {
   SettingsStore& store;
@@ -84,6 +80,8 @@ struct GeneralDialogInput {
   std::function<bool()> canSetClock;
   /// Today: a new data directory gets its daily folder.
   LocalDateTime today;
+  /// The folder chooser for "Arbeitsverzeichnis" and the graphics folder; none: nothing can be chosen.
+  ChooseFolderFunction chooseFolder;
 };
 
 class GeneralSettingsDialog {
@@ -150,6 +148,8 @@ class GeneralSettingsDialog {
 
  private:
   std::string Text(const std::string& german) const { return m_input.translator.Text(german); }
+  /// The chooser titled `title`, opened on the folder of `field`; its choice becomes the field's value.
+  bool ChooseInto(GeneralField field, std::string_view title);
   /// Checks a field; fills its error.
   void Check(GeneralField field);
   /// Stores `value` for `setting` when it differs from what the dialog started with and from what is in

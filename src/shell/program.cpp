@@ -12,6 +12,7 @@
 #include "platform/settings_store.h"
 #include "platform/timer.h"
 #include "shell/board_settings_dialog.h"
+#include "shell/folder_chooser.h"
 #include "shell/folders.h"
 #include "shell/general_settings_dialog.h"
 #include "shell/screen_arrangement.h"
@@ -233,9 +234,10 @@ void Program::WireCommands() {
   m_commands.SetHandler(CommandId::LanguageItem, [this](int index) { ChangeLanguage(index); });
   m_commands.SetHandler(CommandId::GeneralSettings, [this](int) {
     const std::string dataFolder = generalSettings().dataFolder;
-    GeneralSettingsDialog dialog(GeneralDialogInput{m_platform.settings, m_platform.dialogs, m_engine.translator(),
-                                                    generalSettings(), raceState(), ProcessMaySetClock,
-                                                    m_platform.loop.GetClock().Now()});
+    GeneralSettingsDialog dialog(GeneralDialogInput{
+        m_platform.settings, m_platform.dialogs, m_engine.translator(), generalSettings(), raceState(),
+        ProcessMaySetClock, m_platform.loop.GetClock().Now(),
+        [this](std::string_view title, std::string_view start) { return ChooseFolder(title, start); }});
     const bool accepted = WhileDialogOpen([&] { return m_windows.EditGeneralSettings(dialog); });
     if (!accepted) return;
     const GeneralSettings& general = generalSettings();
@@ -491,12 +493,32 @@ void Program::RestorePlacement(std::string_view form, bool withSize) {
 }
 
 bool Program::EstablishDataDirectory() {
+  const LocalDateTime today = m_platform.loop.GetClock().Now();
+  const std::string stored = m_engine.generalSettings().dataFolder;
+  if (EnsureDataDirectory(stored, today)) return true;
+  // Without a data directory there is nowhere to keep results: the operator picks one or the program ends.
+  const std::string chosen = ChooseFolder(kChooseDataDirectoryTitle, stored);
   std::string error;
-  if (EnsureDataDirectory(m_engine.generalSettings().dataFolder, m_platform.loop.GetClock().Now(), &error)) return true;
-  // The folder chooser that lets the operator pick another data directory belongs to the dialogs;
-  // without one there is nowhere to keep results, so the program ends.
+  if (!chosen.empty() && EnsureDataDirectory(chosen, today, &error)) {
+    if (!settings::WriteText(m_platform.settings, settings::kDatenverzeichnis, chosen, &error))
+      m_platform.dialogs.Message(error, kProductName, MessageIcon::Warning);
+    // Used for this run even when the settings file refused it.
+    if (m_engine.generalSettings().dataFolder != chosen) {
+      m_engine.generalSettings().dataFolder = chosen;
+      m_engine.ApplySettings();
+    }
+    return true;
+  }
+  // INFORMATION WINDOW: close it here, before the box, so that the box is not hidden behind it.
   m_platform.dialogs.Message(Text(kNoDataDirectoryMessage), Text(kNoDataDirectoryCaption), MessageIcon::Error);
   return false;
+}
+
+std::string Program::ChooseFolder(std::string_view title, std::string_view start) {
+  FolderChooser chooser(
+      {m_platform.settings, m_platform.dialogs, m_engine.translator(), std::string(title), std::string(start), {}, {}});
+  WhileDialogOpen([&] { return m_windows.ChooseFolder(chooser); });
+  return chooser.Result();
 }
 
 void Program::DecodeLine(const std::string& line) {

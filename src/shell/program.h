@@ -40,6 +40,7 @@ class BoardSettingsDialog;
 class StartScreenDialog;
 class AddressDialog;
 class LanguageDialog;
+class FolderChooser;
 
 /// What the program asks of its windows (the Qt main window, or a fake in tests).
 class ProgramWindows : public StatusPanels {
@@ -90,6 +91,9 @@ class ProgramWindows : public StatusPanels {
   virtual void ChooseLanguage(LanguageDialog& /*dialog*/) {}
   /// The language changed: every open window shows its texts anew through the lookup.
   virtual void TranslateWindows() {}
+  /// The folder chooser, modal, on `chooser`: its result says what was chosen. Windows without dialogs
+  /// choose nothing.
+  virtual void ChooseFolder(FolderChooser& /*chooser*/) {}
 
   // What only a window on a desktop can do; windows that show nothing leave these as they are.
   /// Lays out the page-switch bars: one per output screen, shown for the screens in `paging` that page
@@ -226,7 +230,12 @@ class Program : public LineDecoder {
   /// Offers the language files of the program folder and makes the language current that the operator
   /// chose before, or chooses now in the language dialog; the windows show it.
   void ChooseStartLanguage();
+  /// The data directory and today's folder in it. When they cannot be made the operator picks another
+  /// data directory, which is stored; false when none was picked (the program ends, the reason shown).
   bool EstablishDataDirectory();
+  /// The folder chooser titled `title` (German), opened on `start`, with the dialog-open flag set
+  /// meanwhile: the chosen folder ending with "/", or "" when cancelled.
+  std::string ChooseFolder(std::string_view title, std::string_view start);
   /// Reads output screen 1's settings and layout and creates its window.
   void CreateOutputScreens();
   /// The screen menus, one copy per output screen, the caption naming the layout files, and the

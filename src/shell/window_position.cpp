@@ -130,13 +130,17 @@ int TwipsToPixels(int twips, int dpi) {
 WindowPositionRecord DialogPlace::Opening(const WindowPositionRecord& fallback, int screenWidthTwips,
                                           int screenHeightTwips) {
   WindowPositionRecord stored = ReadWindowPosition(m_store, m_form, fallback.topTwips, fallback.leftTwips);
+  if (m_withSize && stored.hasSize) {
+    m_opened = ClampPositionAndSize(stored, screenWidthTwips, screenHeightTwips);
+    return *m_opened;
+  }
   stored.hasSize = false;
   m_opened = ClampPosition(stored, screenWidthTwips, screenHeightTwips);
   return *m_opened;
 }
 
 bool DialogPlace::Save(WindowPositionRecord record, std::string* error) {
-  record.hasSize = false;
+  record.hasSize = m_withSize && record.hasSize;
   if (!SaveWindowPosition(m_store, m_form, record, error)) return false;
   m_opened = record;
   return true;
@@ -144,7 +148,7 @@ bool DialogPlace::Save(WindowPositionRecord record, std::string* error) {
 
 bool DialogPlace::SaveIfMoved(const WindowPositionRecord& record, std::string* error) {
   WindowPositionRecord place = record;
-  place.hasSize = false;
+  place.hasSize = m_withSize && record.hasSize;
   const std::string text = FormatWindowPosition(place);
   if (m_opened && FormatWindowPosition(*m_opened) == text) return true;
   if (FormatWindowPosition(ReadWindowPosition(m_store, m_form, -1, -1)) == text) return true;

@@ -55,19 +55,20 @@ bool SaveWindowPosition(SettingsStore& store, std::string_view formName, const W
                         std::string* error = nullptr);
 
 /// The place of a dialog, kept under its form name: it opens where it was last left (else at the place
-/// it is given), kept on the primary screen.
+/// it is given), kept on the primary screen. `withSize`: its size is kept and restored too.
 class DialogPlace {
  public:
-  DialogPlace(SettingsStore& store, std::string_view formName) : m_store(store), m_form(formName) {}
-  /// Where the dialog opens (no size): the stored place, else `fallback`, kept on a primary screen of
-  /// the given size in twips.
+  DialogPlace(SettingsStore& store, std::string_view formName, bool withSize = false)
+      : m_store(store), m_form(formName), m_withSize(withSize) {}
+  /// Where the dialog opens: the stored place (and size, when kept and stored), else `fallback`, kept
+  /// on a primary screen of the given size in twips.
   WindowPositionRecord Opening(const WindowPositionRecord& fallback, int screenWidthTwips, int screenHeightTwips);
   /// The dialog was moved on opening (beside its owner, say): it opened at `record` after all.
   void OpenedAt(WindowPositionRecord record) {
-    record.hasSize = false;
+    record.hasSize = record.hasSize && m_withSize;
     m_opened = record;
   }
-  /// Keeps `record` (its size left out). False with `error` when the store refused it.
+  /// Keeps `record` (its size only when the size is kept). False with `error` when the store refused it.
   bool Save(WindowPositionRecord record, std::string* error = nullptr);
   /// Save, unless the dialog stands where it opened or where the store already has it: a dialog
   /// confirmed where it opened leaves the settings file as it was.
@@ -76,6 +77,7 @@ class DialogPlace {
  private:
   SettingsStore& m_store;
   std::string m_form;
+  bool m_withSize = false;
   std::optional<WindowPositionRecord> m_opened;
 };
 

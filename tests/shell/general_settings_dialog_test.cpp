@@ -57,6 +57,16 @@ struct Bench {
   RaceState race;
   GeneralSettings general;
   bool clockSettable = true;
+  // The folder chooser: answers in turn ("" when none is left), remembering its titles.
+  std::vector<std::string> chosen;
+  std::vector<std::string> chooserTitles;
+  std::string Choose(std::string_view title, std::string_view) {
+    chooserTitles.emplace_back(title);
+    if (chosen.empty()) return {};
+    std::string folder = chosen.front();
+    chosen.erase(chosen.begin());
+    return folder;
+  }
 
   void Store(std::string_view section, std::string_view key, std::string_view value) {
     store.Write(settings::kAppName, section, key, value);
@@ -65,7 +75,8 @@ struct Bench {
     LoadGeneralSettings(store, dir.path(), general, [this] { return clockSettable; });
     written.clear();
     return std::make_unique<GeneralSettingsDialog>(
-        GeneralDialogInput{store, dialogs, GermanTexts(), general, race, [this] { return clockSettable; }, kToday});
+        GeneralDialogInput{store, dialogs, GermanTexts(), general, race, [this] { return clockSettable; }, kToday,
+                           [this](std::string_view title, std::string_view start) { return Choose(title, start); }});
   }
 };
 
@@ -119,7 +130,7 @@ TEST_F(GeneralDialog, EachControlStoresItsSettingAndNothingElse) {
     b.Store("Allgemein", "MeldungZeit", "5");
     b.Store("Allgemein", "MeldungPixel", "3");
     b.Store("Allgemein", "zFeldFlagge", "1");
-    b.dialogs.inputs = {std::string(c.what) == "Flagge" ? "/srv/gif" : dataFolder};
+    b.chosen = {std::string(c.what) == "Flagge" ? "/srv/gif/" : dataFolder + "/"};
     auto dialog = b.Open();
     c.act(*dialog);
     ASSERT_TRUE(dialog->Accept()) << dialog->storeError();
@@ -169,7 +180,7 @@ TEST_F(GeneralDialog, WrongInputIsRefusedNextToItsFieldAndNothingIsStored) {
 
 TEST_F(GeneralDialog, DataFolderThatCannotBeMadeIsRefused) {
   WriteBytes(dir / "datei", "x");
-  dialogs.inputs = {(dir / "datei" / "unter").string()};
+  chosen = {(dir / "datei" / "unter").string() + "/"};
   auto dialog = Open();
   ASSERT_TRUE(dialog->ChooseDataFolder());
   EXPECT_FALSE(dialog->Accept());
@@ -177,10 +188,9 @@ TEST_F(GeneralDialog, DataFolderThatCannotBeMadeIsRefused) {
             std::string::npos);
   EXPECT_TRUE(written.empty());
   // A cancelled chooser keeps the folder.
-  dialogs.inputs.clear();
   EXPECT_FALSE(dialog->ChooseDataFolder());
   EXPECT_EQ(dialog->Value(GeneralField::DataFolder), (dir / "datei" / "unter").string() + "/");
-  EXPECT_EQ(dialogs.calls.back().title, "Arbeitsverzeichnis ausw\xE4hlen");
+  EXPECT_EQ(chooserTitles, std::vector<std::string>(2, "Arbeitsverzeichnis ausw\xE4hlen"));
 }
 
 TEST_F(GeneralDialog, CancelStoresNothing) {
@@ -210,8 +220,8 @@ TEST_F(GeneralDialog, OkWithoutChangesLeavesTheFileByteForByte) {
   WriteBytes(folder.FileFor(settings::kAppName), file);
   clockSettable = false;  // the clock take-over is off for this run; its stored "wahr" stays
   LoadGeneralSettings(folder, dir.path(), general, [this] { return clockSettable; });
-  GeneralSettingsDialog dialog(
-      GeneralDialogInput{folder, dialogs, GermanTexts(), general, race, [this] { return clockSettable; }, kToday});
+  GeneralSettingsDialog dialog(GeneralDialogInput{folder, dialogs, GermanTexts(), general, race,
+                                                  [this] { return clockSettable; }, kToday, nullptr});
   EXPECT_EQ(dialog.Number(GeneralField::BlinkInterval), 500);
   EXPECT_EQ(dialog.Number(GeneralField::TickerInterval), 1);
   EXPECT_EQ(dialog.Number(GeneralField::TimeFormat), 0);

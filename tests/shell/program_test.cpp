@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
+#include "shell/folder_chooser.h"
 #include "shell/folders.h"
 #include "shell/languages.h"
 #include "shell/setting_descriptors.h"
@@ -54,8 +55,16 @@ class FakeWindows : public ProgramWindows {
     if (chooseLanguage) chooseLanguage(dialog);
   }
   void TranslateWindows() override { ++translated; }
+  void ChooseFolder(FolderChooser& chooser) override {
+    chooserOpened.push_back(chooser.Caption() + "|" + chooser.Current());
+    if (whileChoosing) whileChoosing();
+    if (!folderToChoose.empty() && chooser.Open(folderToChoose)) chooser.Accept();
+  }
 
   RecordingPanels panels;
+  std::vector<std::string> chooserOpened;  // caption "|" the folder it opened on
+  std::string folderToChoose;              // empty: cancelled
+  std::function<void()> whileChoosing;
   std::vector<bool> paging, inputIcons;
   std::array<int, 3> pageProgress{-1, -1, -1};
   bool minimised = false, openSucceeds = true;
@@ -151,16 +160,37 @@ TEST_F(ProgramFixture, ProgramFolderInASystemFolderStopsUnlessNoCp) {
   EXPECT_FALSE(std::filesystem::exists(*cl.home)) << "nothing is created in a refused folder";
 }
 
-TEST_F(ProgramFixture, DataDirectoryThatCannotBeMadeEndsTheProgram) {
+TEST_F(ProgramFixture, DataDirectoryThatCannotBeMadeEndsTheProgramWhenNoOtherIsChosen) {
   WriteBytes(dir / "blocker", "a file where a folder should be");
   store.Write("Lumatafel", "Pfade", "Datenverzeichnis", (dir / "blocker" / "data").string());
   auto program = Make();
   EXPECT_FALSE(program->Main());
+  // The chooser opened on the nearest folder there is above the stored one, and was cancelled.
+  EXPECT_EQ(windows.chooserOpened, std::vector<std::string>{"Arbeitspfad ausw\xE4hlen |" + dir.path().string() + "/"});
   ASSERT_EQ(dialogs.calls.size(), 1u);
   EXPECT_EQ(dialogs.calls[0].text, "Kein Arbeitsverzeichnis vorhanden");
   EXPECT_EQ(dialogs.calls[0].title, "Fehler");
   EXPECT_EQ(dialogs.calls[0].icon, MessageIcon::Error);
   EXPECT_FALSE(windows.mainShown);
+}
+
+TEST_F(ProgramFixture, DataDirectoryThatCannotBeMadeIsChosenAnewAndStored) {
+  WriteBytes(dir / "blocker", "a file where a folder should be");
+  store.Write("Lumatafel", "Pfade", "Datenverzeichnis", (dir / "blocker" / "data").string());
+  std::filesystem::create_directories(dir / "neu");
+  windows.folderToChoose = (dir / "neu").string();
+  std::unique_ptr<Program> program = Make();
+  bool flagWhileChoosing = false;
+  windows.whileChoosing = [&] { flagWhileChoosing = program->display().dialogOpen; };
+  ASSERT_TRUE(program->Main());
+  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_TRUE(flagWhileChoosing);
+  EXPECT_FALSE(program->display().dialogOpen);
+  const std::string chosen = (dir / "neu").string() + "/";
+  EXPECT_EQ(store.Read("Lumatafel", "Pfade", "Datenverzeichnis", ""), chosen);
+  EXPECT_EQ(program->generalSettings().dataFolder, chosen);
+  EXPECT_TRUE(std::filesystem::is_directory(DailyFolder(chosen, loop.GetClock().Now())));
+  EXPECT_TRUE(windows.mainShown);
 }
 
 // The system would take the name only up to the NUL and make a data directory the operator never named.

@@ -29,6 +29,7 @@
 #include "shell/ui/general_settings_dialog_view.h"
 #include "shell/ui/board_settings_dialog_view.h"
 #include "shell/ui/language_dialog_view.h"
+#include "shell/ui/folder_chooser_view.h"
 #include "shell/ui/screen_arrangement_dialog.h"
 #include "shell/ui/small_dialogs_view.h"
 #include "shell/ui/start_screen_dialog_view.h"
@@ -425,6 +426,10 @@ void MainWindow::TranslateWindows() {
   Translate(m_commands->translator());
   for (const auto& [ref, button] : m_buttons) button->setText(ToQString(m_commands->ButtonText(ref)));
   FollowCommands();
+}
+
+void MainWindow::ChooseFolder(FolderChooser& chooser) {
+  ChooseFolderWith(chooser, this);
 }
 
 void MainWindow::Quit(int exitCode) {

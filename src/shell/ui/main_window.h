@@ -58,6 +58,7 @@ class MainWindow : public QMainWindow, public ProgramWindows {
   void ChooseLanguage(LanguageDialog& dialog) override;
   /// This window, its menus, buttons and the terminal window; dialogs take the lookup when they open.
   void TranslateWindows() override;
+  void ChooseFolder(FolderChooser& chooser) override;
 
   /// The page-switch bars (frame "Weiterschalten"): the k-th shown bar 120 k + 60 twips below the
   /// frame's top, the frame 120 k + 195 twips high; hidden when no screen pages.

@@ -79,12 +79,14 @@ struct GeneralDialogView : ::testing::Test {
   testing::ScriptedDialogs dialogs;
   RaceState race;
   GeneralSettings general;
+  std::string chosen;  // what the folder chooser answers
 
   GeneralSettingsDialog Model() {
     race.extraFieldName = {"Nation", "Team", "", "", "Auto"};
     LoadGeneralSettings(store, dir.path(), general, [] { return true; });
-    return GeneralSettingsDialog(
-        GeneralDialogInput{store, dialogs, GermanTexts(), general, race, [] { return true; }, kToday});
+    return GeneralSettingsDialog(GeneralDialogInput{store, dialogs, GermanTexts(), general, race, [] { return true; },
+                                                    kToday,
+                                                    [this](std::string_view, std::string_view) { return chosen; }});
   }
   std::string Stored(std::string_view section, std::string_view key) {
     return store.Read(settings::kAppName, section, key, "<none>");
@@ -117,7 +119,7 @@ TEST_F(GeneralDialogView, TheOperatorsInputIsCheckedThenStoredOnOk) {
   ClickTab(dialog, GeneralTab::Verzeichnisse);
   EXPECT_FALSE(dialog.defaultsButton()->isVisible());
   EXPECT_EQ(dialog.dataFolderLabel()->text(), ToQString(general.dataFolder));
-  dialogs.inputs = {(dir / "daten").string()};
+  chosen = (dir / "daten").string() + "/";
   Click(dialog.dataFolderLabel());
   EXPECT_EQ(dialog.dataFolderLabel()->text(), ToQString((dir / "daten").string() + "/"));
   SavePicture(dialog, "general-verzeichnisse.png");
