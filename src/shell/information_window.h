@@ -3,7 +3,6 @@
 // maker, the status line written during the start, the waiting line of the start and the end, and
 // the clock. "über diese &Software" shows it, and it stands in front while the program loads and ends.
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,8 +41,6 @@ struct InformationInput {
   std::optional<LocalDateTime> buildDate;
   /// The build date is not shown in the diagnostic mode.
   bool diagnostic = false;
-  /// The logo shown beside the texts; empty or missing: none.
-  std::filesystem::path logo;
 };
 
 class InformationWindow {
@@ -60,7 +57,6 @@ class InformationWindow {
   /// "Info's auf", shown before WebAddress.
   std::string WebAddressLabel() const;
   std::string WebAddress() const;
-  const std::filesystem::path& Logo() const { return m_input.logo; }
 
   /// `SMS`: the status line.
   void SMS(const std::string& text);

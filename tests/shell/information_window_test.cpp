@@ -18,7 +18,7 @@ struct Information : ::testing::Test {
   GeneralSettings general;
   InformationWindow Make(std::optional<LocalDateTime> buildDate, bool diagnostic = false,
                          const Translator& translator = GermanTexts()) {
-    return InformationWindow({translator, loop.GetClock(), state, general, buildDate, diagnostic, {}});
+    return InformationWindow({translator, loop.GetClock(), state, general, buildDate, diagnostic});
   }
 };
 
