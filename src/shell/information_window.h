@@ -20,8 +20,9 @@ struct GeneralSettings;
 inline constexpr const char* kLoadingText = "Bitte Geduld, Programm wird geladen";
 inline constexpr const char* kEndingText = "Programm wird beendet";
 /// The status line while the main window builds its menus.
-inline constexpr const char* kMenusStatusText = "Initialisiere Men\xFC"
-                                                "s";
+inline constexpr const char* kMenusStatusText =
+    "Initialisiere Men\xFC"
+    "s";
 /// The label before the maker's web address.
 inline constexpr const char* kWebAddressLabel = "Info's auf";
 /// The clock runs with this refresh while "Uhrzeit zeigen" is on.

@@ -38,8 +38,7 @@ TEST_F(Information, BuildDateOnlyFromTheFirstDayOf2024AndNotInTheDiagnosticMode)
   };
   for (const Case& c : cases) {
     const InformationWindow window = Make(c.date, c.diagnostic);
-    EXPECT_EQ(window.BuildDateText(), c.shown)
-        << (c.date ? c.date->year : 0) << (c.diagnostic ? " diagnostic" : "");
+    EXPECT_EQ(window.BuildDateText(), c.shown) << (c.date ? c.date->year : 0) << (c.diagnostic ? " diagnostic" : "");
   }
 }
 

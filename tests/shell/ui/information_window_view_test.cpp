@@ -85,7 +85,8 @@ TEST_F(InformationWindowTest, AClickAKeyOrTheLossOfFocusClosesIt) {
       {"click", [](InformationWindowView& v, QWidget&) { Click(&v); }},
       {"click on a text", [](InformationWindowView& v, QWidget&) { Click(v.makerLabel()); }},
       {"key", [](InformationWindowView& v, QWidget&) { Key(&v, Qt::Key_A, "a"); }},
-      {"focus", [](InformationWindowView&, QWidget& other) {
+      {"focus",
+       [](InformationWindowView&, QWidget& other) {
          other.activateWindow();
          WaitUntil([&] { return other.isActiveWindow(); });
        }},
