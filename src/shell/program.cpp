@@ -86,7 +86,9 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
       m_comPorts(m_platform.settings),
       m_inputPort(m_platform.serialPorts, m_comPorts),
       m_forwardPort(m_platform.serialPorts, m_comPorts),
-      m_receiveLog(m_platform.loop, m_windows, m_engine.translator()) {
+      m_receiveLog(m_platform.loop, m_windows, m_engine.translator()),
+      m_information({m_engine.translator(), m_platform.loop.GetClock(), m_engine.raceState(),
+                     m_engine.generalSettings(), ExecutableBuildDate(), m_commandLine.diagnostic}) {
   m_modalDialogs.SetDialogOpenFlag(&display().dialogOpen);
   m_modalDialogs.SetKeyLogger(
       [this](std::string_view event, std::string_view detail) { keyLog().LogKey(event, detail); });
@@ -123,7 +125,10 @@ Program::Program(ProgramPlatform platform, ProgramWindows& windows, CommandLine 
   WireCommands();
 }
 
-Program::~Program() = default;
+Program::~Program() {
+  // The window shows this program's information window; it must not outlive it.
+  m_windows.CloseInformation();
+}
 
 int Program::Run(const std::function<int()>& runLoop) {
   const bool started = Main();
@@ -154,6 +159,7 @@ void Program::WireCommands() {
   m_commands.SetHandler(CommandId::CloseReceiveLog, [this](int) { CloseReceiveLogFile(); });
   m_commands.SetHandler(CommandId::Manual, [this](int) { OpenManual(); });
   m_commands.SetHandler(CommandId::ResetNetwork, [this](int) { ResetNetwork(); });
+  m_commands.SetHandler(CommandId::About, [this](int) { ShowInformation(); });
   if (m_platform.screens) {
     m_commands.SetHandler(CommandId::TestRaceData, [this](int) { TestRaceData(); });
     m_commands.SetHandler(CommandId::TestMessage, [this](int) { TestMessage(); });
@@ -310,12 +316,19 @@ bool Program::Main() {
   std::error_code manualError;
   m_commands.SetVisible(CommandId::Manual,
                         std::filesystem::is_regular_file(m_programFolder / kManualFileName, manualError));
+  // The status line tells what the start is at while the main window builds itself.
+  m_information.SMS(Text(kMenusStatusText));
 
   m_engine.generalSettings().rowSliding = settings::ReadFlag(m_platform.settings, settings::kSchieben);
   m_engine.Begin();
   pipeline().SetTerminalShown(false);
+  m_information.SMS("");
 
-  if (!Form_Init() || m_endRequested) return false;
+  const bool initialised = Form_Init();
+  // The information window of the start gives way to the main window (or to the end).
+  m_windows.CloseInformation();
+  m_windows.SetBusy(false);
+  if (!initialised || m_endRequested) return false;
   m_windows.ShowMainWindow();
   if (settings::ReadFlag(m_platform.settings, settings::kOt)) SetOnTop(true);
   if (m_commandLine.replay) StartReplay(std::filesystem::path(*m_commandLine.replay));
@@ -360,8 +373,11 @@ bool Program::Form_Init() {
   // Items this console never offers.
   for (CommandId id : {CommandId::Print, CommandId::PidLog, CommandId::Presentation, CommandId::StartPresentation})
     m_commands.SetVisible(id, false);
-  // The information window of the start comes with its own window. The network link starts with the
-  // address chosen here once the input opens below.
+  // The operator sees that the program loads, and waits.
+  m_information.SetWaiting(Text(kLoadingText));
+  m_windows.SetBusy(true);
+  m_windows.ShowInformation(m_information, false);
+  // The network link starts with the address chosen here once the input opens below.
   ChooseLocalAddress();
 
   // The general settings: display texts, the input, the boards, the screens' flags, "letzte Einstellung".
@@ -509,7 +525,7 @@ bool Program::EstablishDataDirectory() {
     }
     return true;
   }
-  // INFORMATION WINDOW: close it here, before the box, so that the box is not hidden behind it.
+  m_windows.CloseInformation();  // the box must not stand behind the information window of the start
   m_platform.dialogs.Message(Text(kNoDataDirectoryMessage), Text(kNoDataDirectoryCaption), MessageIcon::Error);
   return false;
 }
@@ -614,7 +630,10 @@ bool Program::AskToQuit() {
 void Program::Prog_Ende() {
   if (m_ended) return;
   m_ended = true;
-  // The information window that says the program ends comes with its own window.
+  // The operator sees at once that the program ends: the work below may take a while (ports, logs).
+  m_information.SMS("");
+  m_information.SetWaiting(Text(kEndingText));
+  m_windows.ShowInformation(m_information, false);
   m_replayTimer->Stop();
   m_replay.reset();
   m_timerMM->Stop();
@@ -785,6 +804,12 @@ void Program::ResetNetwork() {
   if (m_network->ChooseOwnAddress() == m_network->OwnAddress()) return;
   m_network->CloseSockets();
   m_network->StartNetwork();
+}
+
+void Program::ShowInformation() {
+  m_information.SMS("");
+  m_information.SetWaiting("");
+  WhileDialogOpen([&] { return m_windows.ShowInformation(m_information, true); });
 }
 
 void Program::SetTimerMM() {

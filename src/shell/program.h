@@ -24,6 +24,7 @@
 #include "shell/commands.h"
 #include "shell/engine.h"
 #include "shell/modal_dialogs.h"
+#include "shell/information_window.h"
 #include "shell/single_instance.h"
 #include "shell/window_position.h"
 
@@ -94,6 +95,14 @@ class ProgramWindows : public StatusPanels {
   /// The folder chooser, modal, on `chooser`: its result says what was chosen. Windows without dialogs
   /// choose nothing.
   virtual void ChooseFolder(FolderChooser& /*chooser*/) {}
+  /// The information window on `window`, centred and in front, painted before this returns. `modal`:
+  /// returns once the operator has closed it; else it stays while the program works on, until
+  /// CloseInformation or the operator closes it. Windows without dialogs show nothing.
+  virtual void ShowInformation(InformationWindow& /*window*/, bool /*modal*/) {}
+  /// Closes the information window when it is open.
+  virtual void CloseInformation() {}
+  /// The busy mouse pointer over the program's windows while `busy`, else the normal one.
+  virtual void SetBusy(bool /*busy*/) {}
 
   // What only a window on a desktop can do; windows that show nothing leave these as they are.
   /// Lays out the page-switch bars: one per output screen, shown for the screens in `paging` that page
@@ -175,6 +184,7 @@ class Program : public LineDecoder {
   void CloseReceiveLogFile();       // "Protokolldatei schließen"
   void OpenManual();                // "Kurzanleitung mit PDF-Reader öffnen"
   void ResetNetwork();              // "Netzwerk zurücksetzen"
+  void ShowInformation();           // "über diese &Software"
 
   /// The items of "Sprachauswahl": asks in the clicked language whether to change to it.
   void ChangeLanguage(int index);
@@ -219,6 +229,8 @@ class Program : public LineDecoder {
   bool replaying() const { return m_replay != nullptr; }
   /// True once the end has been asked for.
   bool endRequested() const { return m_endRequested; }
+  /// The information window: shown while the program loads and ends, and on the operator's demand.
+  InformationWindow& information() { return m_information; }
   /// True once Prog_Ende has run.
   bool ended() const { return m_ended; }
   uint64_t linesDecoded() const { return m_linesDecoded; }
@@ -289,6 +301,7 @@ class Program : public LineDecoder {
   ReceiveLog m_receiveLog;
   TerminalEcho m_terminalEcho;
   Commands m_commands{m_engine.translator()};
+  InformationWindow m_information;
   std::unique_ptr<InputConnection> m_input;
   std::unique_ptr<NetworkLink> m_network;
   std::unique_ptr<LogReplay> m_replay;

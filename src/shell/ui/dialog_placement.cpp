@@ -9,19 +9,34 @@
 
 namespace lumatafel {
 
-WindowPositionRecord PlaceDialog(QWidget& dialog, const QWidget* parent, DialogPlace& place) {
+namespace {
+QRect OperatorsArea(const QWidget* parent) {
   const QScreen* primary = QGuiApplication::primaryScreen();
   const QScreen* operators = parent && parent->screen() ? parent->screen() : primary;
-  const QRect area = operators ? operators->availableGeometry() : QRect(0, 0, 1920, 1080);
+  return operators ? operators->availableGeometry() : QRect(0, 0, 1920, 1080);
+}
+
+QPoint Middle(const QRect& area, const QSize& size) {
+  return {area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2};
+}
+}  // namespace
+
+WindowPositionRecord PlaceDialog(QWidget& dialog, const QWidget* parent, DialogPlace& place) {
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const QRect area = OperatorsArea(parent);
   const QRect primaryArea = primary ? primary->geometry() : area;
-  const QSize size = dialog.sizeHint();
+  const QPoint middlePixels = Middle(area, dialog.sizeHint());
   WindowPositionRecord middle;
-  middle.topTwips = PixelsToTwips(area.top() + (area.height() - size.height()) / 2);
-  middle.leftTwips = PixelsToTwips(area.left() + (area.width() - size.width()) / 2);
+  middle.topTwips = PixelsToTwips(middlePixels.y());
+  middle.leftTwips = PixelsToTwips(middlePixels.x());
   const WindowPositionRecord placed =
       place.Opening(middle, PixelsToTwips(primaryArea.width()), PixelsToTwips(primaryArea.height()));
   dialog.move(TwipsToPixels(placed.leftTwips), TwipsToPixels(placed.topTwips));
   return placed;
+}
+
+void CentreDialog(QWidget& dialog, const QWidget* parent) {
+  dialog.move(Middle(OperatorsArea(parent), dialog.sizeHint()));
 }
 
 WindowPositionRecord DialogPlacement(const QWidget& dialog) {

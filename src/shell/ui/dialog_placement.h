@@ -14,6 +14,10 @@ namespace lumatafel {
 /// screen. Returns that place in twips.
 WindowPositionRecord PlaceDialog(QWidget& dialog, const QWidget* parent, DialogPlace& place);
 
+/// Moves `dialog` (laid out, not yet shown) to the middle of the monitor `parent` stands on (the primary
+/// one without a parent), for windows that open there every time.
+void CentreDialog(QWidget& dialog, const QWidget* parent);
+
 /// Where `dialog` stands now (its frame's top left, no size).
 WindowPositionRecord DialogPlacement(const QWidget& dialog);
 

@@ -27,6 +27,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/translator.h"
 #include "shell/ui/general_settings_dialog_view.h"
+#include "shell/ui/information_window_view.h"
 #include "shell/ui/board_settings_dialog_view.h"
 #include "shell/ui/language_dialog_view.h"
 #include "shell/ui/folder_chooser_view.h"
@@ -432,8 +433,41 @@ void MainWindow::ChooseFolder(FolderChooser& chooser) {
   ChooseFolderWith(chooser, this);
 }
 
+void MainWindow::ShowInformation(InformationWindow& window, bool modal) {
+  CloseInformation();
+  m_information = new InformationWindowView(window, this);
+  if (modal) {
+    m_information->exec();
+    CloseInformation();
+    return;
+  }
+  // Closed by the operator, it goes at once; the program's close comes here too.
+  connect(m_information, &QDialog::finished, m_information, &QObject::deleteLater);
+  m_information->ShowInFront();
+}
+
+InformationWindowView* MainWindow::information() const {
+  return m_information.data();
+}
+
+void MainWindow::CloseInformation() {
+  // Deleted here, not later: the program that owns what it shows may be gone by then.
+  delete m_information.data();
+}
+
+void MainWindow::SetBusy(bool busy) {
+  if (busy == m_busy) return;
+  m_busy = busy;
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
 void MainWindow::Quit(int exitCode) {
   m_quitting = true;
+  CloseInformation();
+  SetBusy(false);
   m_terminal->hide();
   close();
   QApplication::exit(exitCode);

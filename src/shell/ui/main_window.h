@@ -19,6 +19,7 @@ class QPushButton;
 
 namespace lumatafel {
 
+class InformationWindowView;
 class TerminalWindow;
 
 class MainWindow : public QMainWindow, public ProgramWindows {
@@ -59,6 +60,9 @@ class MainWindow : public QMainWindow, public ProgramWindows {
   /// This window, its menus, buttons and the terminal window; dialogs take the lookup when they open.
   void TranslateWindows() override;
   void ChooseFolder(FolderChooser& chooser) override;
+  void ShowInformation(InformationWindow& window, bool modal) override;
+  void CloseInformation() override;
+  void SetBusy(bool busy) override;
 
   /// The page-switch bars (frame "Weiterschalten"): the k-th shown bar 120 k + 60 twips below the
   /// frame's top, the frame 120 k + 195 twips high; hidden when no screen pages.
@@ -78,6 +82,8 @@ class MainWindow : public QMainWindow, public ProgramWindows {
   /// The button of a command in the button row; null when it has none.
   QPushButton* commandButton(CommandId id) const;
   TerminalWindow* terminal() const { return m_terminal; }
+  /// The information window while it is open; null otherwise.
+  InformationWindowView* information() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -115,6 +121,8 @@ class MainWindow : public QMainWindow, public ProgramWindows {
   std::vector<std::pair<CommandRef, QPushButton*>> m_buttons;
   Commands::Subscription m_subscription;
   TerminalWindow* m_terminal = nullptr;
+  QPointer<InformationWindowView> m_information;
+  bool m_busy = false;
   bool m_quitting = false;
   uint64_t m_shownCount = 0;
 };

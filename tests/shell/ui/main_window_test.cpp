@@ -12,14 +12,18 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 #include <cstdlib>
 
 #include "feed/terminal_echo.h"
+#include "shell/ui/information_window_view.h"
 #include "shell/ui/terminal_window.h"
 #include "support/fake_program_platform.h"
 #include "support/marking_translator.h"
+#include "support/qt/qt_input.h"
+#include "support/qt/qt_wait.h"
 
 namespace lumatafel {
 namespace {
@@ -189,7 +193,7 @@ TEST_F(ProgramWindow, EveryMenuItemAndButtonShowsAndWhatHasNoHandlerSaysItComesL
       {"&Einstellungen", "Ergebnis Rennen", false},
       {"&Einstellungen", "Startaufstellung", false},
       {"&Einstellungen", "Meisterschaft", false},
-      {"&Info", "über diese &Software", false},
+      {"&Info", "über diese &Software", true},
       {"&Info", "auf Update prüfen", false},
       {"", "Renndaten", true},
       {"", "Startbildschirm", true},
@@ -438,6 +442,39 @@ TEST_F(ProgramWindow, DefaultSettingsThenTestRaceDataShowTheTestPattern) {
   EXPECT_TRUE(platform.screenWindows.created[0]->IsVisible());
   EXPECT_TRUE(MenuItem(window, "&Ansicht", "&Renndaten")->isChecked());
   EXPECT_NE(texts(), before) << "the test rows are written: " << texts();
+}
+
+// The information window shown for the program's work stays until the program or the operator closes it;
+// the operator's own waits for the click; the start's goes before the main window takes over.
+TEST_F(ProgramWindow, TheStartsWindowAndBusyPointerAreGoneOnceTheMainWindowTakesOver) {
+  EXPECT_EQ(window.information(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // Shown for the program's work, it stays until the program or the operator closes it.
+  window.SetBusy(true);
+  window.ShowInformation(program.information(), false);
+  ASSERT_NE(window.information(), nullptr);
+  EXPECT_TRUE(window.information()->isVisible());
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  window.CloseInformation();
+  window.SetBusy(false);
+  EXPECT_EQ(window.information(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // Closed by a click, it goes by itself.
+  window.ShowInformation(program.information(), false);
+  testing::Click(window.information());
+  EXPECT_TRUE(testing::WaitUntil([&] { return window.information() == nullptr; }));
+}
+
+TEST_F(ProgramWindow, TheOperatorsWindowWaitsForItsClick) {
+  QTimer::singleShot(0, &window, [this] {
+    ASSERT_NE(window.information(), nullptr);
+    EXPECT_EQ(window.information()->waitingLabel()->text(), "");
+    testing::Click(window.information());
+  });
+  ASSERT_TRUE(program.commands().Execute(CommandId::About));
+  EXPECT_EQ(window.information(), nullptr);
+  EXPECT_FALSE(program.display().dialogOpen);
 }
 
 }  // namespace
