@@ -319,7 +319,11 @@ void GeneralSettingsDialog::Check(GeneralField field) {
 
 void GeneralSettingsDialog::Store(const SettingEntry& setting, const std::string& initial, const std::string& value,
                                   std::string& errors) {
-  if (value == initial || value == setting.ReadText(m_input.store)) return;
+  // What the file holds already is not written again (a second OK after a failed one); a key that is
+  // missing is written even when its default reads the same, so the choice stands in the file.
+  if (value == initial ||
+      m_input.store.Read(settings::kAppName, setting.Section(), setting.Key(), value + "?") == value)
+    return;
   std::string error;
   if (setting.WriteText(m_input.store, value, {}, {}, &error)) {
     m_written.push_back(std::string(setting.Section()) + "/" + std::string(setting.Key()));
