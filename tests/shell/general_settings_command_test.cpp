@@ -87,6 +87,7 @@ TEST_F(GeneralSettingsCommand, CancelChangesNothingOkTakesEffectAtOnce) {
 TEST_F(GeneralSettingsCommand, SerialInputStaysOnOkAndTurnsToTheNetworkWhenChosen) {
   store.Write("Lumatafel", "Einstellungen", "COM-Anschlu\xDF", "3");
   store.Write("Lumatafel", "Schnittstellen", "COM3", "/dev/ttyUSB0");
+  store.Write("Lumatafel", "Schnittstellen", "COM5", "/dev/ttyUSB4");
   Start();
   ASSERT_TRUE(program->input().IsOpen());
   FakeSerialPort* port = serial.Last();
@@ -101,14 +102,30 @@ TEST_F(GeneralSettingsCommand, SerialInputStaysOnOkAndTurnsToTheNetworkWhenChose
   EXPECT_EQ(SettingsFile(), before);
   EXPECT_FALSE(program->generalSettings().inputViaNetwork);
 
-  // A new server port and the network chosen: the port closes and the link searches its server.
+  // Passing the feed on through COM5: its port opens at once, the input goes on.
+  windows.edit = [](GeneralSettingsDialog& d) {
+    d.SetChecked(GeneralField::ForwardData, true);
+    d.SetForwardPort(5);
+    return d.Accept();
+  };
+  ASSERT_TRUE(program->commands().Execute(CommandId::GeneralSettings));
+  FakeSerialPort* forward = serial.Last();
+  ASSERT_TRUE(forward && forward != port);
+  EXPECT_TRUE(forward->IsOpen());
+  EXPECT_EQ(forward->openedDevice, "/dev/ttyUSB4");
+  EXPECT_TRUE(port->IsOpen());
+
+  // A new server port, the network chosen and no passing on: both ports close and the link searches
+  // its server.
   windows.edit = [](GeneralSettingsDialog& d) {
     d.SetInput(0);
+    d.SetChecked(GeneralField::ForwardData, false);
     d.SetText(GeneralField::ServerPort, "6000");
     return d.Accept();
   };
   ASSERT_TRUE(program->commands().Execute(CommandId::GeneralSettings));
   EXPECT_FALSE(port->IsOpen());
+  EXPECT_FALSE(forward->IsOpen());
   EXPECT_TRUE(program->input().IsOpen());
   EXPECT_TRUE(program->generalSettings().inputViaNetwork);
   EXPECT_EQ(program->generalSettings().serverPort, 6000);
