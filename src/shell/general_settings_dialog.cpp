@@ -24,6 +24,14 @@ constexpr const char* kDataFolderTitle =
 constexpr const char* kFlagFolderTitle =
     "Verzeichnis Flaggen ausw\xE4"
     "hlen";
+// After the input port in the forwarding list: the feed goes back out on the input line itself.
+constexpr const char* kThroughInput =
+    "(\xFC"
+    "ber Dateneingang)";
+constexpr const char* kNoForwardPort =
+    "Bitte eine Schnittstelle f\xFC"
+    "r die Ausgabe w\xE4"
+    "hlen";
 
 bool IsFlag(GeneralField field) {
   return ControlOf(field).setting.Type() == settings::SettingType::Flag;
@@ -211,10 +219,7 @@ PortChoice GeneralSettingsDialog::ForwardChoice() const {
   if (!Checked(GeneralField::InputViaNetwork)) {
     const int input = Number(GeneralField::InputPort);
     for (size_t i = 0; i < ports.numbers.size(); ++i)
-      if (ports.numbers[i] == input)
-        ports.texts[i] += " " + Text(
-                                    "(\xFC"
-                                    "ber Dateneingang)");
+      if (ports.numbers[i] == input) ports.texts[i] += " " + Text(kThroughInput);
   }
   return ports;
 }
@@ -285,11 +290,7 @@ void GeneralSettingsDialog::Check(GeneralField field) {
     }
     case GeneralField::ForwardPort:
       // Passing the feed on needs a port to pass it through.
-      if (Checked(GeneralField::ForwardData) && Number(field) < 1)
-        error = Text(
-            "Bitte eine Schnittstelle f\xFC"
-            "r die Ausgabe w\xE4"
-            "hlen");
+      if (Checked(GeneralField::ForwardData) && Number(field) < 1) error = Text(kNoForwardPort);
       return;
     case GeneralField::SpeedLabel:
     case GeneralField::PitStop:
