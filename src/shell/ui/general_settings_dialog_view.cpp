@@ -63,11 +63,11 @@ QLineEdit* GeneralSettingsDialogView::TextField(GeneralField field, QGridLayout*
   return edit;
 }
 
-QComboBox* GeneralSettingsDialogView::PortList(QWidget* parent, void (GeneralSettingsDialog::*choose)(int)) {
+QComboBox* GeneralSettingsDialogView::PortList(QWidget* parent, std::function<void(int)> choose) {
   auto* list = new QComboBox(parent);
   list->setMinimumWidth(260);
-  connect(list, &QComboBox::activated, this, [this, list, choose](int index) {
-    (m_model.*choose)(list->itemData(index).toInt());
+  connect(list, &QComboBox::activated, this, [this, list, choose = std::move(choose)](int index) {
+    choose(list->itemData(index).toInt());
     Refresh();
   });
   return list;
@@ -104,7 +104,7 @@ GeneralSettingsDialogView::GeneralSettingsDialogView(GeneralSettingsDialog& mode
   auto* portsLayout = new QVBoxLayout(ports);
   auto* input = new QGroupBox(WindowText(ControlOf(GeneralField::InputPort).caption), ports);
   auto* inputLayout = new QGridLayout(input);
-  m_inputPorts = PortList(input, &GeneralSettingsDialog::SetInput);
+  m_inputPorts = PortList(input, [this](int port) { m_model.SetInput(port); });
   m_inputPorts->setObjectName("cboDateneingang");
   m_inputBaud = BaudList(GeneralField::InputLine, input);
   m_inputBaud->setObjectName("cboBaudEingang");
@@ -117,7 +117,7 @@ GeneralSettingsDialogView::GeneralSettingsDialogView(GeneralSettingsDialog& mode
   auto* forward = new QGroupBox(WindowText("Datenausgabe"), ports);
   auto* forwardLayout = new QGridLayout(forward);
   forwardLayout->addWidget(FlagBox(GeneralField::ForwardData, forward), 0, 0, 1, 2);
-  m_forwardPorts = PortList(forward, &GeneralSettingsDialog::SetForwardPort);
+  m_forwardPorts = PortList(forward, [this](int port) { m_model.SetForwardPort(port); });
   m_forwardPorts->setObjectName("cboAusgabe");
   m_forwardBaud = BaudList(GeneralField::ForwardLine, forward);
   m_forwardBaud->setObjectName("cboBaudAusgabe");

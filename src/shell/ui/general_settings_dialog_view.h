@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <array>
+#include <functional>
 
 #include "shell/general_settings_dialog.h"
 
@@ -81,7 +82,7 @@ class GeneralSettingsDialogView : public QDialog {
   /// A line edit passing what is typed to `field`, with its caption in `layout`'s `row` and its message.
   QLineEdit* TextField(GeneralField field, QGridLayout* layout, int row, QWidget* parent);
   /// A port list passing the chosen COM number to `choose`.
-  QComboBox* PortList(QWidget* parent, void (GeneralSettingsDialog::*choose)(int));
+  QComboBox* PortList(QWidget* parent, std::function<void(int)> choose);
   /// The baud list of `line`.
   QComboBox* BaudList(GeneralField line, QWidget* parent);
   QLabel* ErrorLabel(GeneralField field, QWidget* parent);
