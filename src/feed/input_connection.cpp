@@ -59,12 +59,16 @@ void InputConnection::Configure(const InputSettings& settings) {
 void InputConnection::Reconfigure(const InputSettings& settings) {
   const InputSettings before = m_settings;
   const bool separateForward = before.forwardData && !before.forwardOnInputPort;
-  if (!before.inputViaNetwork && (settings.inputViaNetwork || settings.inputPort != before.inputPort)) {
+  // A port whose number or line settings change is closed here and opened anew below: an open port
+  // keeps the line settings it was opened with.
+  if (!before.inputViaNetwork && (settings.inputViaNetwork || settings.inputPort != before.inputPort ||
+                                  settings.inputPortSettings != before.inputPortSettings)) {
     m_reopenTimer->Stop();
     m_inputPort.SetPortOpen(false);
   }
   if (separateForward &&
-      !(settings.forwardData && !settings.forwardOnInputPort && settings.forwardPort == before.forwardPort))
+      !(settings.forwardData && !settings.forwardOnInputPort && settings.forwardPort == before.forwardPort &&
+        settings.forwardPortSettings == before.forwardPortSettings))
     m_forwardPort.SetPortOpen(false);
   if (before.inputViaNetwork && !settings.inputViaNetwork && m_open && m_closeSockets) m_closeSockets();
   Configure(settings);

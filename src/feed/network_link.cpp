@@ -145,7 +145,6 @@ void NetworkLink::StartNetwork() {
   m_started = true;
 
   m_serverIp = settings::ReadText(m_store, settings::kServerIp);
-  m_serverPort = uint16_t(settings::ReadInt(m_store, settings::kServerPort));
 
   m_broadcastFeedSocket = m_network.CreateUdpSocket();
   m_broadcastFeedSocket->OnDatagram(
@@ -303,8 +302,10 @@ void NetworkLink::OnConnectTick() {
     case TcpSocket::State::Connected:
       break;
     case TcpSocket::State::Closed:
-      // Without a server address there is nothing to connect to; the search goes on.
-      if (ServerAllowed(m_serverIp)) m_feedConnection->Connect(m_serverIp, m_serverPort);
+      // Without a server address there is nothing to connect to; the search goes on. The server port is
+      // read for every attempt: the general settings may have changed it while the link runs.
+      if (ServerAllowed(m_serverIp))
+        m_feedConnection->Connect(m_serverIp, uint16_t(settings::ReadInt(m_store, settings::kServerPort)));
       break;
   }
 }

@@ -134,7 +134,6 @@ class NetworkLink {
   std::string m_preferredAddress;
   std::string m_broadcastAddress;
   std::string m_serverIp;
-  uint16_t m_serverPort = kDefaultServerPort;
   bool m_tcpDataSeen = false;
   bool m_started = false;
   std::string m_maskAskedFor;                                ///< the address whose subnet mask question is open

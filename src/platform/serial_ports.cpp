@@ -201,4 +201,26 @@ std::string PortEntryText(const PortEntry& entry) {
   return entry.name + "  > " + entry.description;
 }
 
+int BaudOf(std::string_view portSettings) {
+  int baud = 0;
+  const auto [end, ec] = std::from_chars(portSettings.data(), portSettings.data() + portSettings.size(), baud);
+  return ec == std::errc() && baud > 0 ? baud : 0;
+}
+
+std::string WithBaud(std::string_view portSettings, int baud) {
+  const size_t comma = portSettings.find(',');
+  return std::to_string(baud) + std::string(comma == std::string_view::npos ? ",n,8,1" : portSettings.substr(comma));
+}
+
+PortChoice OfferedPorts(const std::vector<PortEntry>& ports, const std::vector<int>& excluded, int selected) {
+  PortChoice choice;
+  for (const PortEntry& entry : ports) {
+    if (std::find(excluded.begin(), excluded.end(), entry.number) != excluded.end()) continue;
+    if (entry.number == selected) choice.selected = int(choice.texts.size());
+    choice.texts.push_back(PortEntryText(entry));
+    choice.numbers.push_back(entry.number);
+  }
+  return choice;
+}
+
 }  // namespace lumatafel

@@ -3,8 +3,10 @@
 // Every port has a COM number from the "Schnittstellen" map (ComPortMap); a device seen for the first
 // time is given one there and keeps it.
 
+#include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumatafel {
@@ -29,5 +31,25 @@ std::vector<PortEntry> ListPorts(ComPortMap& map, const std::filesystem::path& r
 
 /// The text of a list item: name, two blanks, ">", a blank and the description ("COM3  > ...").
 std::string PortEntryText(const PortEntry& entry);
+
+/// The baud rates the settings dialogs offer for a serial line.
+inline constexpr std::array<int, 10> kBaudRates{1200, 2400, 4800, 9600, 14400, 19200, 28800, 38400, 56000, 57600};
+
+/// The baud part of a port settings text ("19200,N,8,1" -> 19200); 0 when there is none.
+int BaudOf(std::string_view portSettings);
+/// `portSettings` with its baud part replaced by `baud`; the rest ("n,8,1") stays as stored. A text
+/// without a rest gets ",n,8,1".
+std::string WithBaud(std::string_view portSettings, int baud);
+
+/// A port list as a dialog offers it: what the list shows and the COM number behind each item.
+struct PortChoice {
+  std::vector<std::string> texts;
+  std::vector<int> numbers;
+  int selected = -1;  ///< the item of the port in use; -1 when it is not in the list
+};
+
+/// The ports of `ports` but those in `excluded` (open for something else), with `selected` (a COM
+/// number) marked when it is among them.
+PortChoice OfferedPorts(const std::vector<PortEntry>& ports, const std::vector<int>& excluded, int selected);
 
 }  // namespace lumatafel

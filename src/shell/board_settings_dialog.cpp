@@ -104,12 +104,6 @@ std::string Tenths(int tenths) {
 
 }  // namespace
 
-int BaudOf(std::string_view portSettings) {
-  int baud = 0;
-  const auto [end, ec] = std::from_chars(portSettings.data(), portSettings.data() + portSettings.size(), baud);
-  return ec == std::errc() && baud > 0 ? baud : 0;
-}
-
 BoardSettingsDialog::BoardSettingsDialog(BoardDialogInput input)
     : m_input(std::move(input)), m_settings(m_input.settings) {
   for (int n = 0; n < board_slot::kCount; ++n)
@@ -224,7 +218,7 @@ ValueRange BoardSettingsDialog::Range(BoardValue value) const {
       return {0, m_slot == board_slot::kKloft ? Current().lines : kBoardSlots[size_t(m_slot)].lines};
     }
     case BoardValue::Baud:
-      return {kBoardBaudRates.front(), kBoardBaudRates.back()};
+      return {kBaudRates.front(), kBaudRates.back()};
     case BoardValue::Port:
       return {1, 99};
   }
@@ -268,8 +262,7 @@ bool BoardSettingsDialog::SetValue(BoardValue value, int number) {
   if (!general && (!Shown(value) || !Enabled(value))) return false;
   const ValueRange range = Range(value);
   bool ok = Within(number, range);
-  if (value == BoardValue::Baud)
-    ok = std::find(kBoardBaudRates.begin(), kBoardBaudRates.end(), number) != kBoardBaudRates.end();
+  if (value == BoardValue::Baud) ok = std::find(kBaudRates.begin(), kBaudRates.end(), number) != kBaudRates.end();
   if (value == BoardValue::Port) {
     const std::vector<int>& numbers = Ports().numbers;
     ok = std::find(numbers.begin(), numbers.end(), number) != numbers.end();
@@ -419,16 +412,7 @@ bool BoardSettingsDialog::HasMessages() const {
 }
 
 PortChoice BoardSettingsDialog::Ports() const {
-  PortChoice choice;
-  const int stored = m_slot == board_slot::kNone ? 0 : Current().comPort;
-  for (const PortEntry& entry : m_input.ports) {
-    const auto& busy = m_input.busyPorts;
-    if (std::find(busy.begin(), busy.end(), entry.number) != busy.end()) continue;
-    if (entry.number == stored) choice.selected = int(choice.texts.size());
-    choice.texts.push_back(PortEntryText(entry));
-    choice.numbers.push_back(entry.number);
-  }
-  return choice;
+  return OfferedPorts(m_input.ports, m_input.busyPorts, m_slot == board_slot::kNone ? 0 : Current().comPort);
 }
 
 std::string BoardSettingsDialog::Label(BoardValue value, const Translator& translator) const {

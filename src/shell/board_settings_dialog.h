@@ -20,8 +20,6 @@ namespace lumatafel {
 
 /// The form name the dialog's place is stored under.
 inline constexpr std::string_view kBoardDialogForm = "frmPropGA";
-/// The baud rates the dialog offers.
-inline constexpr std::array<int, 10> kBoardBaudRates{1200, 2400, 4800, 9600, 14400, 19200, 28800, 38400, 56000, 57600};
 /// The longest fixed text of an AMCA line.
 inline constexpr size_t kAmcaFixedTextLength = 20;
 
@@ -70,13 +68,6 @@ inline constexpr int kBoardOptionCount = 10;
 struct ValueRange {
   int min = 0;
   int max = 0;
-};
-
-/// The port list of a slot: what the list shows and the COM number behind each item.
-struct PortChoice {
-  std::vector<std::string> texts;
-  std::vector<int> numbers;
-  int selected = -1;  ///< the item of the slot's port; -1 when it is not in the list
 };
 
 class BoardSettingsDialog {
@@ -164,8 +155,5 @@ class BoardSettingsDialog {
   bool m_accepted = false;
   std::string m_storeError;
 };
-
-/// The baud part of a port settings text ("19200,N,8,1" -> 19200); 0 when there is none.
-int BaudOf(std::string_view portSettings);
 
 }  // namespace lumatafel

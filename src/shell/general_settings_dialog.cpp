@@ -24,6 +24,14 @@ constexpr const char* kDataFolderTitle =
 constexpr const char* kFlagFolderTitle =
     "Verzeichnis Flaggen ausw\xE4"
     "hlen";
+// After the input port in the forwarding list: the feed goes back out on the input line itself.
+constexpr const char* kThroughInput =
+    "(\xFC"
+    "ber Dateneingang)";
+constexpr const char* kNoForwardPort =
+    "Bitte eine Schnittstelle f\xFC"
+    "r die Ausgabe w\xE4"
+    "hlen";
 
 bool IsFlag(GeneralField field) {
   return ControlOf(field).setting.Type() == settings::SettingType::Flag;
@@ -40,13 +48,31 @@ std::optional<int64_t> WholeNumber(std::string_view text) {
   return value;
 }
 
+// A configured port that is not plugged in now stays the choice, so that OK does not change it.
+void KeepChosen(PortChoice& ports, int port) {
+  if (ports.selected >= 0 || port < 1) return;
+  ports.selected = int(ports.texts.size());
+  ports.texts.push_back("COM" + std::to_string(port));
+  ports.numbers.push_back(port);
+}
+
 }  // namespace
 
-// The order is the order OK stores them in.
+// The order is the order OK stores them in: the input and its passing on first, as the program takes
+// them up in that order, each port and its line before the switch that puts them to use.
 const std::array<GeneralControl, kGeneralFieldCount> kGeneralControls{{
+    {GeneralField::InputPort, GeneralTab::Schnittstellen, "Dateneingang", settings::kComAnschluss},
+    {GeneralField::InputLine, GeneralTab::Schnittstellen, "Baudrate", settings::kEinstellungen},
+    {GeneralField::InputViaNetwork, GeneralTab::Schnittstellen, "Netzwerk (TCP/IP)", settings::kAnzeigeViaTcpIp},
+    {GeneralField::ForwardPort, GeneralTab::Schnittstellen,
+     "Ausgabe \xFC"
+     "ber",
+     settings::kComAnschlussAusgabe},
+    {GeneralField::ForwardLine, GeneralTab::Schnittstellen, "Baudrate", settings::kEinstellungenAusgabe},
+    {GeneralField::ForwardData, GeneralTab::Schnittstellen, "Daten wieder ausgeben", settings::kDatenWiederAusgeben},
     {GeneralField::TimeFormat, GeneralTab::Allgemein, "Ausgabe Zeiten", settings::kFormatRundenzeiten},
-    {GeneralField::PitStop, GeneralTab::Allgemein, "", settings::kPitStop},
-    {GeneralField::OutOfRace, GeneralTab::Allgemein, "", settings::kOutOfRace},
+    {GeneralField::PitStop, GeneralTab::Allgemein, "PitStop", settings::kPitStop},
+    {GeneralField::OutOfRace, GeneralTab::Allgemein, "OutOfRace", settings::kOutOfRace},
     {GeneralField::RaceDataAtStart, GeneralTab::Allgemein,
      "Renndaten bei Programmstart \xF6"
      "ffnen",
@@ -62,11 +88,12 @@ const std::array<GeneralControl, kGeneralFieldCount> kGeneralControls{{
      "Uhrzeit von Zeitnahme \xFC"
      "bernehmen",
      settings::kUhrzeitVonZeitnahmeUebernehmen},
-    {GeneralField::SpeedLabel, GeneralTab::Allgemein, "", settings::kSpeedbezeichnung},
-    {GeneralField::SpeedDecimal, GeneralTab::Allgemein, "", settings::kSpeedkommaAnzeigen},
+    {GeneralField::SpeedLabel, GeneralTab::Allgemein, "Speedbezeichnung", settings::kSpeedbezeichnung},
+    {GeneralField::SpeedDecimal, GeneralTab::Allgemein, "Speedkomma anzeigen", settings::kSpeedkommaAnzeigen},
     {GeneralField::BlinkInterval, GeneralTab::Allgemein, "Blinkintervall", settings::kBlinkintervall},
     {GeneralField::DataFolder, GeneralTab::Verzeichnisse, "Arbeitsverzeichnis", settings::kDatenverzeichnis},
     {GeneralField::RowSliding, GeneralTab::Allgemein, "Zeilen Schieben", settings::kSchieben},
+    {GeneralField::ServerPort, GeneralTab::Schnittstellen, "Server-Port", settings::kServerPort},
 }};
 
 const GeneralControl& ControlOf(GeneralField field) {
@@ -81,7 +108,16 @@ GeneralSettingsDialog::GeneralSettingsDialog(GeneralDialogInput input) : m_input
   for (const GeneralControl& control : kGeneralControls)
     m_values[size_t(control.field)] = control.setting.ReadText(store);
   // The data directory in effect has its default (the program folder) and its "/" at the end.
-  m_values[size_t(GeneralField::DataFolder)] = m_input.general.dataFolder;
+  const GeneralSettings& general = m_input.general;
+  m_values[size_t(GeneralField::DataFolder)] = general.dataFolder;
+  // The input and its passing on as in effect: without a serial port the input is the network, and the
+  // forwarding port and its line default to the input's.
+  m_values[size_t(GeneralField::InputViaNetwork)] = general.inputViaNetwork ? "T" : "F";
+  m_values[size_t(GeneralField::InputPort)] = std::to_string(general.inputPort);
+  m_values[size_t(GeneralField::InputLine)] = general.inputPortSettings;
+  m_values[size_t(GeneralField::ForwardData)] = general.forwardData ? "T" : "F";
+  m_values[size_t(GeneralField::ForwardPort)] = std::to_string(general.forwardPort);
+  m_values[size_t(GeneralField::ForwardLine)] = general.forwardPortSettings;
   m_clockOffered = m_input.canSetClock && m_input.canSetClock();
   if (!m_clockOffered) m_values[size_t(GeneralField::TakeOverClock)] = "F";
   m_initial = m_values;
@@ -89,6 +125,8 @@ GeneralSettingsDialog::GeneralSettingsDialog(GeneralDialogInput input) : m_input
 
 std::string_view GeneralSettingsDialog::TabCaption(GeneralTab tab) {
   switch (tab) {
+    case GeneralTab::Schnittstellen:
+      return "Schnittstellen";
     case GeneralTab::Allgemein:
       return "Allgemein";
     case GeneralTab::Verzeichnisse:
@@ -150,6 +188,48 @@ void GeneralSettingsDialog::SetGraphic(int index, bool on) {
     SetNumber(GeneralField::GraphicField, -1);
 }
 
+PortChoice GeneralSettingsDialog::InputChoice() const {
+  const bool serial = !Checked(GeneralField::InputViaNetwork);
+  const int port = Number(GeneralField::InputPort);
+  PortChoice ports = OfferedPorts(m_input.ports, m_input.boardPorts, serial ? port : -1);
+  if (serial) KeepChosen(ports, port);
+  ports.texts.insert(ports.texts.begin(), Text("Netzwerk (TCP/IP)"));
+  ports.numbers.insert(ports.numbers.begin(), 0);
+  ports.selected = serial ? ports.selected + 1 : 0;
+  return ports;
+}
+
+void GeneralSettingsDialog::SetInput(int port) {
+  SetChecked(GeneralField::InputViaNetwork, port <= 0);
+  if (port > 0) SetNumber(GeneralField::InputPort, port);
+}
+
+PortChoice GeneralSettingsDialog::ForwardChoice() const {
+  const int port = Number(GeneralField::ForwardPort);
+  PortChoice ports = OfferedPorts(m_input.ports, m_input.boardPorts, port);
+  KeepChosen(ports, port);
+  if (!Checked(GeneralField::InputViaNetwork)) {
+    const int input = Number(GeneralField::InputPort);
+    for (size_t i = 0; i < ports.numbers.size(); ++i)
+      if (ports.numbers[i] == input) ports.texts[i] += " " + Text(kThroughInput);
+  }
+  return ports;
+}
+
+void GeneralSettingsDialog::SetForwardPort(int port) {
+  if (port > 0) SetNumber(GeneralField::ForwardPort, port);
+}
+
+int GeneralSettingsDialog::Baud(GeneralField line) const {
+  return BaudOf(Value(line));
+}
+
+void GeneralSettingsDialog::SetBaud(GeneralField line, int baud) {
+  if (line != GeneralField::InputLine && line != GeneralField::ForwardLine) return;
+  if (baud == Baud(line)) return;  // the stored text stays as it is, whatever its spelling
+  SetText(line, WithBaud(Value(line), baud));
+}
+
 bool GeneralSettingsDialog::ChooseDataFolder() {
   return ChooseInto(GeneralField::DataFolder, kDataFolderTitle);
 }
@@ -189,6 +269,28 @@ void GeneralSettingsDialog::Check(GeneralField field) {
       value = std::to_string(std::max<int64_t>(*number, 1));
       return;
     }
+    case GeneralField::ServerPort: {
+      const SettingEntry& setting = ControlOf(field).setting;
+      const std::optional<int64_t> number = WholeNumber(value);
+      if (!number || *number < setting.Min() || *number > setting.Max()) {
+        error = Text("Bitte eine ganze Zahl von") + " " + std::to_string(setting.Min()) + " " + Text("bis") + " " +
+                std::to_string(setting.Max()) + " " + Text("eingeben");
+        return;
+      }
+      value = std::to_string(*number);
+      return;
+    }
+    case GeneralField::ForwardPort:
+      // Passing the feed on needs a port to pass it through.
+      if (Checked(GeneralField::ForwardData) && Number(field) < 1) error = Text(kNoForwardPort);
+      return;
+    case GeneralField::SpeedLabel:
+    case GeneralField::PitStop:
+    case GeneralField::OutOfRace:
+      // These texts stand in the cells of the screens and in the lines of the settings file.
+      if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        error = Text("Steuerzeichen sind nicht erlaubt.");
+      return;
     case GeneralField::DataFolder: {
       if (value == m_initial[size_t(field)]) return;
       // Results go there: a folder that is not a whole path or cannot be made is refused now, not
@@ -210,7 +312,11 @@ void GeneralSettingsDialog::Check(GeneralField field) {
 
 void GeneralSettingsDialog::Store(const SettingEntry& setting, const std::string& initial, const std::string& value,
                                   std::string& errors) {
-  if (value == initial || value == setting.ReadText(m_input.store)) return;
+  // What the file holds already is not written again (a second OK after a failed one); a key that is
+  // missing is written even when its default reads the same, so the choice stands in the file.
+  if (value == initial ||
+      m_input.store.Read(settings::kAppName, setting.Section(), setting.Key(), value + "?") == value)
+    return;
   std::string error;
   if (setting.WriteText(m_input.store, value, {}, {}, &error)) {
     m_written.push_back(std::string(setting.Section()) + "/" + std::string(setting.Key()));
@@ -225,11 +331,6 @@ bool GeneralSettingsDialog::Accept() {
   if (HasErrors()) return false;
 
   std::string errors;
-  const GeneralSettings& general = m_input.general;
-  // The dialog offers no serial input and no passing on: the feed comes over the network and is not
-  // passed on. The forwarding port and its line settings are kept as they are.
-  Store(settings::kAnzeigeViaTcpIp, general.inputViaNetwork ? "T" : "F", "T", errors);
-  Store(settings::kDatenWiederAusgeben, general.forwardData ? "T" : "F", "F", errors);
   for (const GeneralControl& control : kGeneralControls)
     Store(control.setting, m_initial[size_t(control.field)], m_values[size_t(control.field)], errors);
   m_storeError =

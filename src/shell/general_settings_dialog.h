@@ -1,9 +1,9 @@
 #pragma once
 // The general settings dialog (frmProperties, " Einstellungen") without its window: the tabs
-// "Allgemein", "Verzeichnisse" and "Zusatzfelder", every control bound to the setting it carries
-// through the settings' descriptors, "auf Standard setzen", the folder choices, the checks of what
-// the operator typed, and OK storing what changed. It works on copies: nothing is stored before OK,
-// and cancel leaves the settings as they were.
+// "Schnittstellen", "Allgemein", "Verzeichnisse" and "Zusatzfelder", every control bound to the setting
+// it carries through the settings' descriptors, "auf Standard setzen", the port lists, the folder
+// choices, the checks of what the operator typed, and OK storing what changed. It works on copies: nothing is stored
+// before OK, and cancel leaves the settings as they were.
 
 #include <array>
 #include <cstdint>
@@ -15,6 +15,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/serial_ports.h"
 #include "platform/setting_descriptor.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
@@ -29,13 +30,19 @@ struct RaceState;
 /// The form name the dialog's place is stored under ("Properties").
 inline constexpr std::string_view kGeneralSettingsForm = "frmProperties";
 
-/// The tabs the operator sees, in their order.
-enum class GeneralTab : uint8_t { Allgemein, Verzeichnisse, Zusatzfelder };
-inline constexpr int kGeneralTabCount = 3;
+/// The tabs the operator sees, in their order; the dialog opens on "Allgemein".
+enum class GeneralTab : uint8_t { Schnittstellen, Allgemein, Verzeichnisse, Zusatzfelder };
+inline constexpr int kGeneralTabCount = 4;
 
-/// The controls of the dialog. The last four have no control of their own: their values are kept and
-/// stored as they were read.
+/// The controls of the dialog.
 enum class GeneralField : uint8_t {
+  InputViaNetwork,   ///< "Dateneingang": "Netzwerk (TCP/IP)" or a serial port
+  InputPort,         ///< "Dateneingang": the serial port's COM number
+  InputLine,         ///< the serial input's line settings; its baud from the baud list
+  ForwardData,       ///< "Daten wieder ausgeben"
+  ForwardPort,       ///< the COM number the feed is passed on through (the input port itself too)
+  ForwardLine,       ///< that port's line settings; its baud from the baud list
+  ServerPort,        ///< "Server-Port" 1..65535
   TakeOverClock,     ///< "Uhrzeit von Zeitnahme übernehmen"
   SurnameUpperCase,  ///< "Nachname groß schreiben"
   TickerInterval,    ///< frame "Meldung": "Interval"
@@ -48,10 +55,10 @@ enum class GeneralField : uint8_t {
   DataFolder,        ///< "Arbeitsverzeichnis"
   GraphicField,      ///< the five "als Grafik anzeigen": index 0..4 of the checked one, -1 none
   FlagFolder,        ///< "Verzeichnis für Grafiken (GIF)"
-  PitStop,
-  OutOfRace,
-  SpeedLabel,
-  SpeedDecimal,
+  PitStop,           ///< "PitStop": the text for a competitor in the pits
+  OutOfRace,         ///< "OutOfRace": the text for a competitor out of the race
+  SpeedLabel,        ///< "Speedbezeichnung", without the blank put in front in memory
+  SpeedDecimal,      ///< "Speedkomma anzeigen"
   Count
 };
 inline constexpr size_t kGeneralFieldCount = size_t(GeneralField::Count);
@@ -60,7 +67,7 @@ inline constexpr size_t kGeneralFieldCount = size_t(GeneralField::Count);
 struct GeneralControl {
   GeneralField field;
   GeneralTab tab;
-  std::string_view caption;  ///< German; empty for the values without a control
+  std::string_view caption;  ///< German
   settings::SettingEntry setting;
 };
 
@@ -81,7 +88,10 @@ struct GeneralDialogInput {
   /// Today: a new data directory gets its daily folder.
   LocalDateTime today;
   /// The folder chooser for "Arbeitsverzeichnis" and the graphics folder; none: nothing can be chosen.
-  ChooseFolderFunction chooseFolder;
+  ChooseFolderFunction chooseFolder = {};
+  /// The serial ports present, and the COM numbers the scoreboards use (not offered here).
+  std::vector<PortEntry> ports = {};
+  std::vector<int> boardPorts = {};
 };
 
 class GeneralSettingsDialog {
@@ -89,7 +99,7 @@ class GeneralSettingsDialog {
   explicit GeneralSettingsDialog(GeneralDialogInput input);
 
   // --- Tabs ------------------------------------------------------------------------------------------
-  /// German caption of a tab: "Allgemein", "Verzeichnisse", "Zusatzfelder".
+  /// German caption of a tab: "Schnittstellen", "Allgemein", "Verzeichnisse", "Zusatzfelder".
   static std::string_view TabCaption(GeneralTab tab);
   GeneralTab CurrentTab() const { return m_tab; }
   /// A tab clicked: its panel shows; "auf Standard setzen" shows with "Allgemein" only.
@@ -123,6 +133,20 @@ class GeneralSettingsDialog {
   /// The graphics folder line shows while a box is checked.
   bool FlagFolderShown() const { return Number(GeneralField::GraphicField) >= 0; }
 
+  // --- Ports -----------------------------------------------------------------------------------------
+  /// "Dateneingang": "Netzwerk (TCP/IP)" (number 0) first, then the ports present but the scoreboards'.
+  PortChoice InputChoice() const;
+  /// Number 0 chooses the network (the serial port number stays as it is), another a serial port.
+  void SetInput(int port);
+  /// "Daten wieder ausgeben": the ports present but the scoreboards'; the serial input port among them
+  /// ("über Dateneingang") passes the feed on through the input line itself.
+  PortChoice ForwardChoice() const;
+  void SetForwardPort(int port);
+  /// The baud of InputLine or ForwardLine; choosing one replaces the first field of the line settings
+  /// and keeps the rest ("n,8,1").
+  int Baud(GeneralField line) const;
+  void SetBaud(GeneralField line, int baud);
+
   // --- Folders ---------------------------------------------------------------------------------------
   /// Opens the folder chooser for the data directory or the graphics folder; true when one was chosen.
   bool ChooseDataFolder();
@@ -137,8 +161,7 @@ class GeneralSettingsDialog {
   /// Where the dialog opens and whether its place is stored when it closes.
   DialogPlace& place() { return m_place; }
   /// OK: checks every field (nothing is stored while one is wrong), then stores the values that
-  /// changed, in the order of kGeneralControls after the input going over the network and the
-  /// forwarding switched off. Every value is tried; false when one could not be stored (storeError
+  /// changed, in the order of kGeneralControls. Every value is tried; false when one could not be stored (storeError
   /// says which, and a warning box has shown it) or a field is wrong. The dialog then stays open with its
   /// values.
   bool Accept();

@@ -53,10 +53,12 @@ bool EndsWithIni(const std::string& name) {
   return name.size() >= 4 && EqualIgnoringCase(std::string_view(name).substr(name.size() - 4), ".INI");
 }
 
-// The input as the general settings say: network or serial, forwarding, the data folder. The serial
-// input port itself stays `input`'s (the settings dialog offers none).
+// The input as the general settings say: network or serial port with its line, forwarding, the data
+// folder.
 InputSettings InputSettingsFrom(const GeneralSettings& general, InputSettings input) {
   input.inputViaNetwork = general.inputViaNetwork;
+  input.inputPort = general.inputPort;
+  input.inputPortSettings = general.inputPortSettings;
   input.forwardData = general.forwardData;
   input.forwardPort = general.forwardPort;
   input.forwardPortSettings = general.forwardPortSettings;
@@ -233,17 +235,24 @@ void Program::WireCommands() {
                                  MessageIcon::Information);
     });
   }
+  // The items of "Sprachauswahl": one per language.
+  m_commands.SetHandler(CommandId::LanguageItem, [this](int index) { ChangeLanguage(index); });
   // "Generell": the dialog works on copies and stores what changed on OK; the settings in memory, the
   // feed and the screens follow the stored values as they are written. Then the input goes on the way
-  // the settings now say, the main window shows its state anew and the screens show the race again in
-  // the new formats.
-  m_commands.SetHandler(CommandId::LanguageItem, [this](int index) { ChangeLanguage(index); });
+  // the settings now say (serial port or network, the forwarding port opened or closed; the network link
+  // takes the server port for its next connection), the main window shows its state anew and the
+  // screens show the race again in the new formats.
   m_commands.SetHandler(CommandId::GeneralSettings, [this](int) {
     const std::string dataFolder = generalSettings().dataFolder;
+    // The ports the scoreboards use are not offered for the input or its passing on.
+    std::vector<int> boardPorts;
+    for (const BoardSlotSettings& slot : m_engine.boardSettings().slotSettings)
+      if (slot.inUse && slot.comPort > 0) boardPorts.push_back(slot.comPort);
     GeneralSettingsDialog dialog(GeneralDialogInput{
         m_platform.settings, m_platform.dialogs, m_engine.translator(), generalSettings(), raceState(),
         ProcessMaySetClock, m_platform.loop.GetClock().Now(),
-        [this](std::string_view title, std::string_view start) { return ChooseFolder(title, start); }});
+        [this](std::string_view title, std::string_view start) { return ChooseFolder(title, start); },
+        ListPorts(m_comPorts), std::move(boardPorts)});
     const bool accepted = WhileDialogOpen([&] { return m_windows.EditGeneralSettings(dialog); });
     if (!accepted) return;
     const GeneralSettings& general = generalSettings();

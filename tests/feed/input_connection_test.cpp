@@ -311,6 +311,21 @@ TEST_F(InputFixture, ReconfiguredInputGoesOnItsNewWay) {
   EXPECT_EQ(panels.text(StatusPanel::Settings), "  COM3 19200,n,8,1");
   EXPECT_FALSE(panels.visible(StatusPanel::IP));
 
+  // Another baud on the same ports: both are opened anew with it (an open port keeps the line it was
+  // opened with).
+  InputSettings faster = forwarding;
+  faster.inputPortSettings = "57600,n,8,1";
+  faster.forwardPortSettings = "2400,e,7,1";
+  input.Reconfigure(faster);
+  int open = 0;
+  for (const FakeSerialPort* port : serial.Ports()) {
+    if (!port->IsOpen()) continue;
+    ++open;
+    EXPECT_EQ(port->openedSettings.baud, port->openedDevice == in->openedDevice ? 57600 : 2400);
+  }
+  EXPECT_EQ(open, 2);
+  EXPECT_EQ(panels.text(StatusPanel::Settings), "  COM3 57600,n,8,1");
+
   // A closed input stays closed whatever the settings say.
   dialogs.answers = {Answer::Yes};
   input.ToggleInput();

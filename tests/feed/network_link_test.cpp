@@ -109,6 +109,13 @@ TEST_F(LinkFixture, SearchesConnectsKeepsAliveAndReconnectsAfterLoss) {
   loop.advance(1000);  // ... and connected again on the next tick
   EXPECT_EQ(Tcp().connectCount, 2);
   EXPECT_EQ(Tcp().connectedTo, kServer);
+
+  // A server port changed in the settings while the link runs is taken for the next connection.
+  settings::WriteInt(store, settings::kServerPort, 6000);
+  Tcp().Fail();
+  loop.advance(2000);
+  EXPECT_EQ(Tcp().connectCount, 3);
+  EXPECT_EQ(Tcp().connectedPort, 6000);
 }
 
 // The keep-alive line names the first output screen's computer number as the settings hold it at

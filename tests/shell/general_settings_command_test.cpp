@@ -1,10 +1,12 @@
 // "Generell" in a whole program on fakes: the dialog opens with the dialog flag set, cancel leaves the
 // settings file and the running program as they were, OK puts the new values in effect at once, and a
-// configuration with a serial input goes on over the network.
+// serial input stays as it is until the operator chooses the network.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "platform/serial.h"
+#include "platform/serial_ports.h"
 #include "screens/column_catalogue.h"
 #include "shell/general_settings_dialog.h"
 #include "shell/program.h"
@@ -32,6 +34,9 @@ struct GeneralSettingsCommand : ::testing::Test, FakeProgramPlatform {
   std::unique_ptr<Program> program;
 
   void Start() {
+    // The ports the system has are numbered by the first list, as any earlier dialog would have done.
+    ComPortMap map(store);
+    ListPorts(map);
     CommandLine commandLine = Command();
     commandLine.ip = "127.0.0.1";
     program = std::make_unique<Program>(Platform(), windows, commandLine);
@@ -79,21 +84,53 @@ TEST_F(GeneralSettingsCommand, CancelChangesNothingOkTakesEffectAtOnce) {
   EXPECT_TRUE(dialogs.calls.empty());
 }
 
-TEST_F(GeneralSettingsCommand, SerialInputGoesOnOverTheNetwork) {
+TEST_F(GeneralSettingsCommand, SerialInputStaysOnOkAndTurnsToTheNetworkWhenChosen) {
   store.Write("Lumatafel", "Einstellungen", "COM-Anschlu\xDF", "3");
   store.Write("Lumatafel", "Schnittstellen", "COM3", "/dev/ttyUSB0");
+  store.Write("Lumatafel", "Schnittstellen", "COM5", "/dev/ttyUSB4");
   Start();
   ASSERT_TRUE(program->input().IsOpen());
   FakeSerialPort* port = serial.Last();
   ASSERT_TRUE(port && port->IsOpen());
   ASSERT_TRUE(network.datagrams.empty());
 
+  // OK without changes: the serial feed goes on, the file stays as it was.
+  const std::string before = SettingsFile();
   windows.edit = [](GeneralSettingsDialog& d) { return d.Accept(); };
   ASSERT_TRUE(program->commands().Execute(CommandId::GeneralSettings));
+  EXPECT_TRUE(port->IsOpen());
+  EXPECT_EQ(SettingsFile(), before);
+  EXPECT_FALSE(program->generalSettings().inputViaNetwork);
+
+  // Passing the feed on through COM5: its port opens at once, the input goes on.
+  windows.edit = [](GeneralSettingsDialog& d) {
+    d.SetChecked(GeneralField::ForwardData, true);
+    d.SetForwardPort(5);
+    return d.Accept();
+  };
+  ASSERT_TRUE(program->commands().Execute(CommandId::GeneralSettings));
+  FakeSerialPort* forward = serial.Last();
+  ASSERT_TRUE(forward && forward != port);
+  EXPECT_TRUE(forward->IsOpen());
+  EXPECT_EQ(forward->openedDevice, "/dev/ttyUSB4");
+  EXPECT_TRUE(port->IsOpen());
+
+  // A new server port, the network chosen and no passing on: both ports close and the link searches
+  // its server.
+  windows.edit = [](GeneralSettingsDialog& d) {
+    d.SetInput(0);
+    d.SetChecked(GeneralField::ForwardData, false);
+    d.SetText(GeneralField::ServerPort, "6000");
+    return d.Accept();
+  };
+  ASSERT_TRUE(program->commands().Execute(CommandId::GeneralSettings));
   EXPECT_FALSE(port->IsOpen());
+  EXPECT_FALSE(forward->IsOpen());
   EXPECT_TRUE(program->input().IsOpen());
   EXPECT_TRUE(program->generalSettings().inputViaNetwork);
+  EXPECT_EQ(program->generalSettings().serverPort, 6000);
   EXPECT_EQ(store.Read("Lumatafel", "Allgemein", "Anzeige via TCP/IP", ""), "T");
+  EXPECT_EQ(store.Read("Lumatafel", "Einstellungen", "COM-Anschlu\xDF", ""), "3");
   // The network link searches its server, and the status bar shows the network side.
   loop.RunFor(2000);
   ASSERT_FALSE(network.datagrams.empty());

@@ -80,7 +80,15 @@ struct Bench {
   }
 };
 
-struct GeneralDialog : ::testing::Test, Bench {};
+struct GeneralDialog : ::testing::Test, Bench {
+  // The settings file as an operator left it, read as the program reads it at start.
+  FolderSettingsStore folder{dir / "config"};
+  void StartFrom(const std::string& file) {
+    std::filesystem::create_directories(dir / "config");
+    WriteBytes(folder.FileFor(settings::kAppName), file);
+    LoadGeneralSettings(folder, dir.path(), general, [this] { return clockSettable; });
+  }
+};
 
 TEST_F(GeneralDialog, EachControlStoresItsSettingAndNothingElse) {
   const std::string dataFolder = (dir / "daten").string();
@@ -123,6 +131,29 @@ TEST_F(GeneralDialog, EachControlStoresItsSettingAndNothingElse) {
       {"Arbeitsverzeichnis",
        [](auto& d) { EXPECT_TRUE(d.ChooseDataFolder()); },
        {"Pfade/Datenverzeichnis=" + dataFolder + "/"}},
+      {"Speedbezeichnung",
+       [](auto& d) { d.SetText(GeneralField::SpeedLabel, "mph"); },
+       {"Allgemein/Speedbezeichnung=mph"}},
+      {"Speedkomma",
+       [](auto& d) { d.SetChecked(GeneralField::SpeedDecimal, true); },
+       {"Allgemein/Speedkomma anzeigen=T"}},
+      {"PitStop", [](auto& d) { d.SetText(GeneralField::PitStop, "Box"); }, {"Allgemein/PitStop=Box"}},
+      {"OutOfRace", [](auto& d) { d.SetText(GeneralField::OutOfRace, "Aus"); }, {"Allgemein/OutOfRace=Aus"}},
+      {"Server-Port", [](auto& d) { d.SetText(GeneralField::ServerPort, " 6000"); }, {"Allgemein/ServerPort=6000"}},
+      {"COM port as input",
+       [](auto& d) { d.SetInput(4); },
+       {"Einstellungen/COM-Anschlu\xDF=4", "Allgemein/Anzeige via TCP/IP=F"}},
+      {"baud of the input keeps the rest of the line",
+       [](auto& d) { d.SetBaud(GeneralField::InputLine, 19200); },
+       {"Einstellungen/Einstellungen=19200,e,7,2"}},
+      {"passing on through COM5 at 2400",
+       [](auto& d) {
+         d.SetChecked(GeneralField::ForwardData, true);
+         d.SetForwardPort(5);
+         d.SetBaud(GeneralField::ForwardLine, 2400);
+       },
+       {"Einstellungen/COM-Anschlu\xDF Ausgabe=5", "Einstellungen/Einstellungen Ausgabe=2400,e,7,2",
+        "Einstellungen/Daten wieder ausgeben=T"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -130,6 +161,8 @@ TEST_F(GeneralDialog, EachControlStoresItsSettingAndNothingElse) {
     b.Store("Allgemein", "MeldungZeit", "5");
     b.Store("Allgemein", "MeldungPixel", "3");
     b.Store("Allgemein", "zFeldFlagge", "1");
+    b.Store("Allgemein", "Anzeige via TCP/IP", "T");
+    b.Store("Einstellungen", "Einstellungen", "9600,e,7,2");
     b.chosen = {std::string(c.what) == "Flagge" ? "/srv/gif/" : dataFolder + "/"};
     auto dialog = b.Open();
     c.act(*dialog);
@@ -157,7 +190,10 @@ TEST_F(GeneralDialog, WrongInputIsRefusedNextToItsFieldAndNothingIsStored) {
   };
   for (const Case& c : {Case{GeneralField::TickerInterval, "abc"}, Case{GeneralField::TickerInterval, "256"},
                         Case{GeneralField::TickerPixels, ""}, Case{GeneralField::TickerPixels, "99999999999"},
-                        Case{GeneralField::DataFolder, "relativ/daten"}}) {
+                        Case{GeneralField::DataFolder, "relativ/daten"}, Case{GeneralField::ServerPort, "0"},
+                        Case{GeneralField::ServerPort, "65536"}, Case{GeneralField::ServerPort, "51 51"},
+                        Case{GeneralField::PitStop, "Box\t1"}, Case{GeneralField::OutOfRace, "Aus\r\n"},
+                        Case{GeneralField::SpeedLabel, "km\x1Bh"}}) {
     SCOPED_TRACE(c.text);
     auto d = Open();
     d->SetChecked(GeneralField::SurnameUpperCase, true);
@@ -171,6 +207,13 @@ TEST_F(GeneralDialog, WrongInputIsRefusedNextToItsFieldAndNothingIsStored) {
   d->SetText(GeneralField::TickerInterval, "256");
   d->Accept();
   EXPECT_EQ(d->Error(GeneralField::TickerInterval), "Bitte eine ganze Zahl bis 255 eingeben");
+  d->SetText(GeneralField::ServerPort, "70000");
+  d->SetText(GeneralField::PitStop, "\x7F\tBox");
+  d->Accept();
+  EXPECT_EQ(d->Error(GeneralField::ServerPort), "Bitte eine ganze Zahl von 1 bis 65535 eingeben");
+  EXPECT_EQ(d->Error(GeneralField::PitStop), "Steuerzeichen sind nicht erlaubt.");
+  d->SetText(GeneralField::ServerPort, "5151");
+  d->SetText(GeneralField::PitStop, "Pits");
   // Corrected, the same dialog stores.
   d->SetText(GeneralField::TickerInterval, "255");
   EXPECT_TRUE(d->Error(GeneralField::TickerInterval).empty());
@@ -215,11 +258,8 @@ TEST_F(GeneralDialog, OkWithoutChangesLeavesTheFileByteForByte) {
       "bernehmen=wahr\r\nNachname gro\xDF schreiben=t\r\nSpeedbezeichnung=km/h\r\nzFeldFlagge=7\r\n"
       "[Einstellungen]\r\nDaten wieder ausgeben=F\r\n"
       "[FensterPosition]\r\nProperties=0 300 450\r\n";
-  FolderSettingsStore folder(dir / "config");
-  std::filesystem::create_directories(dir / "config");
-  WriteBytes(folder.FileFor(settings::kAppName), file);
   clockSettable = false;  // the clock take-over is off for this run; its stored "wahr" stays
-  LoadGeneralSettings(folder, dir.path(), general, [this] { return clockSettable; });
+  StartFrom(file);
   GeneralSettingsDialog dialog(GeneralDialogInput{folder, dialogs, GermanTexts(), general, race,
                                                   [this] { return clockSettable; }, kToday, nullptr});
   EXPECT_EQ(dialog.Number(GeneralField::BlinkInterval), 500);
@@ -304,16 +344,67 @@ TEST_F(GeneralDialog, DefaultsButtonShowsWithTheGeneralTabOnly) {
   EXPECT_EQ(dialog->BlinkLabel(), "500 msec");
 }
 
-// A configuration from the days of the serial input: OK turns the input to the network and switches
-// the passing on off, and keeps the forwarding port and its line settings.
-TEST_F(GeneralDialog, SerialInputTurnsToTheNetwork) {
-  Store("Einstellungen", "COM-Anschlu\xDF", "3");
-  Store("Einstellungen", "Daten wieder ausgeben", "T");
-  Store("Einstellungen", "Einstellungen Ausgabe", "19200,n,8,1");
-  auto dialog = Open();
+// A serial input with its passing on: OK without changes keeps all of it, byte for byte, whatever
+// its spelling; the network chosen stores only that (the port number stays for the way back).
+TEST_F(GeneralDialog, SerialInputStaysUntilTheOperatorChoosesTheNetwork) {
+  const std::string file =
+      "[Einstellungen]\r\nCOM-Anschlu\xDF=3\r\nEinstellungen=19200,N,8,1\r\nDaten wieder ausgeben=wahr\r\n"
+      "COM-Anschlu\xDF Ausgabe=3\r\n"
+      "[Allgemein]\r\nAnzeige via TCP/IP=f\r\n";
+  StartFrom(file);
+  ASSERT_TRUE(general.forwardOnInputPort);
+  const std::vector<PortEntry> ports = {{"COM1", 1, "(virtuell COM1)", "/dev/pts/1"},
+                                        {"COM3", 3, "USB UART", "/dev/ttyUSB0"},
+                                        {"COM7", 7, "Tafel", "/dev/ttyUSB1"}};
+  const auto open = [&] {
+    return std::make_unique<GeneralSettingsDialog>(
+        GeneralDialogInput{folder, dialogs, GermanTexts(), general, race, [] { return true; }, kToday, nullptr, ports, {7}});
+  };
+  auto dialog = open();
+  // The scoreboard's COM7 is not offered; the input port is chosen, and the passing on goes through it.
+  const PortChoice input = dialog->InputChoice();
+  EXPECT_EQ(input.texts,
+            (std::vector<std::string>{"Netzwerk (TCP/IP)", "COM1  > (virtuell COM1)", "COM3  > USB UART"}));
+  EXPECT_EQ(input.selected, 2);
+  const PortChoice forward = dialog->ForwardChoice();
+  EXPECT_EQ(forward.numbers, (std::vector<int>{1, 3}));
+  EXPECT_EQ(forward.texts[1],
+            "COM3  > USB UART (\xFC"
+            "ber Dateneingang)");
+  EXPECT_EQ(forward.selected, 1);
+  EXPECT_EQ(dialog->Baud(GeneralField::InputLine), 19200);
+  EXPECT_EQ(dialog->Baud(GeneralField::ForwardLine), 19200);  // the input's line, as none is stored
+  dialog->SetBaud(GeneralField::InputLine, 19200);            // chosen again: the text stays as it is spelled
+  ASSERT_TRUE(dialog->Accept()) << dialog->storeError();
+  EXPECT_EQ(ReadBytes(folder.FileFor(settings::kAppName)), file);
+
+  // The network chosen: only the switch is stored; the port and the passing on stay for the way back.
+  dialog = open();
+  dialog->SetInput(0);
+  EXPECT_EQ(dialog->InputChoice().selected, 0);
   ASSERT_TRUE(dialog->Accept());
-  EXPECT_EQ(written,
-            (std::vector<std::string>{"Allgemein/Anzeige via TCP/IP=T", "Einstellungen/Daten wieder ausgeben=F"}));
+  EXPECT_EQ(dialog->written(), std::vector<std::string>{"Allgemein/Anzeige via TCP/IP"});
+  EXPECT_EQ(folder.Read(settings::kAppName, "Einstellungen", "COM-Anschlu\xDF", ""), "3");
+
+  // Passing the feed on needs a port: without one the dialog says so next to the field.
+  Bench b;
+  auto fresh = b.Open();
+  fresh->SetChecked(GeneralField::ForwardData, true);
+  EXPECT_FALSE(fresh->Accept());
+  EXPECT_FALSE(fresh->Error(GeneralField::ForwardPort).empty());
+  EXPECT_TRUE(b.written.empty());
+}
+
+// A port that is not plugged in when the dialog opens stays the input's choice.
+TEST_F(GeneralDialog, AnAbsentInputPortStaysChosen) {
+  Store("Einstellungen", "COM-Anschlu\xDF", "9");
+  Store("Allgemein", "Anzeige via TCP/IP", "F");
+  auto dialog = Open();
+  const PortChoice input = dialog->InputChoice();
+  ASSERT_EQ(input.texts, (std::vector<std::string>{"Netzwerk (TCP/IP)", "COM9"}));
+  EXPECT_EQ(input.selected, 1);
+  ASSERT_TRUE(dialog->Accept());
+  EXPECT_TRUE(written.empty());
 }
 
 }  // namespace

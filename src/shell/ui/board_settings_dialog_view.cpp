@@ -101,7 +101,7 @@ BoardSettingsDialogView::BoardSettingsDialogView(BoardSettingsDialog& model, con
   m_baudLabel = new QLabel(m_slotFrame);
   m_bauds = new QComboBox(m_slotFrame);
   m_bauds->setObjectName("cboBaud");
-  for (const int baud : kBoardBaudRates) m_bauds->addItem(QString::number(baud), baud);
+  for (const int baud : kBaudRates) m_bauds->addItem(QString::number(baud), baud);
   Row& port = m_rows[size_t(BoardValue::Port)];
   Row& baud = m_rows[size_t(BoardValue::Baud)];
   port.label = m_portLabel, port.message = MessageLabel(m_slotFrame);

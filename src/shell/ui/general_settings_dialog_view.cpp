@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -50,6 +51,38 @@ QCheckBox* GeneralSettingsDialogView::FlagBox(GeneralField field, QWidget* paren
   return box;
 }
 
+QLineEdit* GeneralSettingsDialogView::TextField(GeneralField field, QGridLayout* layout, int row, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setMaximumWidth(120);
+  layout->addWidget(new QLabel(WindowText(ControlOf(field).caption), parent), row, 0);
+  layout->addWidget(edit, row, 1);
+  layout->addWidget(ErrorLabel(field, parent), row, 2);
+  connect(edit, &QLineEdit::textEdited, this,
+          [this, field](const QString& text) { m_model.SetText(field, FromQString(text)); });
+  m_edits[size_t(field)] = edit;
+  return edit;
+}
+
+QComboBox* GeneralSettingsDialogView::PortList(QWidget* parent, std::function<void(int)> choose) {
+  auto* list = new QComboBox(parent);
+  list->setMinimumWidth(260);
+  connect(list, &QComboBox::activated, this, [this, list, choose = std::move(choose)](int index) {
+    choose(list->itemData(index).toInt());
+    Refresh();
+  });
+  return list;
+}
+
+QComboBox* GeneralSettingsDialogView::BaudList(GeneralField line, QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  for (const int baud : kBaudRates) list->addItem(QString::number(baud), baud);
+  connect(list, &QComboBox::activated, this, [this, list, line](int index) {
+    m_model.SetBaud(line, list->itemData(index).toInt());
+    Refresh();
+  });
+  return list;
+}
+
 QLabel* GeneralSettingsDialogView::ErrorLabel(GeneralField field, QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setStyleSheet("color: #C00000;");
@@ -66,6 +99,44 @@ GeneralSettingsDialogView::GeneralSettingsDialogView(GeneralSettingsDialog& mode
   setWindowTitle(WindowText(" Einstellungen"));
   m_tabs = new QTabWidget(this);
 
+  // --- "Schnittstellen" ------------------------------------------------------------------------------
+  auto* ports = new QWidget(m_tabs);
+  auto* portsLayout = new QVBoxLayout(ports);
+  auto* input = new QGroupBox(WindowText(ControlOf(GeneralField::InputPort).caption), ports);
+  auto* inputLayout = new QGridLayout(input);
+  m_inputPorts = PortList(input, [this](int port) { m_model.SetInput(port); });
+  m_inputPorts->setObjectName("cboDateneingang");
+  m_inputBaud = BaudList(GeneralField::InputLine, input);
+  m_inputBaud->setObjectName("cboBaudEingang");
+  inputLayout->addWidget(m_inputPorts, 0, 0, 1, 2);
+  inputLayout->addWidget(new QLabel(WindowText(ControlOf(GeneralField::InputLine).caption), input), 1, 0);
+  inputLayout->addWidget(m_inputBaud, 1, 1);
+  inputLayout->setColumnStretch(1, 1);
+  portsLayout->addWidget(input);
+
+  auto* forward = new QGroupBox(WindowText("Datenausgabe"), ports);
+  auto* forwardLayout = new QGridLayout(forward);
+  forwardLayout->addWidget(FlagBox(GeneralField::ForwardData, forward), 0, 0, 1, 2);
+  m_forwardPorts = PortList(forward, [this](int port) { m_model.SetForwardPort(port); });
+  m_forwardPorts->setObjectName("cboAusgabe");
+  m_forwardBaud = BaudList(GeneralField::ForwardLine, forward);
+  m_forwardBaud->setObjectName("cboBaudAusgabe");
+  forwardLayout->addWidget(new QLabel(WindowText(ControlOf(GeneralField::ForwardPort).caption), forward), 1, 0);
+  forwardLayout->addWidget(m_forwardPorts, 1, 1);
+  forwardLayout->addWidget(new QLabel(WindowText(ControlOf(GeneralField::ForwardLine).caption), forward), 2, 0);
+  forwardLayout->addWidget(m_forwardBaud, 2, 1);
+  forwardLayout->addWidget(ErrorLabel(GeneralField::ForwardPort, forward), 3, 0, 1, 2);
+  forwardLayout->setColumnStretch(1, 1);
+  portsLayout->addWidget(forward);
+
+  auto* server = new QWidget(ports);
+  auto* serverLayout = new QGridLayout(server);
+  serverLayout->setContentsMargins(0, 0, 0, 0);
+  TextField(GeneralField::ServerPort, serverLayout, 0, server)->setObjectName("txtServerPort");
+  serverLayout->setColumnStretch(2, 1);
+  portsLayout->addWidget(server);
+  portsLayout->addStretch(1);
+
   // --- "Allgemein" ---------------------------------------------------------------------------------
   auto* general = new QWidget(m_tabs);
   auto* generalLayout = new QGridLayout(general);
@@ -76,18 +147,8 @@ GeneralSettingsDialogView::GeneralSettingsDialogView(GeneralSettingsDialog& mode
 
   auto* ticker = new QGroupBox(WindowText("Meldung"), general);
   auto* tickerLayout = new QGridLayout(ticker);
-  const auto numberField = [&](GeneralField field, int row) {
-    auto* edit = new QLineEdit(ticker);
-    edit->setMaximumWidth(80);
-    tickerLayout->addWidget(new QLabel(WindowText(ControlOf(field).caption), ticker), row, 0);
-    tickerLayout->addWidget(edit, row, 1);
-    tickerLayout->addWidget(ErrorLabel(field, ticker), row, 2);
-    connect(edit, &QLineEdit::textEdited, this,
-            [this, field](const QString& text) { m_model.SetText(field, FromQString(text)); });
-    return edit;
-  };
-  m_tickerInterval = numberField(GeneralField::TickerInterval, 0);
-  m_tickerPixels = numberField(GeneralField::TickerPixels, 1);
+  m_tickerInterval = TextField(GeneralField::TickerInterval, tickerLayout, 0, ticker);
+  m_tickerPixels = TextField(GeneralField::TickerPixels, tickerLayout, 1, ticker);
   tickerLayout->setColumnStretch(2, 1);
   generalLayout->addWidget(ticker, 2, 0, 1, 2);
 
@@ -126,7 +187,17 @@ GeneralSettingsDialogView::GeneralSettingsDialogView(GeneralSettingsDialog& mode
   QCheckBox* sliding = FlagBox(GeneralField::RowSliding, general);
   sliding->setToolTip(ToQString(translator.Translate(kToolTipTexts, kRowSlidingTip)));
   generalLayout->addWidget(sliding, 7, 0, 1, 2);
-  generalLayout->setRowStretch(8, 1);
+
+  // The texts the screens show for speeds and for competitors in the pits or out of the race.
+  auto* texts = new QGroupBox(WindowText("Texte"), general);
+  auto* textsLayout = new QGridLayout(texts);
+  TextField(GeneralField::SpeedLabel, textsLayout, 0, texts)->setObjectName("txtSpeedbezeichnung");
+  textsLayout->addWidget(FlagBox(GeneralField::SpeedDecimal, texts), 1, 0, 1, 3);
+  TextField(GeneralField::PitStop, textsLayout, 2, texts)->setObjectName("txtPitStop");
+  TextField(GeneralField::OutOfRace, textsLayout, 3, texts)->setObjectName("txtOutOfRace");
+  textsLayout->setColumnStretch(2, 1);
+  generalLayout->addWidget(texts, 8, 0, 1, 2);
+  generalLayout->setRowStretch(9, 1);
 
   // --- "Verzeichnisse" -------------------------------------------------------------------------------
   auto* folders = new QWidget(m_tabs);
@@ -178,9 +249,13 @@ GeneralSettingsDialogView::GeneralSettingsDialogView(GeneralSettingsDialog& mode
   extraLayout->setRowStretch(6, 1);
   extraLayout->setColumnStretch(0, 1);
 
+  // In the order of GeneralTab: a tab's index is its GeneralTab.
+  m_tabs->addTab(ports, WindowText(GeneralSettingsDialog::TabCaption(GeneralTab::Schnittstellen)));
   m_tabs->addTab(general, WindowText(GeneralSettingsDialog::TabCaption(GeneralTab::Allgemein)));
   m_tabs->addTab(folders, WindowText(GeneralSettingsDialog::TabCaption(GeneralTab::Verzeichnisse)));
   m_tabs->addTab(extra, WindowText(GeneralSettingsDialog::TabCaption(GeneralTab::Zusatzfelder)));
+  // It opens on "Allgemein", with "auf Standard setzen" hidden until a tab is clicked.
+  m_tabs->setCurrentIndex(int(model.CurrentTab()));
   connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
     m_model.SelectTab(GeneralTab(index));
     Refresh();
@@ -224,11 +299,34 @@ void GeneralSettingsDialogView::Refresh() {
       error->setVisible(!text.empty());
     }
   }
-  const auto show = [](QLineEdit* edit, const std::string& value) {
-    if (edit->text() != ToQString(value)) edit->setText(ToQString(value));
+  for (size_t field = 0; field < kGeneralFieldCount; ++field) {
+    const QString value = ToQString(m_model.Value(GeneralField(field)));
+    if (QLineEdit* edit = m_edits[field]; edit && edit->text() != value) edit->setText(value);
+  }
+  const auto fill = [](QComboBox* list, const PortChoice& choice) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (size_t i = 0; i < choice.texts.size(); ++i) list->addItem(ToQString(choice.texts[i]), choice.numbers[i]);
+    list->setCurrentIndex(choice.selected);
   };
-  show(m_tickerInterval, m_model.Value(GeneralField::TickerInterval));
-  show(m_tickerPixels, m_model.Value(GeneralField::TickerPixels));
+  fill(m_inputPorts, m_model.InputChoice());
+  fill(m_forwardPorts, m_model.ForwardChoice());
+  const auto showBaud = [](QComboBox* list, int baud) {
+    // A baud stored by hand that the list does not offer shows as it is.
+    if (list->findData(baud) < 0 && baud > 0) list->addItem(QString::number(baud), baud);
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(list->findData(baud));
+  };
+  showBaud(m_inputBaud, m_model.Baud(GeneralField::InputLine));
+  showBaud(m_forwardBaud, m_model.Baud(GeneralField::ForwardLine));
+  const bool serialInput = !m_model.Checked(GeneralField::InputViaNetwork);
+  const bool forwarding = m_model.Checked(GeneralField::ForwardData);
+  // Passing the feed on through the input port itself uses the input's line.
+  const bool throughInput =
+      serialInput && m_model.Number(GeneralField::ForwardPort) == m_model.Number(GeneralField::InputPort);
+  m_inputBaud->setEnabled(serialInput);
+  m_forwardPorts->setEnabled(forwarding);
+  m_forwardBaud->setEnabled(forwarding && !throughInput);
   {
     const QSignalBlocker quiet(m_blink);
     m_blink->setValue(m_model.Number(GeneralField::BlinkInterval));

@@ -1,16 +1,19 @@
 #pragma once
-// The general settings dialog (" Einstellungen"): the tabs "Allgemein", "Verzeichnisse" and
-// "Zusatzfelder" with their controls, "auf Standard setzen", OK and "Abbrechen". Every rule lives in
-// GeneralSettingsDialog; this window shows it, passes the operator's input on and shows what is
-// wrong next to the field it concerns.
+// The general settings dialog (" Einstellungen"): the tabs "Schnittstellen", "Allgemein",
+// "Verzeichnisse" and "Zusatzfelder" with their controls, "auf Standard setzen", OK and "Abbrechen". Every rule lives
+// in GeneralSettingsDialog; this window shows it, passes the operator's input on and shows what is wrong next to the
+// field it concerns.
 
 #include <QDialog>
 #include <QLabel>
 #include <array>
+#include <functional>
 
 #include "shell/general_settings_dialog.h"
 
 class QCheckBox;
+class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -47,6 +50,13 @@ class GeneralSettingsDialogView : public QDialog {
   QTabWidget* tabs() const { return m_tabs; }
   /// The check box of a flag field.
   QCheckBox* checkBox(GeneralField field) const { return m_boxes[size_t(field)]; }
+  /// "Dateneingang" and its baud, "Daten wieder ausgeben" through a port and its baud, "Server-Port".
+  QComboBox* inputPorts() const { return m_inputPorts; }
+  QComboBox* inputBaud() const { return m_inputBaud; }
+  QComboBox* forwardPorts() const { return m_forwardPorts; }
+  QComboBox* forwardBaud() const { return m_forwardBaud; }
+  /// The line edit of a text or number field (the ticker, the server port, the speed label and the texts).
+  QLineEdit* lineEdit(GeneralField field) const { return m_edits[size_t(field)]; }
   QLineEdit* tickerInterval() const { return m_tickerInterval; }
   QLineEdit* tickerPixels() const { return m_tickerPixels; }
   QSlider* blinkSlider() const { return m_blink; }
@@ -69,6 +79,12 @@ class GeneralSettingsDialogView : public QDialog {
   /// Every control shows what the model holds now.
   void Refresh();
   QCheckBox* FlagBox(GeneralField field, QWidget* parent);
+  /// A line edit passing what is typed to `field`, with its caption in `layout`'s `row` and its message.
+  QLineEdit* TextField(GeneralField field, QGridLayout* layout, int row, QWidget* parent);
+  /// A port list passing the chosen COM number to `choose`.
+  QComboBox* PortList(QWidget* parent, std::function<void(int)> choose);
+  /// The baud list of `line`.
+  QComboBox* BaudList(GeneralField line, QWidget* parent);
   QLabel* ErrorLabel(GeneralField field, QWidget* parent);
   QString WindowText(std::string_view german) const;
 
@@ -77,6 +93,11 @@ class GeneralSettingsDialogView : public QDialog {
   QTabWidget* m_tabs = nullptr;
   std::array<QCheckBox*, kGeneralFieldCount> m_boxes{};
   std::array<QLabel*, kGeneralFieldCount> m_errors{};
+  std::array<QLineEdit*, kGeneralFieldCount> m_edits{};
+  QComboBox* m_inputPorts = nullptr;
+  QComboBox* m_inputBaud = nullptr;
+  QComboBox* m_forwardPorts = nullptr;
+  QComboBox* m_forwardBaud = nullptr;
   QLineEdit* m_tickerInterval = nullptr;
   QLineEdit* m_tickerPixels = nullptr;
   QSlider* m_blink = nullptr;

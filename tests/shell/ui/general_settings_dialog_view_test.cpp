@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -81,12 +82,13 @@ struct GeneralDialogView : ::testing::Test {
   GeneralSettings general;
   std::string chosen;  // what the folder chooser answers
 
-  GeneralSettingsDialog Model() {
+  GeneralSettingsDialog Model(std::vector<PortEntry> ports = {}, std::vector<int> boardPorts = {}) {
     race.extraFieldName = {"Nation", "Team", "", "", "Auto"};
     LoadGeneralSettings(store, dir.path(), general, [] { return true; });
     return GeneralSettingsDialog(GeneralDialogInput{store, dialogs, GermanTexts(), general, race, [] { return true; },
                                                     kToday,
-                                                    [this](std::string_view, std::string_view) { return chosen; }});
+                                                    [this](std::string_view, std::string_view) { return chosen; },
+                                                    std::move(ports), std::move(boardPorts)});
   }
   std::string Stored(std::string_view section, std::string_view key) {
     return store.Read(settings::kAppName, section, key, "<none>");
@@ -108,8 +110,9 @@ TEST_F(GeneralDialogView, TheOperatorsInputIsCheckedThenStoredOnOk) {
   dialog.show();
   QApplication::processEvents();
   EXPECT_EQ(dialog.windowTitle(), " Einstellungen");
-  EXPECT_EQ(dialog.tabs()->count(), 3);
-  EXPECT_EQ(dialog.tabs()->tabText(1), "Verzeichnisse");
+  EXPECT_EQ(dialog.tabs()->count(), 4);
+  EXPECT_EQ(dialog.tabs()->tabText(0), "Schnittstellen");
+  EXPECT_EQ(dialog.tabs()->currentIndex(), int(GeneralTab::Allgemein));
   EXPECT_FALSE(dialog.defaultsButton()->isVisible());
   EXPECT_EQ(dialog.blinkLabel()->text(), "500 msec");
   EXPECT_TRUE(dialog.timeFormatButton(0)->isChecked());
@@ -175,6 +178,75 @@ TEST_F(GeneralDialogView, TheOperatorsInputIsCheckedThenStoredOnOk) {
   const QRect frame = dialog.frameGeometry();
   EXPECT_EQ(Stored("FensterPosition", "Properties"),
             "0 " + std::to_string(PixelsToTwips(frame.top())) + " " + std::to_string(PixelsToTwips(frame.left())));
+}
+
+// The serial ports panel: the input from the network to a port and its baud, the passing on through
+// another port, the server port and the texts of "Allgemein", all by keys and clicks.
+TEST_F(GeneralDialogView, PortsAndTextsAreChosenByTheOperator) {
+  store.Write(settings::kAppName, "Einstellungen", "Einstellungen", "9600,e,7,1");
+  GeneralSettingsDialog model = Model({{"COM1", 1, "(virtuell COM1)", "/dev/pts/1"},
+                                       {"COM2", 2, "Tafel", "/dev/ttyUSB1"},
+                                       {"COM4", 4, "FTDI USB UART", "/dev/ttyUSB0"}},
+                                      {2});
+  written.clear();
+  GeneralSettingsDialogView dialog(model, GermanTexts());
+  dialog.show();
+  QApplication::processEvents();
+  ClickTab(dialog, GeneralTab::Schnittstellen);
+  EXPECT_FALSE(dialog.defaultsButton()->isVisible());
+  QComboBox* input = dialog.inputPorts();
+  ASSERT_EQ(input->count(), 3);  // the network, COM1 and COM4: the scoreboard's COM2 is not offered
+  EXPECT_EQ(input->itemText(0), "Netzwerk (TCP/IP)");
+  EXPECT_EQ(input->itemText(2), "COM4  > FTDI USB UART");
+  EXPECT_EQ(input->currentIndex(), 0);
+  EXPECT_FALSE(dialog.inputBaud()->isEnabled());
+  EXPECT_FALSE(dialog.forwardPorts()->isEnabled());
+
+  input->setFocus();
+  Key(input, Qt::Key_Down);
+  Key(input, Qt::Key_Down);
+  EXPECT_EQ(input->currentText(), "COM4  > FTDI USB UART");
+  ASSERT_TRUE(dialog.inputBaud()->isEnabled());
+  EXPECT_EQ(dialog.inputBaud()->currentText(), "9600");
+  dialog.inputBaud()->setFocus();
+  Key(dialog.inputBaud(), Qt::Key_Down);  // 14400
+
+  Click(dialog.checkBox(GeneralField::ForwardData));
+  ASSERT_TRUE(dialog.forwardPorts()->isEnabled());
+  EXPECT_EQ(dialog.forwardPorts()->itemText(1), ToQString("COM4  > FTDI USB UART (\xFC"
+                                                          "ber Dateneingang)"));
+  dialog.forwardPorts()->setFocus();
+  Key(dialog.forwardPorts(), Qt::Key_Home);  // COM1
+  Type(dialog.lineEdit(GeneralField::ServerPort), "0");
+  SavePicture(dialog, "general-schnittstellen.png");
+
+  ClickTab(dialog, GeneralTab::Allgemein);
+  Type(dialog.lineEdit(GeneralField::SpeedLabel), "mph");
+  Click(dialog.checkBox(GeneralField::SpeedDecimal));
+  Type(dialog.lineEdit(GeneralField::PitStop), "Box");
+  Type(dialog.lineEdit(GeneralField::OutOfRace), "Aus");
+
+  // A server port out of range: the dialog shows its panel with the message, nothing is stored.
+  Click(dialog.okButton());
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.tabs()->currentIndex(), int(GeneralTab::Schnittstellen));
+  EXPECT_TRUE(dialog.errorLabel(GeneralField::ServerPort)->isVisible());
+  EXPECT_TRUE(written.empty());
+
+  Type(dialog.lineEdit(GeneralField::ServerPort), "6000");
+  Click(dialog.okButton());
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(Stored("Einstellungen", "COM-Anschlu\xDF"), "4");
+  EXPECT_EQ(Stored("Einstellungen", "Einstellungen"), "14400,e,7,1");
+  EXPECT_EQ(Stored("Allgemein", "Anzeige via TCP/IP"), "F");
+  EXPECT_EQ(Stored("Einstellungen", "Daten wieder ausgeben"), "T");
+  EXPECT_EQ(Stored("Einstellungen", "COM-Anschlu\xDF Ausgabe"), "1");
+  EXPECT_EQ(Stored("Einstellungen", "Einstellungen Ausgabe"), "<none>");  // the input's line, as before
+  EXPECT_EQ(Stored("Allgemein", "ServerPort"), "6000");
+  EXPECT_EQ(Stored("Allgemein", "Speedbezeichnung"), "mph");
+  EXPECT_EQ(Stored("Allgemein", "Speedkomma anzeigen"), "T");
+  EXPECT_EQ(Stored("Allgemein", "PitStop"), "Box");
+  EXPECT_EQ(Stored("Allgemein", "OutOfRace"), "Aus");
 }
 
 TEST_F(GeneralDialogView, CancelAndTheCloseBoxStoreNothing) {
