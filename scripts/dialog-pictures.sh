@@ -44,7 +44,18 @@ open() {
   if [ -n "\${3:-}" ]; then xdotool key \$3; else xdotool key Return; fi
 }
 close() { xdotool key Escape; sleep 0.6; }
+# Clicks the tab at \$2 pixels from the left edge of the dialog titled \$1.
+tab() {
+  w=\$(xdotool search --name "^\$1\$" | tail -1)
+  eval \$(xdotool getwindowgeometry --shell \$w)
+  xdotool mousemove \$((X + \$2)) \$((Y + 24)) click 1
+}
 open e 0; shot general-settings; close
+open e 0; sleep 0.8; tab " Einstellungen" 60; shot general-settings-ports; close
+open e 0; sleep 0.8; tab " Einstellungen" 255; shot general-settings-folders
+before=\$(xdotool search --onlyvisible --name "" | sort)
+xdotool mousemove \$((X + 200)) \$((Y + 82)) click 1; shot folder-chooser; close
+before=\$(xdotool search --onlyvisible --name "" | sort); close
 open e 1; shot screen-arrangement; close
 open e 2; shot start-screen-settings; close
 open e 3; shot scoreboard-settings; close
