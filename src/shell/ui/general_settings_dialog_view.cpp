@@ -65,7 +65,10 @@ QLineEdit* GeneralSettingsDialogView::TextField(GeneralField field, QGridLayout*
 
 QComboBox* GeneralSettingsDialogView::PortList(QWidget* parent, std::function<void(int)> choose) {
   auto* list = new QComboBox(parent);
-  list->setMinimumWidth(260);
+  // A fixed width, not one that follows the entries when the list first shows: the dialog keeps one
+  // size for all its tabs. The open list shows long port names whole.
+  list->setMinimumContentsLength(30);
+  list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   connect(list, &QComboBox::activated, this, [this, list, choose = std::move(choose)](int index) {
     choose(list->itemData(index).toInt());
     Refresh();

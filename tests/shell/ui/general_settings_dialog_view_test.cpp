@@ -192,7 +192,10 @@ TEST_F(GeneralDialogView, PortsAndTextsAreChosenByTheOperator) {
   GeneralSettingsDialogView dialog(model, GermanTexts());
   dialog.show();
   QApplication::processEvents();
+  const QSize opened = dialog.size();
   ClickTab(dialog, GeneralTab::Schnittstellen);
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.size(), opened) << "the dialog keeps the size of its largest panel";
   EXPECT_FALSE(dialog.defaultsButton()->isVisible());
   QComboBox* input = dialog.inputPorts();
   ASSERT_EQ(input->count(), 3);  // the network, COM1 and COM4: the scoreboard's COM2 is not offered
