@@ -31,7 +31,7 @@ for _ in $(seq 50); do [[ -e "$demo/board-side" && -e "$demo/program-side" ]] &&
 
 # Settings in Windows-1252 with CR LF: "COM-Anschluß" carries the byte 0xDF.
 {
-  printf '%s\r\n' '[Bildschirm 1]' 'Relativ=1' '[Schnittstellen]' "COM9=$demo/program-side" "[$section]" 'verwenden=T'
+  printf '%s\r\n' '[Allgemein]' 'Sprachauswahl=Deutsch' '[Bildschirm 1]' 'Relativ=1' '[Schnittstellen]' "COM9=$demo/program-side" "[$section]" 'verwenden=T'
   printf 'COM-Anschlu\xdf=9\r\n'
   printf '%s\r\n' "Einstellungen=$baud,N,8,1" 'Scrollzeilen=2' 'DZ=10' 'Zeilen=4' 'POS=T'
 } >"$demo/config/Lumatafel.ini"

@@ -44,9 +44,21 @@ class ProgramProcess : public testing::ChildProcess {
 
  private:
   static std::vector<std::string> Argv(const std::vector<std::string>& args) {
+    ChooseGermanOnce(args);
     std::vector<std::string> argv{LUMATAFEL_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
+  }
+  // The shipped data hold a language file, so a first start would wait at the language dialog: these
+  // programs start with the language chosen once for all, as an operator's installation has it.
+  static void ChooseGermanOnce(const std::vector<std::string>& args) {
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+      if (args[i] != "--config") continue;
+      const std::filesystem::path settings = std::filesystem::path(args[i + 1]) / "Lumatafel.ini";
+      if (std::filesystem::exists(settings)) return;
+      std::filesystem::create_directories(settings.parent_path());
+      testing::WriteBytes(settings, "[Allgemein]\r\nSprachauswahl=Deutsch\r\n");
+    }
   }
   static std::vector<std::pair<std::string, std::string>> Env(const char* dataFolder) {
     std::vector<std::pair<std::string, std::string>> env{{"QT_QPA_PLATFORM", "offscreen"}};

@@ -30,8 +30,9 @@ void WriteBoardSettings(const std::filesystem::path& configFolder, const std::st
                         const std::vector<std::string>& slotSection) {
   std::filesystem::create_directories(configFolder);
   std::string ini;
-  for (const std::string& line :
-       std::vector<std::string>{"[Allgemein]", "Anzeige via TCP/IP=T", "[Schnittstellen]", "COM9=" + programSide})
+  // The language is chosen once for all, so the shipped language file does not hold the start at its dialog.
+  for (const std::string& line : std::vector<std::string>{
+           "[Allgemein]", "Anzeige via TCP/IP=T", "Sprachauswahl=Deutsch", "[Schnittstellen]", "COM9=" + programSide})
     ini += line + "\r\n";
   for (const std::string& line : slotSection) ini += line + "\r\n";
   WriteBytes(configFolder / "Lumatafel.ini", ini);
