@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -21,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextStream>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +32,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/setting_descriptor.h"
 #include "shell/folder_chooser.h"
+#include "shell/folders.h"
 #include "shell/setting_descriptors.h"
 #include "shell/small_dialogs.h"
 #include "shell/ui/board_settings_dialog_view.h"
@@ -317,7 +318,7 @@ struct ProgramInLanguage {
 
     AddressDialog address{
         platform.loop, platform.store,
-        GetIPs(kAddressPrompt,
+        GetIPs(texts().Text(kAddressPrompt),
                {{"192.168.1.20", "255.255.255.0", false, "eth0"}, {"10.0.0.7", "255.255.0.0", false, "wlan0"}}, "",
                texts()),
         texts()};
@@ -327,7 +328,7 @@ struct ProgramInLanguage {
     FolderChooser chooser({platform.store,
                            platform.dialogs,
                            texts(),
-                           "Arbeitspfad ausw\xE4hlen",
+                           std::string(kChooseDataDirectoryTitle),
                            (platform.dir / "ordner").string(),
                            {{"/", "/"}},
                            (platform.dir / "ordner").string()});
@@ -342,16 +343,23 @@ struct ProgramInLanguage {
       for (size_t i = 0; i < platform.screenWindows.created.size(); ++i)
         screens(*platform.screenWindows.created[i], "Ausgabe " + QString::number(i + 1));
 
-    std::unique_ptr<QMessageBox> yesNo(boxes.NewYesNo(texts().Text("Programm beenden?"), "Lumatafel"));
-    window.Visit(*yesNo, "Ja/Nein");
-    bool entered = false;
-    boxes.InputBoxLater(texts().Text("Bitte Namen eingeben"), "Lumatafel", "", [&](std::string) { entered = true; });
-    Settle();
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible() && !entered) {
-        visit(*dialog, "Eingabe");
-        dialog->reject();
-      }
+    // The boxes the program asks through the window system's dialogs, opened the way the program
+    // opens them: the change of language asks yes or no (answered no), a new folder asks for its name.
+    const auto modal = [&](const QString& name, const std::function<void()>& open) {
+      QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+          Settle();
+          visit(*box, name);
+          box->reject();
+        }
+      });
+      open();
+    };
+    modal("Ja/Nein", [&] {
+      Languages& languages = program->engine().languages();
+      AskLanguageChange(languages, languages.Current(), boxes, platform.store);
+    });
+    modal("Eingabe", [&] { CreateNewFolder(boxes, texts(), (platform.dir / "ordner").string()); });
     Settle();
     window.visit = nullptr;
     for (const char* name : {"Hauptfenster", "Terminal", "Einstellungen", "Bildschirmanordnung", "Großanzeigen",
@@ -466,22 +474,29 @@ class LanguageFit : public ::testing::TestWithParam<const char*> {};
 TEST_P(LanguageFit, EveryTextFitsItsControl) {
   const std::string language = GetParam();
   const std::string english = ReadAll(ShippedEnglish());
+  ASSERT_FALSE(english.empty()) << "no language file at " << ShippedEnglish();
   ProgramInLanguage run(english, language);
   ASSERT_TRUE(run.program->Main());
   ASSERT_EQ(run.program->engine().languages().Current(), language == "English" ? 1 : 0);
 
+  // LUMATAFEL_LANGUAGE_PICTURES names a folder for a picture of each window and tab as checked.
+  const char* picturesFolder = std::getenv("LUMATAFEL_LANGUAGE_PICTURES");
+  const fs::path pictures = fs::path(picturesFolder ? picturesFolder : "") / language;
+  if (picturesFolder) fs::create_directories(pictures);
   std::vector<std::string> rows;
-  const fs::path pictures = fs::path("/tmp/check/pictures") / language;
-  fs::create_directories(pictures);
   run.VisitEveryWindow([&](QWidget& window, const QString& name) {
+    const auto picture = [&](const QString& shown) {
+      if (picturesFolder)
+        window.grab().save(QString::fromStdString(pictures.string()) + "/" + QString(shown).replace('/', '-') + ".png");
+    };
     TextCollector collector;
     if (name.startsWith("Einstellungen"))
-      collector.WindowWithTabs(window, name);
+      collector.WindowWithTabs(window, name, picture);
     else
       collector.Window(window, name);
-    window.grab().save(QString::fromStdString((pictures / "").string()) + QString(name).replace('/', '-') + ".png");
+    picture(name);
     for (std::string& row : Overflows(collector.seen)) rows.push_back(std::move(row));
-    // Menus hold their items: the bar must fit its window.
+    // The menu bar must fit its window.
     for (QMenuBar* bar : window.findChildren<QMenuBar*>())
       if (bar->sizeHint().width() > window.width())
         rows.push_back(name.toStdString() + " | Menüleiste | needs " + std::to_string(bar->sizeHint().width()) +
