@@ -16,10 +16,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextStream>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -28,8 +26,8 @@
 #include <map>
 
 #include "platform/cell_scene.h"
-#include "platform/profile_file.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_text.h"
 #include "platform/setting_descriptor.h"
 #include "shell/folder_chooser.h"
 #include "shell/folders.h"
@@ -67,14 +65,17 @@ fs::path ShippedEnglish() {
   return fs::path(LUMATAFEL_SOURCE_DIR) / "data" / "English.lng";
 }
 
-std::string ReadAll(const fs::path& path) {
-  std::string bytes;
-  if (FILE* file = std::fopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
-    std::fclose(file);
+/// Calls `line` with each line of `file` (without its line end) and whether it ended in CR LF.
+void ForEachLine(const std::string& file, const std::function<void(std::string, bool)>& line) {
+  for (size_t start = 0; start < file.size();) {
+    size_t end = file.find('\n', start);
+    if (end == std::string::npos) end = file.size();
+    std::string text = file.substr(start, end - start);
+    const bool crlf = !text.empty() && text.back() == '\r';
+    if (crlf) text.pop_back();
+    line(std::move(text), crlf);
+    start = end + 1;
   }
-  return bytes;
 }
 
 // Translations are marked so that a text on a window shows whether it came through the lookup: each
@@ -82,21 +83,14 @@ std::string ReadAll(const fs::path& path) {
 // stays as it is.
 std::string MarkTranslations(const std::string& file) {
   std::string marked;
-  size_t start = 0;
-  while (start < file.size()) {
-    size_t end = file.find('\n', start);
-    if (end == std::string::npos) end = file.size();
-    std::string line = file.substr(start, end - start);
-    const bool cr = !line.empty() && line.back() == '\r';
-    if (cr) line.pop_back();
+  ForEachLine(file, [&](std::string line, bool crlf) {
     const size_t equals = line.find('=');
-    if (equals != std::string::npos && !line.empty() && line[0] != '[' && line[0] != ';') {
+    if (equals != std::string::npos && line[0] != '[' && line[0] != ';') {
       const std::string value = line.substr(equals + 1);
       if (!value.empty() && value != "*") line = line.substr(0, equals + 1) + "\xAB" + value + "\xBB";
     }
-    marked += line + (cr ? "\r\n" : "\n");
-    start = end + 1;
-  }
+    marked += line + (crlf ? "\r\n" : "\n");
+  });
   return marked;
 }
 
@@ -104,20 +98,12 @@ std::string MarkTranslations(const std::string& file) {
 std::vector<std::string> CollectedKeys(const fs::path& path) {
   std::vector<std::string> keys;
   std::string section;
-  const std::string file = ReadAll(path);
-  size_t start = 0;
-  while (start < file.size()) {
-    size_t end = file.find('\n', start);
-    if (end == std::string::npos) end = file.size();
-    std::string line = file.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] == '[') {
+  ForEachLine(testing::ReadBytes(path), [&](const std::string& line, bool) {
+    if (!line.empty() && line[0] == '[')
       section = line;
-    } else if (const size_t equals = line.find('='); equals != std::string::npos) {
+    else if (const size_t equals = line.find('='); equals != std::string::npos)
       keys.push_back(section + " " + line.substr(0, equals));
-    }
-    start = end + 1;
-  }
+  });
   return keys;
 }
 
@@ -135,28 +121,28 @@ class TextCollector {
   std::vector<Seen> seen;
 
   void Window(QWidget& top, const QString& name) {
-    Add(name, "Fenstertitel", top.windowTitle(), nullptr);
-    if (!top.toolTip().isEmpty()) Add(name, "Tooltip", top.toolTip(), nullptr);
+    Add(name, "title", top.windowTitle(), nullptr);
+    if (!top.toolTip().isEmpty()) Add(name, "tooltip", top.toolTip(), nullptr);
     for (QWidget* widget : top.findChildren<QWidget*>()) {
       if (!widget->isVisibleTo(&top)) continue;
-      if (!widget->toolTip().isEmpty()) Add(name, "Tooltip", widget->toolTip(), nullptr);
+      if (!widget->toolTip().isEmpty()) Add(name, "tooltip", widget->toolTip(), nullptr);
       if (auto* label = qobject_cast<QLabel*>(widget)) {
-        Add(name, "Label", label->text(), label);
+        Add(name, "label", label->text(), label);
       } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
-        Add(name, "Kontrollkästchen", box->text(), box);
+        Add(name, "check box", box->text(), box);
       } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-        Add(name, "Optionsfeld", radio->text(), radio);
+        Add(name, "radio button", radio->text(), radio);
       } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        Add(name, "Schaltfläche", button->text(), button);
+        Add(name, "button", button->text(), button);
       } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-        Add(name, "Rahmen", group->title(), nullptr);
+        Add(name, "group box", group->title(), nullptr);
       } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
         for (int i = 0; i < tabs->count(); ++i) {
-          Add(name, "Register", tabs->tabText(i), nullptr);
-          Add(name, "Tooltip", tabs->tabToolTip(i), nullptr);
+          Add(name, "tab", tabs->tabText(i), nullptr);
+          Add(name, "tooltip", tabs->tabToolTip(i), nullptr);
         }
       } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        for (int i = 0; i < combo->count(); ++i) Add(name, "Listeneintrag", combo->itemText(i), nullptr);
+        for (int i = 0; i < combo->count(); ++i) Add(name, "list item", combo->itemText(i), nullptr);
       }
     }
     for (QMenuBar* bar : top.findChildren<QMenuBar*>())
@@ -176,21 +162,20 @@ class TextCollector {
       }
   }
 
-  /// The texts an output screen shows: its title and every shown cell's text.
-  void Screen(const CellWindow& window, const QString& name) {
-    const CellScene& scene = const_cast<CellWindow&>(window).Scene();
+  /// The texts an output screen shows: every shown cell's text.
+  void Screen(CellWindow& window, const QString& name) {
+    const CellScene& scene = window.Scene();
     std::function<void(CellId)> walk = [&](CellId parent) {
       for (CellId id : scene.Children(parent)) {
         if (!scene.IsShown(id)) continue;
         const Cell& cell = scene.At(id);
-        Add(name, "Zelle", Latin1(cell.text), nullptr);
-        Add(name, "Zelle", Latin1(cell.pictureText), nullptr);
+        Add(name, "cell", ToQString(cell.text), nullptr);
+        Add(name, "cell", ToQString(cell.pictureText), nullptr);
         walk(id);
       }
     };
     walk(kNoCell);
   }
-  static QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
  private:
   void Add(const QString& window, const char* kind, const QString& text, QWidget* control) {
@@ -199,9 +184,9 @@ class TextCollector {
   }
   void Menu(const QString& window, QAction* action) {
     if (!action->isVisible() || action->isSeparator()) return;
-    Add(window, "Menü", action->text(), nullptr);
+    Add(window, "menu", action->text(), nullptr);
     if (action->toolTip() != QString(action->text()).remove(QChar(u'&')))
-      Add(window, "Tooltip", action->toolTip(), nullptr);
+      Add(window, "tooltip", action->toolTip(), nullptr);
     if (QMenu* menu = action->menu())
       for (QAction* item : menu->actions()) Menu(window, item);
   }
@@ -275,7 +260,7 @@ struct ProgramInLanguage {
   ProgramInLanguage(const std::string& languageFile, const std::string& language) {
     testing::WriteBytes(platform.dir / "installed" / "English.lng", languageFile);
     // The layout the program ships, so the screens show its headings.
-    testing::WriteBytes(platform.dir / "installed" / "default-cs.ini", ReadAll(ShippedLayout()));
+    testing::WriteBytes(platform.dir / "installed" / "default-cs.ini", testing::ReadBytes(ShippedLayout()));
     settings::WriteText(platform.store, settings::kSprachauswahl, language);
     // Every item and scoreboard family shown: the diagnostic items and all five scoreboard slots.
     CommandLine commandLine = platform.Command();
@@ -290,7 +275,7 @@ struct ProgramInLanguage {
 
   /// Opens every window the program has and hands each to `visit`.
   void VisitEveryWindow(const std::function<void(QWidget&, const QString&)>& seen,
-                        const std::function<void(const CellWindow&, const QString&)>& screens = {}) {
+                        const std::function<void(CellWindow&, const QString&)>& screens = {}) {
     QSet<QString> visited;
     const auto visit = [&](QWidget& top, const QString& name) {
       visited.insert(name.section(' ', 0, 0));
@@ -312,9 +297,13 @@ struct ProgramInLanguage {
     commands.Execute(CommandId::StartScreenSettings, 0);
 
     LanguageDialog languageModel(platform.store, program->engine().languages().Names(), texts());
-    window.Visit(*new LanguageDialogView(languageModel, &window), "Sprache");
-    languageModel.Select(1);
-    window.Visit(*new LanguageDialogView(languageModel, &window), "Sprache gewählt");
+    {
+      LanguageDialogView view(languageModel, &window);
+      window.Visit(view, "Sprache");
+      languageModel.Select(1);  // the button then names the language
+      LanguageDialogView chosen(languageModel, &window);
+      window.Visit(chosen, "Sprache gewählt");
+    }
 
     AddressDialog address{
         platform.loop, platform.store,
@@ -395,7 +384,7 @@ QString Unexplained(QString text, const std::vector<QRegularExpression>& missing
 }
 
 TEST(LanguageCoverage, EveryWindowShowsEnglishOnly) {
-  const std::string english = ReadAll(ShippedEnglish());
+  const std::string english = testing::ReadBytes(ShippedEnglish());
   ASSERT_FALSE(english.empty()) << "no language file at " << ShippedEnglish();
   ProgramInLanguage run(MarkTranslations(english), "English");
   ASSERT_TRUE(run.program->Main());
@@ -409,20 +398,20 @@ TEST(LanguageCoverage, EveryWindowShowsEnglishOnly) {
         else
           collector.Window(window, name);
       },
-      [&](const CellWindow& screen, const QString& name) { collector.Screen(screen, name); });
+      [&](CellWindow& screen, const QString& name) { collector.Screen(screen, name); });
 
   // Texts the file lacks: the lookup collected them in "-neu".
   const fs::path neu = run.program->programFolder() / "English.lng-neu";
   const std::vector<std::string> missing = CollectedKeys(neu);
   std::string missingList;
-  for (const std::string& key : missing) missingList += "\n  " + key;
+  for (const std::string& key : missing) missingList += "\n  " + ToQString(key).toStdString();
   EXPECT_TRUE(missing.empty()) << missing.size() << " texts have no English translation:" << missingList;
 
   // Texts that never passed the lookup at all. Texts the lookup collected are taken out longest first,
   // as whole words, the way the windows show them ("&" gone, "#" a line break).
   std::vector<QString> missingTexts;
   for (const std::string& key : missing) {
-    QString text = TextCollector::Latin1(key.substr(key.find(' ') + 1)).remove(QChar(u'&'));
+    QString text = ToQString(key.substr(key.find(' ') + 1)).remove(QChar(u'&'));
     missingTexts.push_back(text);
     if (text.contains('#')) missingTexts.push_back(QString(text).replace('#', '\n'));
   }
@@ -434,9 +423,9 @@ TEST(LanguageCoverage, EveryWindowShowsEnglishOnly) {
   // What the feed sent stands as sent, and so do the shipped layout's own texts on the output screens:
   // their words are data.
   QSet<QString> feedWords;
-  for (const QString& word : Words(TextCollector::Latin1(ReadAll(DemoRace())))) feedWords.insert(word);
+  for (const QString& word : Words(ToQString(testing::ReadBytes(DemoRace())))) feedWords.insert(word);
   QSet<QString> screenWords = feedWords;
-  for (const QString& word : Words(TextCollector::Latin1(ReadAll(ShippedLayout())).replace('=', ' ')))
+  for (const QString& word : Words(ToQString(testing::ReadBytes(ShippedLayout())).replace('=', ' ')))
     screenWords.insert(word);
   std::map<QString, QString> unlooked;  // what is left -> where it was seen
   for (const Seen& seen : collector.seen) {
@@ -473,8 +462,10 @@ class LanguageFit : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LanguageFit, EveryTextFitsItsControl) {
   const std::string language = GetParam();
-  const std::string english = ReadAll(ShippedEnglish());
-  ASSERT_FALSE(english.empty()) << "no language file at " << ShippedEnglish();
+  const std::string english = testing::ReadBytes(ShippedEnglish());
+  if (language == "English") {
+    ASSERT_FALSE(english.empty()) << "no language file at " << ShippedEnglish();
+  }
   ProgramInLanguage run(english, language);
   ASSERT_TRUE(run.program->Main());
   ASSERT_EQ(run.program->engine().languages().Current(), language == "English" ? 1 : 0);
@@ -499,7 +490,7 @@ TEST_P(LanguageFit, EveryTextFitsItsControl) {
     // The menu bar must fit its window.
     for (QMenuBar* bar : window.findChildren<QMenuBar*>())
       if (bar->sizeHint().width() > window.width())
-        rows.push_back(name.toStdString() + " | Menüleiste | needs " + std::to_string(bar->sizeHint().width()) +
+        rows.push_back(name.toStdString() + " | menu bar | needs " + std::to_string(bar->sizeHint().width()) +
                        ", has " + std::to_string(window.width()));
   });
   std::string table;
