@@ -177,7 +177,12 @@ std::string GeneralSettingsDialog::BlinkLabel() const {
 }
 
 std::string GeneralSettingsDialog::ExtraFieldTitle(int index) const {
-  return lumatafel::ExtraFieldTitle(m_input.raceState, "ZF", index);
+  // A name the feed announced stands as sent; without one the program names the field, in the
+  // operator's language.
+  const auto& names = m_input.raceState.extraFieldName;
+  if (index >= 0 && index < int(names.size()) && !names[size_t(index)].empty())
+    return lumatafel::ExtraFieldTitle(m_input.raceState, "ZF", index);
+  return m_input.translator.WindowText("ZF") + " " + std::to_string(index + 1);
 }
 
 void GeneralSettingsDialog::SetGraphic(int index, bool on) {

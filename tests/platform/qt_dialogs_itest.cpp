@@ -8,9 +8,9 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -225,6 +225,32 @@ TEST(QtDialogs, InputBoxButtonsPassTheLookup) {
   EXPECT_EQ(ok, QStringLiteral("[Main:OK]"));
   EXPECT_EQ(cancel, QStringLiteral("[Main:Abbrechen]"));
   EXPECT_EQ(prompt, QStringLiteral("Bitte Subnetmaske eingeben")) << "the caller's text has passed it already";
+}
+
+// Message and question boxes name their buttons as the program does, through the lookup, not with the
+// English names Qt gives them.
+TEST(QtDialogs, MessageAndQuestionButtonsPassTheLookup) {
+  testing::MarkingTranslator texts;
+  QtDialogs dialogs;
+  dialogs.SetTranslator(texts);
+  QStringList shown;
+  const auto readButtons = [&] {
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* button : box->buttons()) shown << button->text();
+      box->reject();
+    });
+  };
+  readButtons();
+  dialogs.Message("Datei fehlt", "Anzeige", MessageIcon::Warning);
+  readButtons();
+  EXPECT_EQ(dialogs.Ask("Nochmal?", "Anzeige", Buttons::YesNoCancel, MessageIcon::Question), Answer::Cancel);
+  readButtons();
+  dialogs.Ask("Nochmal?", "Anzeige", Buttons::RetryCancel, MessageIcon::Question);
+  shown.sort();
+  EXPECT_EQ(shown, QStringList({"[Main:&Ja]", "[Main:&Nein]", "[Main:&Wiederholen]", "[Main:Abbrechen]",
+                                "[Main:Abbrechen]", "[Main:OK]"}));
 }
 
 // A key on the widget that has the focus in the active modal window, as the keyboard delivers it.

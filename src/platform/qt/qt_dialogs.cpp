@@ -53,6 +53,20 @@ ButtonSet QtButtons(Buttons buttons) {
   return {{QMessageBox::Ok}, QMessageBox::Ok};
 }
 
+// Qt names its standard buttons in English; the program writes its own (German) captions, which pass
+// the lookup like every other window text.
+void NameButtons(QMessageBox& box, const Translator& translator) {
+  static const std::pair<QMessageBox::StandardButton, const char*> kCaptions[] = {
+      {QMessageBox::Ok, "OK"},
+      {QMessageBox::Yes, "&Ja"},
+      {QMessageBox::No, "&Nein"},
+      {QMessageBox::Cancel, "Abbrechen"},
+      {QMessageBox::Retry, "&Wiederholen"},
+  };
+  for (const auto& [button, caption] : kCaptions)
+    if (QAbstractButton* shown = box.button(button)) shown->setText(ToQString(translator.WindowText(caption)));
+}
+
 Answer ToAnswer(QMessageBox::StandardButton button) {
   switch (button) {
     case QMessageBox::Yes:
@@ -100,6 +114,7 @@ QString QtFileFilter(std::string_view filter) {
 
 void QtDialogs::Message(std::string_view text, std::string_view title, MessageIcon icon) {
   QMessageBox box(QtIcon(icon), ToQString(title), ToQString(text), QMessageBox::Ok, m_parent);
+  NameButtons(box, *m_translator);
   box.setEscapeButton(QMessageBox::Ok);
   box.exec();
 }
@@ -115,6 +130,7 @@ void QtDialogs::Report(std::string_view key, std::string_view text, std::string_
   }
   if (box) box->deleteLater();  // closed but not yet gone
   box = new QMessageBox(QtIcon(icon), ToQString(title), ToQString(text), QMessageBox::Ok, m_parent);
+  NameButtons(*box, *m_translator);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
   box->setEscapeButton(QMessageBox::Ok);
@@ -131,6 +147,7 @@ QMessageBox* QtDialogs::NewQuestion(std::string_view text, std::string_view titl
   const ButtonSet set = QtButtons(buttons);
   auto* box = new QMessageBox(QtIcon(icon), ToQString(title), ToQString(text), QMessageBox::NoButton, m_parent);
   for (const QMessageBox::StandardButton button : set.buttons) box->addButton(button);
+  NameButtons(*box, *m_translator);
   box->setDefaultButton(set.buttons.front());
   box->setEscapeButton(set.escape);
   return box;
