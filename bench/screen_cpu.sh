@@ -19,7 +19,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$work/config" "$work/home"
-printf '%s\r\n' '[Allgemein]' 'Renndaten bei Programmstart einblenden=T' 'Renndaten im Vordergrund=T' \
+printf '%s\r\n' '[Allgemein]' 'Sprachauswahl=Deutsch' 'Renndaten bei Programmstart einblenden=T' 'Renndaten im Vordergrund=T' \
   'MeldungZeit=1' 'MeldungPixel=1' '[Bildschirm 1]' 'Relativ=1' >"$work/config/Lumatafel.ini"
 args=(--config "$work/config" --home "$work/home" --ip 127.0.0.1)
 case "$mode" in

@@ -120,7 +120,8 @@ std::vector<std::string> UsbAdapterLinks(const fs::path& root) {
 
 class PortList {
  public:
-  PortList(ComPortMap& map, const fs::path& root) : m_map(map), m_root(root) {
+  PortList(ComPortMap& map, const fs::path& root, const Translator& translator)
+      : m_map(map), m_root(root), m_translator(translator) {
     for (const auto& [number, path] : map.Entries()) {
       const fs::path device = DeviceOf(UnderRoot(root, path));
       if (device.empty()) continue;
@@ -129,26 +130,32 @@ class PortList {
     }
   }
 
-  // A device found by the system: its mapped number, else a new one kept in the map.
+  // A device found by the system: its mapped number, else a new one kept in the map. `fallback`
+  // (Windows-1252) describes it when its maker does not.
   void AddFound(const std::string& systemPath, const std::string& ttyName, const std::string& fallback) {
     const fs::path device = DeviceOf(UnderRoot(m_root, systemPath));
     if (device.empty()) return;
     const auto mapped = m_numberOfDevice.find(device);
     const int number = mapped != m_numberOfDevice.end() ? mapped->second : m_map.NumberFor(systemPath);
-    Add(number, systemPath, UsbDescription(m_root, ttyName).value_or(Utf8ToAnsi(fallback)));
+    Add(number, systemPath, UsbDescription(m_root, ttyName).value_or(fallback));
   }
 
   // Mapped devices the system did not list: a tty it knows by its sysfs name, else virtual.
   void AddMapped() {
     for (const auto& [number, path, device] : m_mapped) {
       const std::string ttyName = device.filename().string();
-      std::string description = "(virtuell COM" + std::to_string(number) + ")";
+      std::string description = "(" + m_translator.Text("virtuell") + " COM" + std::to_string(number) + ")";
       if (HasSysfsDevice(m_root, ttyName)) {
-        description = UsbDescription(m_root, ttyName).value_or("Serielle Schnittstelle " + ttyName);
+        description = UsbDescription(m_root, ttyName).value_or(OnBoardDescription(ttyName));
         description += " (COM" + std::to_string(number) + ")";
       }
       m_entries.emplace(number, PortEntry{"COM" + std::to_string(number), number, description, path});
     }
+  }
+
+  /// "Serielle Schnittstelle ttyS0": what an on-board port without a maker's description reads.
+  std::string OnBoardDescription(const std::string& ttyName) const {
+    return m_translator.Text("Serielle Schnittstelle") + " " + ttyName;
   }
 
   std::vector<PortEntry> Entries() const {
@@ -166,6 +173,7 @@ class PortList {
 
   ComPortMap& m_map;
   fs::path m_root;
+  const Translator& m_translator;
   std::vector<std::tuple<int, std::string, fs::path>> m_mapped;
   std::map<fs::path, int> m_numberOfDevice;
   std::map<int, PortEntry> m_entries;  // the first entry of a number stays
@@ -173,8 +181,8 @@ class PortList {
 
 }  // namespace
 
-std::vector<PortEntry> ListPorts(ComPortMap& map, const fs::path& root) {
-  PortList list(map, root);
+std::vector<PortEntry> ListPorts(ComPortMap& map, const fs::path& root, const Translator& translator) {
+  PortList list(map, root, translator);
   // On-board ports first, those whose conventional number (ttyS0 is COM1) is still theirs before
   // the others, so that no port or adapter seen for the first time takes a number that is another
   // port's by convention.
@@ -185,13 +193,13 @@ std::vector<PortEntry> ListPorts(ComPortMap& map, const fs::path& root) {
       displaced.push_back(name);
       continue;
     }
-    list.AddFound(path, name, "Serielle Schnittstelle " + name);
+    list.AddFound(path, name, list.OnBoardDescription(name));
   }
-  for (const std::string& name : displaced) list.AddFound("/dev/" + name, name, "Serielle Schnittstelle " + name);
+  for (const std::string& name : displaced) list.AddFound("/dev/" + name, name, list.OnBoardDescription(name));
   for (const std::string& link : UsbAdapterLinks(root)) {
     const std::string path = "/dev/serial/by-id/" + link;
     const std::string ttyName = DeviceOf(UnderRoot(root, path)).filename().string();
-    list.AddFound(path, ttyName, link);
+    list.AddFound(path, ttyName, Utf8ToAnsi(link));
   }
   list.AddMapped();
   return list.Entries();

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/translator.h"
+
 namespace lumatafel {
 
 class ComPortMap;
@@ -27,7 +29,9 @@ struct PortEntry {
 /// (a pseudo-terminal or another device the system describes nowhere reads "(virtuell COM<n>)").
 /// `root` stands for "/" of the system (tests give a folder with their own dev and sys trees); device
 /// paths in the map and in the entries are the system's, without it.
-std::vector<PortEntry> ListPorts(ComPortMap& map, const std::filesystem::path& root = "/");
+/// The words the program adds ("Serielle Schnittstelle", "virtuell") pass `translator`.
+std::vector<PortEntry> ListPorts(ComPortMap& map, const std::filesystem::path& root = "/",
+                                 const Translator& translator = GermanTexts());
 
 /// The text of a list item: name, two blanks, ">", a blank and the description ("COM3  > ...").
 std::string PortEntryText(const PortEntry& entry);

@@ -274,7 +274,8 @@ std::vector<MenuEntry> BuildEntries() {
 
 std::string MainWindowCaption(const Translator& translator, const std::vector<std::string>& layoutFiles) {
   const std::string inside =
-      layoutFiles.size() == 1 ? layoutFiles.front() : std::to_string(layoutFiles.size()) + " Bildschirme";
+      layoutFiles.size() == 1 ? layoutFiles.front()
+                              : std::to_string(layoutFiles.size()) + " " + translator.WindowText("Bildschirme");
   return translator.WindowText("Anzeige") + " [" + inside + "]";
 }
 

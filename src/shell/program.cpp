@@ -181,7 +181,8 @@ void Program::WireCommands() {
   if (m_engine.scoreboards()) {
     m_commands.SetHandler(CommandId::BigDisplaySettings, [this](int) {
       BoardDialogInput input{
-          m_platform.settings, m_engine.boardSettings(), m_commandLine.offerBigDisplaySlot, ListPorts(m_comPorts), {}};
+          m_platform.settings, m_engine.boardSettings(), m_commandLine.offerBigDisplaySlot,
+          ListPorts(m_comPorts, "/", m_engine.translator()), {}};
       for (const ComPort* port : {&m_inputPort, &m_forwardPort})
         if (port->PortOpen()) input.busyPorts.push_back(port->CommPort());
       input.defaultPortSettings = kDefaultBoardPortSettings;
@@ -252,7 +253,7 @@ void Program::WireCommands() {
         m_platform.settings, m_platform.dialogs, m_engine.translator(), generalSettings(), raceState(),
         ProcessMaySetClock, m_platform.loop.GetClock().Now(),
         [this](std::string_view title, std::string_view start) { return ChooseFolder(title, start); },
-        ListPorts(m_comPorts), std::move(boardPorts)});
+        ListPorts(m_comPorts, "/", m_engine.translator()), std::move(boardPorts)});
     const bool accepted = WhileDialogOpen([&] { return m_windows.EditGeneralSettings(dialog); });
     if (!accepted) return;
     const GeneralSettings& general = generalSettings();

@@ -39,6 +39,8 @@ nsenter -t "$hostA" -n "$simulator" --serve --bind 10.77.0.1 --announce 10.77.0.
 pids+=("$!")
 
 mkdir -p "$work/config" "$work/home"
+# The language is chosen, so the shipped language file does not stop the start at the language dialog.
+printf '%s\r\n' '[Allgemein]' 'Sprachauswahl=Deutsch' >"$work/config/Lumatafel.ini"
 QT_QPA_PLATFORM=offscreen nsenter -t "$hostB" -n "$program" --config "$work/config" --home "$work/home" \
   >"$work/program.out" 2>&1 &
 program_pid=$!

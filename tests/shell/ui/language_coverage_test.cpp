@@ -360,7 +360,7 @@ struct ProgramInLanguage {
 /// What of `text` is left to blame on a missing lookup: the marked translations, the texts the lookup
 /// collected as missing, paths, numbers, units and the feed's words taken out, and the texts that stand
 /// as they are in every language (names of languages, the product, fonts, scoreboard slots and makes, the example
-/// interfaces).
+/// interfaces, the system's serial devices).
 QStringList Words(const QString& text) {
   static const QRegularExpression separators(QStringLiteral("[\\s\\x{00A0}\\\\;:,()\\[\\]%]+"));
   return text.split(separators, Qt::SkipEmptyParts);
@@ -373,7 +373,7 @@ QString Unexplained(QString text, const std::vector<QRegularExpression>& missing
   for (const QRegularExpression& german : missing) text.replace(german, QStringLiteral(" "));
   static const QRegularExpression data(
       QStringLiteral("\\S*/"
-                     "\\S*|\\b(Deutsch|English|Lumatafel|Arial|COM\\d+|eth0|wlan0|sec|msec|GA\\d|MOVENDA|AMCA|Kloft-"
+                     "\\S*|\\b(Deutsch|English|Lumatafel|Arial|COM\\d+|tty\\w*\\d+|eth0|wlan0|sec|msec|GA\\d|MOVENDA|AMCA|Kloft-"
                      "LED|DMC-LED)\\b|[-\\w]+(\\.[-\\w]+){2,}"));
   text.replace(data, QStringLiteral(" "));
   static const QRegularExpression letters(QStringLiteral("[A-Za-zÄÖÜäöüß]"));
